@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace nirb::core {
+
+using TextArray = std::vector<std::u16string>;
+
+// What the editor knows about unit fields, read from the configuration file. The four field arrays are
+// parallel. Each array holds no element until a read begins, then at least its one empty element 0.
+struct Catalog {
+    TextArray FieldNames;
+    TextArray FieldDefaults;
+    TextArray FieldTips;
+    TextArray FieldHelp;
+    TextArray WeaponList;
+    TextArray ExplodeList;
+    TextArray SelfDestructList;
+    bool CatalogLoaded = false;
+
+    // Every array back to one empty element; CatalogLoaded keeps its value (used at shutdown).
+    void resetArrays();
+};
+
+// Creates the seven arrays anew with one empty element each and fills them from the decoded text of the
+// configuration file. Does not touch CatalogLoaded.
+void parseCatalog(std::u16string_view text, Catalog& catalog);
+void parseCatalogBytes(std::string_view bytes, Catalog& catalog); // decodes the code page first
+
+// The tooltip of the field called name and, only when found, its index in index. First match wins; the
+// comparison is exact. Nothing is found while CatalogLoaded is false.
+std::u16string LookupField(const Catalog& catalog, std::u16string_view name, std::int32_t& index);
+
+} // namespace nirb::core

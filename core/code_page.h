@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace nirb::core {
+
+// Unit files and the catalog are 8-bit text in Windows-1252. Every byte maps to one character and back
+// (the five bytes the code page leaves undefined map to the C1 controls of the same value), so reading a
+// file and writing the same text gives the same bytes back.
+std::u16string decodeCodePage(std::string_view bytes);
+
+// The bytes of text, or nothing when a character has no byte in the code page.
+std::optional<std::string> encodeCodePage(std::u16string_view text);
+
+// Index of the first character of text that the code page cannot store, or npos.
+std::size_t findUnencodable(std::u16string_view text);
+
+} // namespace nirb::core
