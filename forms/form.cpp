@@ -1,0 +1,250 @@
+#include "forms/form.h"
+
+#include "forms/control.h"
+#include "forms/twips.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QKeyEvent>
+#include <QMenuBar>
+#include <QScreen>
+
+#include <algorithm>
+
+namespace nirb::forms {
+
+namespace {
+std::vector<Form*>& loadedList() {
+    static std::vector<Form*> forms;
+    return forms;
+}
+} // namespace
+
+Form::Form(QWidget* parent, Qt::WindowFlags flags) : QWidget(parent, flags), m_client(new QWidget(this)) {
+    m_client->setObjectName(QStringLiteral("clientArea"));
+}
+
+Form::~Form() {
+    if (m_keyPreview)
+        qApp->removeEventFilter(this);
+    auto& forms = loadedList();
+    forms.erase(std::remove(forms.begin(), forms.end(), this), forms.end());
+}
+
+const std::vector<Form*>& Form::loadedForms() { return loadedList(); }
+
+void Form::load() {
+    if (m_loaded)
+        return;
+    m_loaded = true;
+    loadedList().push_back(this);
+    Form_Load();
+}
+
+void Form::showForm() {
+    load();
+    if (m_loaded)
+        show();
+}
+
+void Form::showModal(Form* owner) {
+    load();
+    if (!m_loaded)
+        return;
+    if (owner != nullptr) {
+        setParent(owner, windowFlags() | Qt::Dialog);
+        const QRect ownerFrame = owner->frameGeometry();
+        move(ownerFrame.center() - rect().center());
+    }
+    setWindowModality(Qt::ApplicationModal);
+    show();
+    QEventLoop loop;
+    m_modalLoop = &loop;
+    loop.exec();
+}
+
+void Form::unload() {
+    if (!m_loaded || m_unloading)
+        return;
+    bool cancel = false;
+    Form_Unload(cancel);
+    if (cancel)
+        return;
+    finishUnload();
+}
+
+void Form::finishUnload() {
+    m_unloading = true;
+    m_loaded = false;
+    auto& forms = loadedList();
+    forms.erase(std::remove(forms.begin(), forms.end(), this), forms.end());
+    hide();
+    if (m_modalLoop != nullptr) {
+        m_modalLoop->quit();
+        m_modalLoop = nullptr;
+    }
+    m_unloading = false;
+    if (testAttribute(Qt::WA_DeleteOnClose))
+        deleteLater();
+}
+
+void Form::closeEvent(QCloseEvent* event) {
+    if (!m_loaded) {
+        event->accept();
+        return;
+    }
+    bool cancel = false;
+    Form_QueryUnload(cancel, event->spontaneous() ? UnloadMode::User : UnloadMode::Program);
+    if (cancel) {
+        event->ignore();
+        return;
+    }
+    unload();
+    // Deletion, when wanted, is already on its way; Qt must not delete a second time.
+    event->setAccepted(!m_loaded);
+    setAttribute(Qt::WA_DeleteOnClose, false);
+}
+
+float Form::innerWidth() const { return isMinimised() ? 0.0f : pixelsToTwips(m_client->width()); }
+
+float Form::innerHeight() const { return isMinimised() ? 0.0f : pixelsToTwips(m_client->height()); }
+
+float Form::windowLeft() const { return pixelsToTwips(frameGeometry().x()); }
+float Form::windowTop() const { return pixelsToTwips(frameGeometry().y()); }
+float Form::windowWidth() const { return pixelsToTwips(frameGeometry().width()); }
+float Form::windowHeight() const { return pixelsToTwips(frameGeometry().height()); }
+
+void Form::setWindowBounds(float left, float top, float width, float height) {
+    const QSize outer(twipsToPixels(width), twipsToPixels(height));
+    const QSize frameExtra = frameGeometry().size() - size();
+    move(twipsToPixels(left), twipsToPixels(top));
+    resize((outer - frameExtra).expandedTo(QSize(1, 1)));
+    // Until the window manager has framed the window its frame is unknown; the size is corrected then.
+    m_pendingOuterSize = frameExtra.isNull() ? outer : QSize();
+    layoutClientArea();
+}
+
+void Form::setInnerSize(float width, float height) {
+    const int menuHeight = m_menuBar != nullptr ? m_menuBar->sizeHint().height() : 0;
+    resize(twipsToPixels(width), twipsToPixels(height) + menuHeight);
+    layoutClientArea();
+}
+
+void Form::layoutClientArea() {
+    int menuHeight = 0;
+    if (m_menuBar != nullptr) {
+        menuHeight = m_menuBar->heightForWidth(width());
+        if (menuHeight < 0)
+            menuHeight = m_menuBar->sizeHint().height();
+        m_menuBar->setGeometry(0, 0, width(), menuHeight);
+    }
+    m_client->setGeometry(0, menuHeight, width(), std::max(0, height() - menuHeight));
+}
+
+bool Form::isMinimised() const { return (windowState() & Qt::WindowMinimized) != 0; }
+
+void Form::centreOnScreen() {
+    const QScreen* screen = this->screen() != nullptr ? this->screen() : QGuiApplication::primaryScreen();
+    if (screen == nullptr)
+        return;
+    QRect frame = frameGeometry();
+    frame.moveCenter(screen->availableGeometry().center());
+    move(frame.topLeft());
+}
+
+void Form::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (!m_pendingOuterSize.isEmpty()) {
+        const QSize frameExtra = frameGeometry().size() - size();
+        if (!frameExtra.isNull()) {
+            const QSize wanted = m_pendingOuterSize - frameExtra;
+            m_pendingOuterSize = QSize();
+            resize(wanted.expandedTo(QSize(1, 1)));
+            return;
+        }
+    }
+    layoutClientArea();
+    if (m_loaded)
+        Form_Resize();
+}
+
+void Form::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && m_loaded)
+        Form_Resize();
+}
+
+QMenuBar* Form::menuBar() {
+    if (m_menuBar == nullptr) {
+        m_menuBar = new QMenuBar(this);
+        // The inner area must be the same on every desktop, so the menu stays inside the window.
+        m_menuBar->setNativeMenuBar(false);
+        layoutClientArea();
+    }
+    return m_menuBar;
+}
+
+void Form::setKeyPreview(bool on) {
+    if (on == m_keyPreview)
+        return;
+    m_keyPreview = on;
+    if (on)
+        qApp->installEventFilter(this);
+    else
+        qApp->removeEventFilter(this);
+}
+
+bool Form::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && m_loaded && watched->isWidgetType()) {
+        auto* widget = static_cast<QWidget*>(watched);
+        // A key event travels up from the focused widget; the window sees it once, at its first stop.
+        QWidget* firstReceiver = QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : this;
+        if (widget == firstReceiver && widget->window() == this) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            const int code = keyCodeOf(key->key());
+            if (code != 0)
+                Form_KeyDown(code, shiftStateOf(key->modifiers()));
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+Control* Form::activeControl() const {
+    QWidget* focus = QApplication::focusWidget();
+    if (focus == nullptr || focus->window() != this)
+        return nullptr;
+    return Control::fromWidget(focus);
+}
+
+int shiftStateOf(Qt::KeyboardModifiers modifiers) {
+    int state = 0;
+    if (modifiers & Qt::ShiftModifier)
+        state |= ShiftMask;
+    if (modifiers & Qt::ControlModifier)
+        state |= CtrlMask;
+    if (modifiers & Qt::AltModifier)
+        state |= AltMask;
+    return state;
+}
+
+int keyCodeOf(int qtKey) {
+    if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F24)
+        return KeyF1 + (qtKey - Qt::Key_F1);
+    if ((qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z) || (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9))
+        return qtKey;
+    switch (qtKey) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return 13;
+    case Qt::Key_Escape:
+        return 27;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        return 9;
+    default:
+        return 0;
+    }
+}
+
+} // namespace nirb::forms

@@ -1,0 +1,107 @@
+#pragma once
+
+#include "forms/tab_order.h"
+
+#include <QWidget>
+
+#include <vector>
+
+class QMenuBar;
+class QEventLoop;
+
+namespace nirb::forms {
+
+class Control;
+
+// Why a window is asked to close.
+enum class UnloadMode { User, Program, System };
+
+// Shift, Ctrl and Alt as one number: 1, 2 and 4 added up.
+enum ShiftState : int { ShiftMask = 1, CtrlMask = 2, AltMask = 4 };
+
+// Key codes of the keys the program looks at.
+enum KeyCode : int { KeyF1 = 112 };
+
+// A window of the program. Loading runs Form_Load once; a loaded window is in the list of loaded windows,
+// in load order, until it is unloaded. Closing it asks Form_QueryUnload, which may refuse.
+class Form : public QWidget {
+    Q_OBJECT
+public:
+    ~Form() override;
+    Q_DISABLE_COPY_MOVE(Form)
+
+    // The loaded windows, in the order in which they were loaded.
+    static const std::vector<Form*>& loadedForms();
+
+    bool isLoaded() const { return m_loaded; }
+    void load();
+    void showForm();                  // loads if needed, then shows; does not wait
+    void showModal(Form* owner);      // loads, shows centred over owner, returns once unloaded
+    void unload();                    // runs Form_Unload (which may refuse), then leaves the list and goes
+
+    // The inner area, below the menu bar, in twips.
+    float innerWidth() const;
+    float innerHeight() const;
+    // Outer bounds in screen twips.
+    float windowLeft() const;
+    float windowTop() const;
+    float windowWidth() const;
+    float windowHeight() const;
+    void setWindowBounds(float left, float top, float width, float height);
+    void setInnerSize(float width, float height);
+    bool isMinimised() const;
+    void centreOnScreen();
+
+    void setCaption(const QString& caption) { setWindowTitle(caption); }
+    QString caption() const { return windowTitle(); }
+
+    // Key preview: Form_KeyDown sees every key pressed in the window before the focused control does.
+    void setKeyPreview(bool on);
+
+    // The control that has the keyboard focus in this window, or nullptr.
+    Control* activeControl() const;
+
+    QMenuBar* menuBar();
+    QWidget* clientArea() const { return m_client; }
+    TabOrder& tabOrder() { return m_tabOrder; }
+
+protected:
+    explicit Form(QWidget* parent = nullptr, Qt::WindowFlags flags = {});
+
+    virtual void Form_Load() {}
+    virtual void Form_QueryUnload(bool& cancel, UnloadMode mode) {
+        Q_UNUSED(cancel);
+        Q_UNUSED(mode);
+    }
+    virtual void Form_Unload(bool& cancel) { Q_UNUSED(cancel); }
+    virtual void Form_Resize() {}
+    virtual void Form_KeyDown(int keyCode, int shift) {
+        Q_UNUSED(keyCode);
+        Q_UNUSED(shift);
+    }
+
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void finishUnload();
+    void layoutClientArea();
+
+    QWidget* m_client;
+    QMenuBar* m_menuBar = nullptr;
+    TabOrder m_tabOrder{this};
+    QEventLoop* m_modalLoop = nullptr;
+    bool m_loaded = false;
+    bool m_unloading = false;
+    bool m_keyPreview = false;
+    QSize m_pendingOuterSize; // outer size to restore once the window manager has framed the window
+};
+
+// Shift, Ctrl and Alt of a key event, as the program numbers them.
+int shiftStateOf(Qt::KeyboardModifiers modifiers);
+// The program's code for a Qt key (F1 is 112, letters their upper-case character code); 0 when unknown.
+int keyCodeOf(int qtKey);
+
+} // namespace nirb::forms
