@@ -11,6 +11,8 @@ namespace nirb::core {
 struct UnitRow {
     std::u16string name;
     std::u16string value;
+
+    bool operator==(const UnitRow&) const = default;
 };
 
 // What the one fixed layout of a written unit does not keep of a file that was read.
@@ -19,6 +21,7 @@ struct DroppedContent {
     int subSections = 0;   // lines whose first non-blank character is "[" after the first header
     int trailingTexts = 0; // row lines with text other than spaces and TABs after their first ";"
     bool any() const { return comments + subSections + trailingTexts > 0; }
+    bool operator==(const DroppedContent&) const = default;
 };
 
 struct UnitFileContent {
@@ -29,13 +32,13 @@ struct UnitFileContent {
 // Every line holding ";" is a row line: the name is the text before the first "=" (one leading TAB
 // removed), the value the text between the first and second "=" cut before its first ";".
 UnitFileContent readUnitText(std::u16string_view text);
-UnitFileContent readUnitBytes(std::string_view bytes); // decodes the code page, then readUnitText
+UnitFileContent readUnitBytes(std::string_view bytes); // as readUnitText of the decoded bytes
 
 // The fixed layout: "[UNITINFO]", TAB "{", TAB name=value; per row, TAB "}", every line ended by CR LF.
 std::u16string writeUnitText(const std::vector<UnitRow>& rows);
 
 struct UnencodableField {
-    std::size_t row;     // index of the row whose name or value holds the character
+    std::size_t row; // index of the row whose name or value holds the character
     char16_t character;
 };
 // The fixed layout in the code page, or the first row holding a character the code page cannot store.

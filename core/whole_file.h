@@ -6,7 +6,7 @@
 namespace nirb::core {
 
 struct FileBytes {
-    std::string bytes;    // what was read; on a failed read, what was read before the failure
+    std::string bytes;     // what was read; on a failed read, what was read before the failure
     std::error_code error; // empty on success
     bool opened = false;   // false when the file could not be opened at all
 };
