@@ -1,0 +1,198 @@
+#include "core/catalog.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace nirb::core {
+namespace {
+
+Catalog parsed(std::u16string_view text) {
+    Catalog catalog;
+    parseCatalog(text, catalog);
+    return catalog;
+}
+
+const TextArray kOneEmpty{u""};
+
+TEST(Catalog, EmptyTextLeavesEveryArrayWithOneEmptyElement) {
+    Catalog catalog;
+    catalog.FieldNames = {u"stale", u"entries"};
+    parseCatalog(u"", catalog);
+    for (const TextArray* array :
+         {&catalog.FieldNames, &catalog.FieldDefaults, &catalog.FieldTips, &catalog.FieldHelp,
+          &catalog.WeaponList, &catalog.ExplodeList, &catalog.SelfDestructList}) {
+        EXPECT_EQ(*array, kOneEmpty);
+    }
+    EXPECT_FALSE(catalog.CatalogLoaded) << "the caller decides when the catalog counts as loaded";
+}
+
+TEST(Catalog, ReadsEverySectionInAnyOrder) {
+    const Catalog catalog = parsed(u"; lines before the first header are skipped;\r\n"
+                                   u"Orphan=1;tip;help\r\n"
+                                   u"[WEAPONS]\r\n"
+                                   u"\tARM_LIGHTLASER;\r\n"
+                                   u"\r\n"
+                                   u"a line without a semicolon\r\n"
+                                   u"  BIG GUN  ;ignored\r\n"
+                                   u"[UNITINFO] and whatever follows\r\n"
+                                   u"\tName=Tank;The unit's name;Shown in the game.\r\n"
+                                   u"\tMaxDamage=100;Hit points;How much it takes;extra\r\n"
+                                   u"[SELFDESTRUCTAS]\r\n"
+                                   u"SMALL_UNIT;\r\n"
+                                   u"[EXPLODEAS]\r\n"
+                                   u"BIG_UNITEX;\r\n"
+                                   u"SMALL_UNITEX;");
+    EXPECT_EQ(catalog.FieldNames, (TextArray{u"Name", u"MaxDamage"}));
+    EXPECT_EQ(catalog.FieldDefaults, (TextArray{u"Tank", u"100"}));
+    EXPECT_EQ(catalog.FieldTips, (TextArray{u"The unit's name", u"Hit points"}));
+    EXPECT_EQ(catalog.FieldHelp, (TextArray{u"Shown in the game.", u"How much it takes"}));
+    EXPECT_EQ(catalog.WeaponList, (TextArray{u"ARM_LIGHTLASER", u"  BIG GUN  "}));
+    EXPECT_EQ(catalog.ExplodeList, (TextArray{u"BIG_UNITEX", u"SMALL_UNITEX"}));
+    EXPECT_EQ(catalog.SelfDestructList, (TextArray{u"SMALL_UNIT"}));
+}
+
+TEST(Catalog, TakesTheFieldColumnsWithTheSplitter) {
+    struct Case {
+        std::u16string line;
+        std::u16string name, value, tip, help;
+    };
+    const Case cases[] = {
+        {u"Name=Tank;tip;help", u"Name", u"Tank", u"tip", u"help"},
+        {u"Name=Tank;", u"Name", u"Tank", u"", u""},
+        {u"NoEquals;tip;help", u"NoEquals;tip;help", u"", u"tip", u"help"},
+        {u"A=b=c;t;h", u"A", u"b", u"t", u"h"},
+        {u"Eq=a;t=x;h", u"Eq", u"a", u"t=x", u"h"},
+        {u"K=;;h", u"K", u"", u"", u"h"},
+        {u"Spaced = v ; tip ; help ;rest", u"Spaced ", u" v ", u" tip ", u" help "},
+        {u"\tOneTab=1;t;h", u"OneTab", u"1", u"t", u"h"},
+        {u"\t\tTwoTabs=1;t;h", u"\tTwoTabs", u"1", u"t", u"h"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.line));
+        const Catalog catalog = parsed(u"[UNITINFO]\r\n" + c.line + u"\r\n");
+        EXPECT_EQ(catalog.FieldNames, TextArray{c.name});
+        EXPECT_EQ(catalog.FieldDefaults, TextArray{c.value});
+        EXPECT_EQ(catalog.FieldTips, TextArray{c.tip});
+        EXPECT_EQ(catalog.FieldHelp, TextArray{c.help});
+    }
+}
+
+// The line comes after one weapon entry: as a header it opens [UNITINFO] and, holding a ";", becomes its
+// first field; otherwise it is the second weapon.
+TEST(Catalog, HeadersMatchOnlyTheExactStartOfTheLine) {
+    struct Case {
+        std::u16string line;
+        bool header;
+        std::u16string entry; // the field name, or the weapon
+    };
+    const Case cases[] = {
+        {u"[UNITINFO];", true, u"[UNITINFO];"},
+        {u"\t[UNITINFO];", true, u"[UNITINFO];"},
+        {u"[UNITINFO]Name=x;", true, u"[UNITINFO]Name"},
+        {u"[UNITINFO]]x;", true, u"[UNITINFO]]x;"},
+        {u"[unitinfo];", false, u"[unitinfo]"},
+        {u"[UnitInfo];", false, u"[UnitInfo]"},
+        {u" [UNITINFO];", false, u" [UNITINFO]"},
+        {u"\t\t[UNITINFO];", false, u"\t[UNITINFO]"},
+        {u"[UNITINFO;", false, u"[UNITINFO"},
+        {u"[UNITINFOS];", false, u"[UNITINFOS]"},
+        {u"x[UNITINFO];", false, u"x[UNITINFO]"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.line));
+        const Catalog catalog = parsed(u"[WEAPONS]\r\nfirst;\r\n" + c.line + u"\r\n");
+        if (c.header) {
+            EXPECT_EQ(catalog.FieldNames, TextArray{c.entry});
+            EXPECT_EQ(catalog.WeaponList, TextArray{u"first"});
+        } else {
+            EXPECT_EQ(catalog.FieldNames, kOneEmpty);
+            EXPECT_EQ(catalog.WeaponList, (TextArray{u"first", c.entry}));
+        }
+    }
+}
+
+TEST(Catalog, ListHeaderLineWithASemicolonIsTheFirstEntry) {
+    const Catalog catalog = parsed(u"[EXPLODEAS]; first\r\nsecond;\r\n[SELFDESTRUCTAS]\r\n[WEAPONS]x;\r\n");
+    EXPECT_EQ(catalog.ExplodeList, (TextArray{u"[EXPLODEAS]", u"second"}));
+    EXPECT_EQ(catalog.SelfDestructList, kOneEmpty);
+    EXPECT_EQ(catalog.WeaponList, TextArray{u"[WEAPONS]x"});
+}
+
+TEST(Catalog, RepeatedSectionOverwritesFromTheStartAndKeepsTheRest) {
+    const Catalog catalog = parsed(u"[WEAPONS]\na;\nb;\nc;\n"
+                                   u"[UNITINFO]\nA=1;ta;ha\nB=2;tb;hb\nC=3;tc;hc\n"
+                                   u"[EXPLODEAS]\nx;\n"
+                                   u"[WEAPONS]\nB1;\n"
+                                   u"[UNITINFO]\nZ=9;tz;hz\n"
+                                   u"[EXPLODEAS]\n"
+                                   u"[WEAPONS]\nB2;\nB3;\n");
+    EXPECT_EQ(catalog.WeaponList, (TextArray{u"B2", u"B3", u"c"}));
+    EXPECT_EQ(catalog.ExplodeList, TextArray{u"x"});
+    EXPECT_EQ(catalog.FieldNames, (TextArray{u"Z", u"B", u"C"}));
+    EXPECT_EQ(catalog.FieldDefaults, (TextArray{u"9", u"2", u"3"}));
+    EXPECT_EQ(catalog.FieldTips, (TextArray{u"tz", u"tb", u"tc"}));
+    EXPECT_EQ(catalog.FieldHelp, (TextArray{u"hz", u"hb", u"hc"}));
+}
+
+TEST(Catalog, BytesAreDecodedAndLinesEndEitherWay) {
+    Catalog catalog;
+    parseCatalogBytes("[UNITINFO]\nCaf\xE9=1;\x80 tip;\rSecond=2;t\r\n[WEAPONS]\rw;", catalog);
+    EXPECT_EQ(catalog.FieldNames, (TextArray{u"Caf\u00E9", u"Second"}));
+    EXPECT_EQ(catalog.FieldTips, (TextArray{u"\u20AC tip", u"t"}));
+    EXPECT_EQ(catalog.WeaponList, TextArray{u"w"});
+}
+
+TEST(Catalog, ResetKeepsOneEmptyElementAndTheLoadedFlag) {
+    Catalog catalog = parsed(u"[UNITINFO]\nA=1;t;h\nB=2;t;h\n[WEAPONS]\nw;\n");
+    catalog.CatalogLoaded = true;
+    catalog.resetArrays();
+    for (const TextArray* array :
+         {&catalog.FieldNames, &catalog.FieldDefaults, &catalog.FieldTips, &catalog.FieldHelp,
+          &catalog.WeaponList, &catalog.ExplodeList, &catalog.SelfDestructList}) {
+        EXPECT_EQ(*array, kOneEmpty);
+    }
+    EXPECT_TRUE(catalog.CatalogLoaded);
+}
+
+TEST(Catalog, LookupFindsTheFirstExactMatchAndOtherwiseLeavesTheIndexAlone) {
+    Catalog catalog = parsed(u"[UNITINFO]\nName=a;first name;\nArmor=1;armour;\nName=b;second name;\n");
+    catalog.CatalogLoaded = true;
+    struct Case {
+        std::u16string name;
+        std::int32_t index;
+        std::u16string tip;
+    };
+    const Case cases[] = {
+        {u"Name", 0, u"first name"}, {u"Armor", 1, u"armour"}, {u"name", 42, u""},
+        {u"Name ", 42, u""},         {u"Arm", 42, u""},        {u"", 42, u""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.name));
+        std::int32_t index = 42;
+        EXPECT_EQ(LookupField(catalog, c.name, index), c.tip);
+        EXPECT_EQ(index, c.index);
+    }
+}
+
+TEST(Catalog, LookupMatchesTheEmptyElementOfAnEmptySection) {
+    Catalog catalog = parsed(u"[UNITINFO]\n");
+    catalog.CatalogLoaded = true;
+    std::int32_t index = 42;
+    EXPECT_EQ(LookupField(catalog, u"", index), u"");
+    EXPECT_EQ(index, 0);
+}
+
+TEST(Catalog, LookupFindsNothingUntilTheCatalogIsLoaded) {
+    Catalog catalog = parsed(u"[UNITINFO]\nName=a;tip;\n");
+    std::int32_t index = 7;
+    EXPECT_EQ(LookupField(catalog, u"Name", index), u"");
+    EXPECT_EQ(index, 7);
+
+    Catalog neverRead;
+    EXPECT_EQ(LookupField(neverRead, u"", index), u"");
+    EXPECT_EQ(index, 7);
+}
+
+} // namespace
+} // namespace nirb::core
