@@ -226,6 +226,11 @@ void ComboBox::clear() { combo()->clear(); }
 
 void ComboBox::addItem(const QString& item) { combo()->addItem(item); }
 
+void ComboBox::setItems(const QStringList& items) {
+    combo()->clear();
+    combo()->addItems(items);
+}
+
 int ComboBox::listCount() const { return combo()->count(); }
 
 QString ComboBox::list(int index) const { return combo()->itemText(index); }

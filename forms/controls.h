@@ -78,6 +78,8 @@ public:
     void setText(const QString& text);
     void clear();
     void addItem(const QString& item);
+    // Replaces the entries by items, in order (the same as clear() and addItem() for each).
+    void setItems(const QStringList& items);
     int listCount() const;
     QString list(int index) const;
     // Runs whenever the user types or picks a text (not when the program sets it).

@@ -7,6 +7,7 @@
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
 
@@ -95,7 +96,10 @@ void Form::closeEvent(QCloseEvent* event) {
         return;
     }
     bool cancel = false;
-    Form_QueryUnload(cancel, event->spontaneous() ? UnloadMode::User : UnloadMode::Program);
+    const UnloadMode mode = qApp->isSavingSession() ? UnloadMode::System
+                            : event->spontaneous()  ? UnloadMode::User
+                                                    : UnloadMode::Program;
+    Form_QueryUnload(cancel, mode);
     if (cancel) {
         event->ignore();
         return;
@@ -183,6 +187,23 @@ QMenuBar* Form::menuBar() {
         layoutClientArea();
     }
     return m_menuBar;
+}
+
+Menu Form::addMenu(const QString& name, const QString& caption) {
+    QMenu* menu = menuBar()->addMenu(caption);
+    menu->setObjectName(name);
+    menu->menuAction()->setObjectName(name);
+    return Menu(menu);
+}
+
+void Form::setOnFocusChanged(std::function<void(Control*)> onFocusChanged) {
+    connect(qApp, &QApplication::focusChanged, this,
+            [this, onFocusChanged = std::move(onFocusChanged)](QWidget*, QWidget* now) {
+                if (now == nullptr || now->window() != this)
+                    return;
+                if (Control* control = Control::fromWidget(now))
+                    onFocusChanged(control);
+            });
 }
 
 void Form::setKeyPreview(bool on) {

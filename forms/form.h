@@ -1,9 +1,11 @@
 #pragma once
 
+#include "forms/menu.h"
 #include "forms/tab_order.h"
 
 #include <QWidget>
 
+#include <functional>
 #include <vector>
 
 class QMenuBar;
@@ -62,6 +64,10 @@ public:
     Control* activeControl() const;
 
     QMenuBar* menuBar();
+    // A new menu at the right end of the menu bar.
+    Menu addMenu(const QString& name, const QString& caption);
+    // Runs whenever the keyboard focus moves to a control of this window.
+    void setOnFocusChanged(std::function<void(Control*)> onFocusChanged);
     QWidget* clientArea() const { return m_client; }
     TabOrder& tabOrder() { return m_tabOrder; }
 

@@ -1,0 +1,172 @@
+#include "editor/field_layout.h"
+
+#include "core/numeric.h"
+#include "editor/program_texts.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace nirb::editor {
+
+namespace {
+
+QStringList toStringList(const core::TextArray& list) {
+    // A list is used up to index 32767: its indices are 16-bit.
+    const std::size_t used = std::min<std::size_t>(list.size(), 32768);
+    QStringList texts;
+    texts.reserve(static_cast<qsizetype>(used));
+    for (std::size_t k = 0; k < used; ++k)
+        texts.append(toQString(list[k]));
+    return texts;
+}
+
+} // namespace
+
+FieldLayout::FieldLayout(Canvas canvas, FieldRows& rows, const core::Catalog& catalog, const LayoutMetrics& metrics)
+    : m_canvas(canvas), m_rows(rows), m_catalog(catalog), m_metrics(metrics) {}
+
+const QStringList* FieldLayout::choiceListFor(const QString& caption) {
+    QString key = caption.toUpper();
+    if (key.startsWith(QStringLiteral("WEAPON")))
+        key = QStringLiteral("WEAPONS");
+    const QStringList* list = nullptr;
+    if (key == QStringLiteral("EXPLODEAS"))
+        list = &m_explosions;
+    else if (key == QStringLiteral("SELFDESTRUCTAS"))
+        list = &m_selfDestructs;
+    else if (key == QStringLiteral("WEAPONS"))
+        list = &m_weapons;
+    else
+        return nullptr;
+    if (!m_listsConverted) {
+        m_weapons = toStringList(m_catalog.WeaponList);
+        m_explosions = toStringList(m_catalog.ExplodeList);
+        m_selfDestructs = toStringList(m_catalog.SelfDestructList);
+        m_listsConverted = true;
+    }
+    // Without a catalog the list has no entries at all: the row stays a plain row.
+    return list->isEmpty() ? nullptr : list;
+}
+
+void FieldLayout::LayoutFields() {
+    forms::PictureBox& pic1 = m_canvas.pic1;
+    forms::VScrollBar& vsb1 = m_canvas.vsb1;
+
+    pic1.setVisible(false);
+    pic1.setTop(0);
+    vsb1.setTop(0);
+    vsb1.setValue(0);
+
+    m_rows.cbo.removeAllButFirst();
+
+    const int n = m_rows.rowCount();
+    if (n < 1) {
+        m_rows.HideFieldRows(vsb1);
+        pic1.setVisible(true);
+        return;
+    }
+
+    const double bannerBottom = double(m_canvas.picNIRB.height()) + m_canvas.picNIRB.top();
+    TextColumnLeft = 0;
+    int choiceBoxes = 0;
+
+    for (int j = 0; j < n; ++j) {
+        forms::Label& label = m_rows.lbl(j);
+        forms::TextBox& box = m_rows.txt(j);
+        label.setLeft(static_cast<float>(m_metrics.LabelLeft));
+        label.setTop(static_cast<float>(bannerBottom + m_metrics.RowHeight +
+                                        (double(m_metrics.RowHeight) + label.height()) * j));
+        box.move(static_cast<float>(core::roundToInt32(double(label.left()) + label.width() + 100)),
+                 static_cast<float>(core::roundToInt32(label.top())), m_metrics.TextWidth);
+
+        if (const QStringList* list = choiceListFor(label.caption())) {
+            forms::ComboBox& choice =
+                choiceBoxes < m_rows.cbo.count() ? m_rows.cbo(choiceBoxes) : m_rows.createChoiceBox();
+            choice.setItems(*list);
+            // The box starts with the row's own value, so that saving an unchanged unit keeps it.
+            choice.setText(box.text());
+            box.setTag(box.tag() + QString::number(j) + QLatin1Char(',') + QString::number(choiceBoxes));
+            choice.setTag(box.tag());
+            choice.setToolTip(box.toolTip());
+            box.setFocusRedirect(&choice);
+            ++choiceBoxes;
+        } else {
+            box.setFocusRedirect(nullptr);
+        }
+
+        if (box.left() > TextColumnLeft)
+            TextColumnLeft = core::roundToInt16(box.left());
+    }
+
+    for (int j = 0; j < n; ++j)
+        m_rows.txt(j).setLeft(TextColumnLeft);
+
+    for (int m = 0; m < choiceBoxes; ++m) {
+        forms::ComboBox& choice = m_rows.cbo(m);
+        const int k = core::roundToInt16(tagElement(choice.tag(), 2).toDouble());
+        const forms::TextBox& covered = m_rows.txt(k);
+        choice.move(static_cast<float>(core::roundToInt32(covered.left())),
+                    static_cast<float>(core::roundToInt32(covered.top())), m_metrics.TextWidth);
+        choice.bringToFront();
+    }
+
+    const forms::TextBox& last = m_rows.txt(n - 1);
+    const double contentHeight = double(last.height()) + last.top() + 2 * m_metrics.BottomMargin;
+    const float innerHeight = m_canvas.form.innerHeight();
+    if (contentHeight < innerHeight)
+        pic1.setHeight(innerHeight);
+    else if (contentHeight > kMaxCanvasHeight)
+        pic1.setHeight(kMaxCanvasHeight);
+    else
+        pic1.setHeight(static_cast<float>(contentHeight));
+
+    const float barHeight = std::max(0.0f, innerHeight - 50.0f);
+    vsb1.move(static_cast<float>(core::roundToInt32(double(m_canvas.form.innerWidth()) - vsb1.width() - 50)), 0,
+              vsb1.width(), barHeight);
+    vsb1.setMinimum(0);
+
+    ScrollScale = static_cast<float>(double(pic1.height()) / kScrollRange);
+    vsb1.setMaximum(core::roundToInt16(double(pic1.height()) / ScrollScale - double(innerHeight) / ScrollScale));
+
+    vsb1.bringToFront();
+    m_rows.ShowFieldRows(vsb1);
+    // A choice box that covers no row has nothing to show.
+    if (choiceBoxes == 0)
+        m_rows.cbo(0).setVisible(false);
+    pic1.setVisible(true);
+}
+
+void FieldLayout::vsb1_Change() {
+    forms::PictureBox& pic1 = m_canvas.pic1;
+    pic1.setVisible(false);
+    const float v = static_cast<float>(m_canvas.vsb1.value());
+    pic1.setTop(-(v * ScrollScale));
+    m_canvas.vsb1.setTop(v * ScrollScale);
+    pic1.setVisible(true);
+}
+
+void FieldLayout::setBarValue(int value) {
+    forms::VScrollBar& vsb1 = m_canvas.vsb1;
+    vsb1.setValue(std::clamp(value, vsb1.minimum(), vsb1.maximum()));
+}
+
+void FieldLayout::scrollByNotches(int notches) {
+    if (!m_canvas.vsb1.visible())
+        return;
+    setBarValue(m_canvas.vsb1.value() + notches * m_canvas.vsb1.smallChange());
+}
+
+void FieldLayout::scrollIntoView(const forms::Control& control) {
+    if (ScrollScale <= 0.0f || !m_canvas.vsb1.visible())
+        return;
+    const double viewTop = -double(m_canvas.pic1.top());
+    const double viewBottom = viewTop + m_canvas.form.innerHeight();
+    const double top = control.top();
+    const double bottom = double(control.top()) + control.height();
+    if (top < viewTop)
+        setBarValue(static_cast<int>(std::floor(top / ScrollScale)));
+    else if (bottom > viewBottom)
+        setBarValue(static_cast<int>(std::ceil((bottom - m_canvas.form.innerHeight()) / ScrollScale)));
+}
+
+} // namespace nirb::editor

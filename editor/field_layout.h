@@ -1,0 +1,61 @@
+#pragma once
+
+#include "core/catalog.h"
+#include "editor/field_rows.h"
+#include "editor/layout_metrics.h"
+#include "forms/controls.h"
+#include "forms/form.h"
+
+#include <QStringList>
+
+#include <cstdint>
+
+namespace nirb::editor {
+
+// The controls of the main window that the rows scroll with.
+struct Canvas {
+    forms::Form& form;
+    forms::PictureBox& pic1;    // holds everything below and slides up and down to scroll
+    forms::PictureBox& picNIRB; // the banner above the rows
+    forms::VScrollBar& vsb1;    // stays at the top of the window while the canvas slides under it
+};
+
+// Places the rows in one column under the banner, covers weapon and explosion rows with choice boxes,
+// sizes the canvas and sets up the scroll bar; scrolls the canvas when the bar's value changes.
+class FieldLayout {
+public:
+    // The tallest the canvas grows; rows below it cannot be scrolled into view.
+    static constexpr float kMaxCanvasHeight = 245752.0f;
+    static constexpr int kScrollRange = 32767;
+
+    FieldLayout(Canvas canvas, FieldRows& rows, const core::Catalog& catalog, const LayoutMetrics& metrics);
+    Q_DISABLE_COPY_MOVE(FieldLayout)
+
+    void LayoutFields();
+    void vsb1_Change();
+
+    // Turning the wheel over the canvas moves the bar by its small change per notch.
+    void scrollByNotches(int notches);
+    // Sets the bar so that the control, which stands on the canvas, is inside the window.
+    void scrollIntoView(const forms::Control& control);
+
+    std::int16_t TextColumnLeft = 0;
+    float ScrollScale = 0.0f; // canvas twips per scroll unit; 0 until the first layout
+
+private:
+    // The choice list for a caption, or nullptr for a plain row.
+    const QStringList* choiceListFor(const QString& caption);
+    void setBarValue(int value);
+
+    Canvas m_canvas;
+    FieldRows& m_rows;
+    const core::Catalog& m_catalog;
+    const LayoutMetrics& m_metrics;
+    // The catalog's lists as texts for the choice boxes; the catalog does not change while rows exist.
+    QStringList m_weapons;
+    QStringList m_explosions;
+    QStringList m_selfDestructs;
+    bool m_listsConverted = false;
+};
+
+} // namespace nirb::editor

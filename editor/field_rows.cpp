@@ -1,0 +1,93 @@
+#include "editor/field_rows.h"
+
+#include "core/get_field.h"
+#include "editor/program_texts.h"
+
+namespace nirb::editor {
+
+namespace {
+
+std::unique_ptr<forms::Label> designedLabel(forms::Form& form, forms::PictureBox& canvas) {
+    auto label = std::make_unique<forms::Label>(form, &canvas, QStringLiteral("Label1"));
+    label->move(360, 2400);
+    label->setVisible(false);
+    return label;
+}
+
+std::unique_ptr<forms::TextBox> designedTextBox(forms::Form& form, forms::PictureBox& canvas) {
+    auto box = std::make_unique<forms::TextBox>(form, &canvas, QStringLiteral("Text1"));
+    box->move(1200, 2160, 3735, 285);
+    box->setVisible(false);
+    return box;
+}
+
+std::unique_ptr<forms::ComboBox> designedComboBox(forms::Form& form, forms::PictureBox& canvas) {
+    auto box = std::make_unique<forms::ComboBox>(form, &canvas, QStringLiteral("Combo1"));
+    box->move(1320, 3000, 3255, 315);
+    box->setVisible(false);
+    return box;
+}
+
+} // namespace
+
+FieldRows::FieldRows(forms::Form& form, forms::PictureBox& canvas)
+    : lbl(designedLabel(form, canvas)), txt(designedTextBox(form, canvas)), cbo(designedComboBox(form, canvas)) {
+    watchEdits(txt(0));
+    watchEdits(cbo(0));
+}
+
+void FieldRows::setOnEdited(std::function<void()> onEdited) { m_onEdited = std::move(onEdited); }
+
+void FieldRows::watchEdits(forms::TextBox& box) {
+    box.setOnEdited([this] {
+        if (m_onEdited)
+            m_onEdited();
+    });
+}
+
+void FieldRows::watchEdits(forms::ComboBox& box) {
+    box.setOnEdited([this] {
+        if (m_onEdited)
+            m_onEdited();
+    });
+}
+
+void FieldRows::ensureRow(int k) {
+    if (k < lbl.count())
+        return;
+    lbl.create();
+    watchEdits(txt.create());
+}
+
+forms::ComboBox& FieldRows::createChoiceBox() {
+    forms::ComboBox& box = cbo.create();
+    watchEdits(box);
+    return box;
+}
+
+void FieldRows::ClearFieldRows() {
+    lbl.removeAllButFirst();
+    txt.removeAllButFirst();
+    cbo.removeAllButFirst();
+    m_rowCount = 0;
+}
+
+void FieldRows::setRowsVisible(bool visible, forms::VScrollBar& vsb1) {
+    for (int i = 0; i < lbl.count(); ++i)
+        lbl(i).setVisible(visible);
+    // The edit boxes take tab positions 1 to n in row order, right after the canvas at position 0.
+    for (int k = 0; k < txt.count(); ++k) {
+        txt(k).setVisible(visible);
+        txt(k).setTabIndex(k + 1);
+    }
+    for (int m = 0; m < cbo.count(); ++m)
+        cbo(m).setVisible(visible);
+    vsb1.setTabIndex(txt(txt.count() - 1).tabIndex() + 1);
+    vsb1.setVisible(visible);
+}
+
+QString tagElement(const QString& tag, int element) {
+    return toQString(core::GetField(toU16(tag), static_cast<std::int16_t>(element), u','));
+}
+
+} // namespace nirb::editor

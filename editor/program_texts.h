@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+#include <string>
+
+namespace nirb::editor {
+
+// The application title: the title of every message box and the name the settings are kept under.
+inline const QString kAppTitle = QStringLiteral("Nirb");
+// The main window's caption; the current document's title follows it after five spaces.
+inline const QString kMainCaption = QStringLiteral("NIRB (Unit Field Editor)");
+inline const QString kCaptionGap = QStringLiteral("     ");
+
+inline QString toQString(const std::u16string& text) { return QString::fromStdU16String(text); }
+inline std::u16string toU16(const QString& text) { return text.toStdU16String(); }
+
+} // namespace nirb::editor

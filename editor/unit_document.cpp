@@ -1,0 +1,213 @@
+#include "editor/unit_document.h"
+
+#include "core/get_field.h"
+#include "core/whole_file.h"
+#include "editor/program_texts.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace nirb::editor {
+
+UnitDocument::UnitDocument(forms::Form& window, FieldRows& rows, FieldLayout& layout, const core::Catalog& catalog,
+                           forms::MessageBoxService& messages)
+    : m_window(window), m_rows(rows), m_layout(layout), m_catalog(catalog), m_messages(messages) {}
+
+void UnitDocument::setCaption() { m_window.setCaption(kMainCaption + kCaptionGap + CurrentTitle); }
+
+void UnitDocument::reportOpenFailure(const QString& path, const QString& reason) {
+    m_messages.show(&m_window,
+                    QStringLiteral("Error opening unit file: ") + QDir::toNativeSeparators(path) +
+                        QStringLiteral("\r\n") + reason,
+                    kAppTitle);
+}
+
+void UnitDocument::reportSaveFailure(const QString& path, const QString& reason) {
+    m_messages.show(&m_window,
+                    QStringLiteral("Error saving unit file: ") + QDir::toNativeSeparators(path) +
+                        QStringLiteral("\r\n") + reason,
+                    kAppTitle);
+}
+
+std::optional<UnitDocument::ReadUnit> UnitDocument::readUnit(const QString& path) {
+    const core::FileBytes file = core::readWholeFile(QFile::encodeName(path).toStdString());
+    if (file.error) {
+        reportOpenFailure(path, QString::fromStdString(file.error.message()));
+        return std::nullopt;
+    }
+    ReadUnit unit{core::readUnitBytes(file.bytes)};
+    if (const auto problem = checkRowsFit(unit.content.rows)) {
+        reportOpenFailure(path, *problem);
+        return std::nullopt;
+    }
+    return unit;
+}
+
+std::optional<QString> UnitDocument::checkRowsFit(const std::vector<core::UnitRow>& rows) const {
+    if (rows.size() > std::size_t(kMaxRows))
+        return QStringLiteral("It holds %1 field lines; a unit can have at most %2.").arg(rows.size()).arg(kMaxRows);
+    // The edit boxes stand right of the widest field name, and that column must stay within 32,767 twips.
+    const forms::Label& label = m_rows.lbl(0);
+    const float widest = 32767.0f - 100.0f - 200.0f;
+    for (std::size_t k = 0; k < rows.size(); ++k) {
+        const QString name = toQString(rows[k].name);
+        if (label.captionWidth(name) >= widest)
+            return QStringLiteral("The field name on line %1 of its fields is too long to show.").arg(k + 1);
+    }
+    return std::nullopt;
+}
+
+void UnitDocument::showRows(const std::vector<core::UnitRow>& rows) {
+    m_rows.ClearFieldRows();
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const int k = static_cast<int>(i);
+        m_rows.ensureRow(k);
+        m_rows.lbl(k).setCaption(toQString(rows[i].name));
+        m_rows.txt(k).setText(toQString(rows[i].value));
+        std::int32_t index = -1;
+        const std::u16string toolTip = core::LookupField(m_catalog, rows[i].name, index);
+        m_rows.txt(k).setToolTip(toQString(toolTip));
+        m_rows.txt(k).setTag((index >= 0 ? QString::number(index) : QString()) + QLatin1Char(','));
+    }
+    m_rows.setRowCount(static_cast<int>(rows.size()));
+    m_layout.LayoutFields();
+}
+
+bool UnitDocument::LoadUnitFile(const QString& path, const QString& title) {
+    std::optional<ReadUnit> unit = readUnit(path);
+    if (!unit)
+        return false;
+    CurrentPath = path;
+    CurrentTitle = title;
+    setCaption();
+    showRows(unit->content.rows);
+    m_sourcePath = QFileInfo(path).absoluteFilePath();
+    m_dropped = unit->content.dropped;
+    m_changed = false;
+    m_hasUnit = true;
+    return true;
+}
+
+bool UnitDocument::newFromTemplate(const QString& templateName) {
+    const QString title = toQString(core::GetField(toU16(templateName), 1, u'.')) + QStringLiteral(".fbi");
+    return LoadUnitFile(templateName, title);
+}
+
+bool UnitDocument::newAdvanced() {
+    std::vector<core::UnitRow> rows;
+    rows.reserve(m_catalog.FieldNames.size());
+    for (std::size_t i = 0; i < m_catalog.FieldNames.size(); ++i)
+        rows.push_back({m_catalog.FieldNames[i], m_catalog.FieldDefaults[i]});
+    if (const auto problem = checkRowsFit(rows)) {
+        m_messages.show(&m_window, QStringLiteral("The field catalog cannot be made into a unit.\r\n") + *problem,
+                        kAppTitle);
+        return false;
+    }
+    CurrentPath = QStringLiteral("MyAdvUnit.fbi");
+    CurrentTitle = CurrentPath;
+    setCaption();
+    showRows(rows);
+    m_sourcePath.clear();
+    m_dropped = {};
+    m_changed = false;
+    m_hasUnit = true;
+    return true;
+}
+
+std::vector<core::UnitRow> UnitDocument::currentRows() const {
+    std::vector<core::UnitRow> rows;
+    rows.reserve(std::size_t(m_rows.rowCount()));
+    for (int k = 0; k < m_rows.rowCount(); ++k) {
+        const QString choice = tagElement(m_rows.txt(k).tag(), 3);
+        bool isIndex = false;
+        const int box = choice.toInt(&isIndex);
+        const QString value = isIndex && box >= 0 && box < m_rows.cbo.count() ? m_rows.cbo(box).text()
+                                                                              : m_rows.txt(k).text();
+        rows.push_back({toU16(m_rows.lbl(k).caption()), toU16(value)});
+    }
+    return rows;
+}
+
+bool UnitDocument::savesOverSource(const QString& savePath) const {
+    if (!m_dropped.any() || m_sourcePath.isEmpty())
+        return false;
+    const QFileInfo target(savePath);
+    return target.exists() && target.canonicalFilePath() == QFileInfo(m_sourcePath).canonicalFilePath();
+}
+
+bool UnitDocument::keepBackup(const QString& savePath) {
+    const QString backupPath = savePath + QStringLiteral(".bak");
+    QFile old(savePath);
+    QSaveFile backup(backupPath);
+    QString problem;
+    if (!old.open(QIODevice::ReadOnly))
+        problem = old.errorString();
+    else if (!backup.open(QIODevice::WriteOnly))
+        problem = backup.errorString();
+    else {
+        const QByteArray bytes = old.readAll();
+        if (old.error() != QFileDevice::NoError)
+            problem = old.errorString();
+        else if (backup.write(bytes) != bytes.size() || !backup.commit())
+            problem = backup.errorString();
+    }
+    if (!problem.isEmpty()) {
+        backup.cancelWriting();
+        reportSaveFailure(savePath, QStringLiteral("The old file could not be kept as ") +
+                                        QDir::toNativeSeparators(backupPath) + QStringLiteral(": ") + problem);
+        return false;
+    }
+    return true;
+}
+
+bool UnitDocument::SaveUnitFile() {
+    if (!m_hasUnit)
+        return false;
+    const QString savePath = toQString(core::saveNameFor(toU16(CurrentPath)));
+    CurrentPath = savePath;
+
+    const std::vector<core::UnitRow> rows = currentRows();
+    const auto written = core::writeUnitBytes(rows);
+    if (const auto* bad = std::get_if<core::UnencodableField>(&written)) {
+        reportSaveFailure(savePath, QStringLiteral("The field \"%1\" holds the character \"%2\" (U+%3), which a "
+                                                   "unit file cannot store. Nothing was saved.")
+                                        .arg(toQString(rows[bad->row].name), QString(QChar(bad->character)))
+                                        .arg(unsigned(bad->character), 4, 16, QLatin1Char('0')));
+        return false;
+    }
+    const std::string& bytes = std::get<std::string>(written);
+
+    const bool overSource = savesOverSource(savePath);
+    if (overSource && !keepBackup(savePath))
+        return false;
+
+    // The new file is written beside the old one and takes its place only once complete, so a failed
+    // save leaves the old file as it was.
+    QSaveFile file(savePath);
+    if (!file.open(QIODevice::WriteOnly) ||
+        file.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size()) || !file.commit()) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        reportSaveFailure(savePath, reason);
+        return false;
+    }
+    m_changed = false;
+    if (overSource) {
+        const core::DroppedContent dropped = m_dropped;
+        m_dropped = {};
+        m_messages.show(&m_window,
+                        QStringLiteral("The unit was saved in the editor's layout, which does not keep %1 comment "
+                                       "line(s), %2 sub-section(s) and %3 text(s) after \";\".\r\nThe old file "
+                                       "was kept as %4.")
+                            .arg(dropped.comments)
+                            .arg(dropped.subSections)
+                            .arg(dropped.trailingTexts)
+                            .arg(QDir::toNativeSeparators(savePath + QStringLiteral(".bak"))),
+                        kAppTitle);
+    }
+    return true;
+}
+
+} // namespace nirb::editor

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "core/catalog.h"
+#include "core/unit_file.h"
+#include "editor/field_layout.h"
+#include "editor/field_rows.h"
+#include "forms/services.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace nirb::editor {
+
+// The current unit: where it comes from and goes to, its caption, and the reading and writing of unit
+// files into and out of the field rows. A file is read and decoded whole before anything is replaced, so
+// a file that cannot be read leaves the current unit exactly as it was.
+class UnitDocument {
+public:
+    // The most rows a unit can have: row indices and tab positions are 16-bit.
+    static constexpr int kMaxRows = 32766;
+
+    UnitDocument(forms::Form& window, FieldRows& rows, FieldLayout& layout, const core::Catalog& catalog,
+                 forms::MessageBoxService& messages);
+    Q_DISABLE_COPY_MOVE(UnitDocument)
+
+    QString CurrentPath;
+    QString CurrentTitle;
+
+    // Reads the unit file at path and makes it the current unit, shown under title. On failure the user
+    // is told why and false comes back.
+    bool LoadUnitFile(const QString& path, const QString& title);
+    // Writes the rows to the save name made from CurrentPath; false (after telling the user) on failure.
+    bool SaveUnitFile();
+    // A unit with one row per catalog field, with the fields' defaults.
+    bool newAdvanced();
+    // A unit read from a template in the working folder ("land unit.cfg" and the like).
+    bool newFromTemplate(const QString& templateName);
+
+    // Whether the user edited a value since the unit was read, made or saved.
+    bool isChanged() const { return m_changed; }
+    void markChanged() { m_changed = true; }
+    // Whether any unit was read or made yet.
+    bool hasUnit() const { return m_hasUnit; }
+
+    void setCaption();
+    // The rows as they would be written: field names and values, a choice row's value from its box.
+    std::vector<core::UnitRow> currentRows() const;
+
+private:
+    struct ReadUnit {
+        core::UnitFileContent content;
+    };
+    std::optional<ReadUnit> readUnit(const QString& path);
+    std::optional<QString> checkRowsFit(const std::vector<core::UnitRow>& rows) const;
+    void showRows(const std::vector<core::UnitRow>& rows);
+    // Whether saving to savePath replaces the file the unit was read from, which holds what the fixed
+    // layout does not keep.
+    bool savesOverSource(const QString& savePath) const;
+    // Copies the file at savePath, byte for byte, to the same name with ".bak" added.
+    bool keepBackup(const QString& savePath);
+    void reportOpenFailure(const QString& path, const QString& reason);
+    void reportSaveFailure(const QString& path, const QString& reason);
+
+    forms::Form& m_window;
+    FieldRows& m_rows;
+    FieldLayout& m_layout;
+    const core::Catalog& m_catalog;
+    forms::MessageBoxService& m_messages;
+    bool m_changed = false;
+    bool m_hasUnit = false;
+    // The file the unit was read from and what the fixed layout will not keep of it; a save over that
+    // very file first keeps the old one beside it.
+    QString m_sourcePath;
+    core::DroppedContent m_dropped;
+};
+
+} // namespace nirb::editor

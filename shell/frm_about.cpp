@@ -1,0 +1,90 @@
+#include "shell/frm_about.h"
+
+#include "shell/module1.h"
+#include "shell/pictures.h"
+#include "shell/version.h"
+
+#include <QShortcut>
+
+namespace nirb::shell {
+
+namespace {
+
+QFont arial(double points, bool bold) {
+    QFont font(QStringLiteral("Arial"));
+    font.setPointSizeF(points);
+    font.setBold(bold);
+    return font;
+}
+
+// What the program is built on, thanked in two columns of three.
+const char* const kThanks[] = {"The Qt Project", "CMake", "GoogleTest", "Debian", "GCC", "Ninja"};
+
+} // namespace
+
+frmAbout::frmAbout(forms::Form& mainWindow, forms::Services& services)
+    : forms::Form(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      m_mainWindow(mainWindow), m_services(services) {
+    setCaption(QStringLiteral("About NIRB"));
+    setInnerSize(5655, 3465);
+    setFixedSize(size());
+
+    picIcon.move(120, 240, 540, 540);
+    picIcon.setBackground(QColor(192, 192, 192));
+    lblTitle.setFont(arial(12, true));
+    lblTitle.move(2160, 120);
+    for (forms::Label* link : {&lblGoTo, &lblMailTo}) {
+        link->setFont(arial(9.75, false));
+        link->setColour(QColor(0, 0, 255));
+    }
+    lblGoTo.move(2047, 600);
+    lblMailTo.move(1965, 1080);
+    lblGoTo.setOnClick([this] { lblGoTo_Click(); });
+    lblMailTo.setOnClick([this] { lblMailTo_Click(); });
+
+    auto heading = std::make_unique<forms::Label>(*this, nullptr, QStringLiteral("Thanks to"));
+    heading->setFont(arial(9.75, true));
+    heading->move(240, 1800);
+    lblThanks.push_back(std::move(heading));
+    for (int i = 0; i < 6; ++i) {
+        auto name = std::make_unique<forms::Label>(*this, nullptr, QString::fromLatin1(kThanks[i]));
+        name->setFont(arial(9, false));
+        name->move(i < 3 ? 2160 : 3600, 1560 + 240 * (i % 3));
+        lblThanks.push_back(std::move(name));
+    }
+
+    lblTip.move(240, 2640);
+    lblVersion.move(240, 2880);
+    lblDescription.move(240, 3120);
+    cmdOK.move(4245, 2880, 1260, 345);
+    cmdOK.setDefault(true);
+    cmdOK.setOnClick([this] { cmdOK_Click(); });
+    // OK is the default and the cancel button: Enter and Esc press it.
+    for (const QKeySequence& key : {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter),
+                                   QKeySequence(Qt::Key_Escape)}) {
+        auto* shortcut = new QShortcut(key, this);
+        connect(shortcut, &QShortcut::activated, this, [this] { cmdOK.click(); });
+    }
+}
+
+void frmAbout::Form_Load() {
+    setWindowIcon(programIcon());
+    picIcon.setPicture(iconPicture());
+    lblVersion.setCaption(versionTextWithComments());
+}
+
+void frmAbout::Form_QueryUnload(bool& cancel, forms::UnloadMode mode) {
+    Q_UNUSED(cancel);
+    Q_UNUSED(mode);
+    unload();
+}
+
+void frmAbout::cmdOK_Click() { unload(); }
+
+void frmAbout::lblGoTo_Click() { Module1::ShellOpenBrowser(m_mainWindow, lblGoTo.caption(), m_services); }
+
+void frmAbout::lblMailTo_Click() {
+    Module1::ShellOpenMail(m_mainWindow, QStringLiteral("mailto:") + lblMailTo.caption(), m_services);
+}
+
+} // namespace nirb::shell

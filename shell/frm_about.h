@@ -1,0 +1,47 @@
+#pragma once
+
+#include "forms/control_array.h"
+#include "forms/controls.h"
+#include "forms/form.h"
+#include "forms/services.h"
+
+#include <memory>
+
+namespace nirb::shell {
+
+// The About box: brand, icon, version, thanks and the two links.
+class frmAbout : public forms::Form {
+    Q_OBJECT
+public:
+    // Where the links lead; the text shown is the address opened.
+    inline static const QString kWebAddress = QStringLiteral("https://github.com/nirb-editor/nirb");
+    inline static const QString kMailAddress = QStringLiteral("nirb-editor@users.noreply.github.com");
+
+    frmAbout(forms::Form& mainWindow, forms::Services& services);
+
+    void cmdOK_Click();
+    void lblGoTo_Click();
+    void lblMailTo_Click();
+
+    forms::PictureBox picIcon{*this, nullptr};
+    forms::Label lblTitle{*this, nullptr, QStringLiteral("DRUVE Utilities")};
+    forms::Label lblGoTo{*this, nullptr, kWebAddress};
+    forms::Label lblMailTo{*this, nullptr, kMailAddress};
+    std::vector<std::unique_ptr<forms::Label>> lblThanks;
+    forms::Line line0{*this, nullptr, 240, 2400, 5450, 2400, Qt::white, 2};
+    forms::Line line1{*this, nullptr, 225, 2400, 5450, 2400, QColor(128, 128, 128), 1};
+    forms::Label lblTip{*this, nullptr, QStringLiteral("Press F1 for extended help on any field.")};
+    forms::Label lblVersion{*this, nullptr, QStringLiteral("Version")};
+    forms::Label lblDescription{*this, nullptr, QStringLiteral("NIRB (Unit Field Editor)")};
+    forms::Button cmdOK{*this, nullptr, QStringLiteral("OK")};
+
+protected:
+    void Form_Load() override;
+    void Form_QueryUnload(bool& cancel, forms::UnloadMode mode) override;
+
+private:
+    forms::Form& m_mainWindow;
+    forms::Services& m_services;
+};
+
+} // namespace nirb::shell

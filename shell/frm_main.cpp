@@ -1,0 +1,145 @@
+#include "shell/frm_main.h"
+
+#include "core/numeric.h"
+#include "core/whole_file.h"
+#include "editor/program_texts.h"
+#include "shell/frm_about.h"
+#include "shell/module1.h"
+#include "shell/pictures.h"
+#include "shell/window_placement.h"
+
+#include <QCoreApplication>
+
+namespace nirb::shell {
+
+frmMain::frmMain(forms::Services& services)
+    : forms::Form(nullptr, Qt::Window), document(*this, rows, layout, catalog, services.messages),
+      commands(*this, document, catalog, services, [] { Module1::CloseAllAndEnd(); }), m_services(services) {
+    setCaption(editor::kMainCaption);
+    setKeyPreview(true);
+    setInnerSize(6240, 5310);
+    createMenus();
+
+    pic1.move(360, 240, 5655, 4455);
+    pic1.setVisible(false);
+    picNIRB.move(0, 0, 3240, 1740);
+    vsb1.move(5280, 0, 255, 245745);
+    vsb1.setSmallChange(500);
+    vsb1.setLargeChange(2000);
+    vsb1.setVisible(false);
+
+    vsb1.setOnChange([this] { layout.vsb1_Change(); });
+    pic1.setOnWheel([this](int notches) { layout.scrollByNotches(notches); });
+    setOnFocusChanged([this](forms::Control* control) {
+        if (control->widget()->parentWidget() == pic1.widget() && control != &vsb1)
+            layout.scrollIntoView(*control);
+    });
+    rows.setOnEdited([this] { document.markChanged(); });
+}
+
+frmMain::~frmMain() = default;
+
+void frmMain::createMenus() {
+    forms::Menu file = addMenu(QStringLiteral("mnuFile"), QStringLiteral("&File"));
+    forms::Menu newMenu = file.addSubmenu(QStringLiteral("mnuFileNew"), QStringLiteral("&New"));
+    newMenu.addItem(QStringLiteral("mnuNewAdvanced"), QStringLiteral("&Advanced"), QKeySequence(Qt::Key_F6),
+                    [this] { commands.mnuNewAdvanced_Click(); });
+    newMenu.addItem(QStringLiteral("mnuNewLand"), QStringLiteral("&Land"), QKeySequence(Qt::Key_F7),
+                    [this] { commands.mnuNewLand_Click(); });
+    newMenu.addItem(QStringLiteral("mnuNewSea"), QStringLiteral("&Sea"), QKeySequence(Qt::Key_F8),
+                    [this] { commands.mnuNewSea_Click(); });
+    newMenu.addItem(QStringLiteral("mnuNewAir"), QStringLiteral("&Air"), QKeySequence(Qt::Key_F9),
+                    [this] { commands.mnuNewAir_Click(); });
+    file.addItem(QStringLiteral("mnuFileOpen"), QStringLiteral("&Open"), QKeySequence(Qt::CTRL | Qt::Key_O),
+                 [this] { commands.mnuFileOpen_Click(); });
+    file.addSeparator(QStringLiteral("mnuFileBar1"));
+    file.addItem(QStringLiteral("mnuFileSave"), QStringLiteral("&Save"), QKeySequence(Qt::CTRL | Qt::Key_S),
+                 [this] { commands.mnuFileSave_Click(); });
+    file.addItem(QStringLiteral("mnuFileSaveAs"), QStringLiteral("Save &As..."), QKeySequence(),
+                 [this] { commands.mnuFileSaveAs_Click(); });
+    file.addSeparator(QStringLiteral("mnuFileBar6"), false);
+    file.addItem(QStringLiteral("mnuFileExit"), QStringLiteral("E&xit"), QKeySequence(),
+                 [this] { commands.mnuFileExit_Click(); });
+
+    forms::Menu help = addMenu(QStringLiteral("mnuHelp"), QStringLiteral("&Help"));
+    help.addItem(QStringLiteral("mnuHelpAbout"), QStringLiteral("&About NIRB ..."), QKeySequence(),
+                 [this] { mnuHelpAbout_Click(); });
+}
+
+void frmMain::Form_Load() {
+    const Placement placement = readPlacement(m_services.settings);
+    setWindowBounds(placement.left, placement.top, placement.width, placement.height);
+    keepTitleBarOnScreen(*this);
+    setWindowIcon(programIcon());
+    picNIRB.setPicture(bannerPicture());
+    InitLayoutMetrics();
+    Form_Resize();
+    pic1.move(0, 0, innerWidth(), innerHeight());
+    pic1.setVisible(true);
+    LoadCatalog();
+}
+
+void frmMain::InitLayoutMetrics() {
+    metrics.RowHeight = core::roundToInt32(rows.txt(0).height());
+    metrics.BottomMargin = 1500;
+    metrics.LabelLeft = 200;
+    metrics.TextWidth = 3735;
+}
+
+void frmMain::Form_Resize() {
+    const float W = innerWidth();
+    const float H = innerHeight();
+    pic1.setWidth(W);
+    const std::int32_t a = core::roundToInt32(double(W) - picNIRB.width());
+    picNIRB.move(static_cast<float>(a) / 2, 100);
+    vsb1.move(static_cast<float>(core::roundToInt32(double(W) - vsb1.width() - 50)),
+              static_cast<float>(core::roundToInt32(double(layout.ScrollScale) * vsb1.value())), vsb1.width(),
+              static_cast<float>(std::max(0, core::roundToInt32(double(H) - 50))));
+}
+
+void frmMain::LoadCatalog() {
+    catalog.CatalogLoaded = false;
+    const core::FileBytes file = core::readWholeFile("nirb.cfg");
+    if (file.opened)
+        core::parseCatalogBytes(file.bytes, catalog);
+    if (file.error) {
+        m_services.messages.show(this,
+                                 QStringLiteral("Error opening NIRB configuration file: nirb.cfg\r\n") +
+                                     QString::fromStdString(file.error.message()),
+                                 editor::kAppTitle);
+        return;
+    }
+    catalog.CatalogLoaded = true;
+}
+
+void frmMain::Form_QueryUnload(bool& cancel, forms::UnloadMode mode) {
+    // The session ending is not refused; any other close may be called off over unsaved edits.
+    if (mode != forms::UnloadMode::System && !commands.confirmDiscardChanges()) {
+        cancel = true;
+        return;
+    }
+    Module1::CloseAllAndEnd();
+}
+
+void frmMain::Form_Unload(bool& cancel) {
+    Q_UNUSED(cancel);
+    catalog.resetArrays();
+    rows.ClearFieldRows();
+    const auto& loaded = forms::Form::loadedForms();
+    for (auto i = static_cast<std::int16_t>(loaded.size() - 1); i >= 1; --i) {
+        if (std::size_t(i) < loaded.size() && loaded[std::size_t(i)] != this)
+            loaded[std::size_t(i)]->unload();
+    }
+    storePlacement(m_services.settings, *this);
+    QCoreApplication::quit();
+}
+
+void frmMain::Form_KeyDown(int keyCode, int shift) { commands.Form_KeyDown(keyCode, shift); }
+
+void frmMain::mnuHelpAbout_Click() {
+    auto* about = new frmAbout(*this, m_services);
+    about->setAttribute(Qt::WA_DeleteOnClose);
+    about->showModal(this);
+}
+
+} // namespace nirb::shell

@@ -1,0 +1,59 @@
+#include "shell/frm_splash.h"
+
+#include "shell/frm_main.h"
+#include "shell/pictures.h"
+#include "shell/version.h"
+
+namespace nirb::shell {
+
+namespace {
+QFont arial(double points, bool bold) {
+    QFont font(QStringLiteral("Arial"));
+    font.setPointSizeF(points);
+    font.setBold(bold);
+    return font;
+}
+} // namespace
+
+frmSplash::frmSplash(forms::Services& services)
+    : forms::Form(nullptr, Qt::Dialog | Qt::CustomizeWindowHint), m_services(services) {
+    setInnerSize(6255, 4455);
+    setFixedSize(size());
+    fraMainFrame.move(45, -15, 6060, 4350);
+    lblProductName.setFont(arial(18, true));
+    lblProductName.move(1680, 240);
+    picLogo.move(2040, 1080, 2175, 2550);
+    lblDesc.setFont(arial(9.75, true));
+    lblDesc.move(1800, 2880);
+    lblVersion.setFont(arial(12, true));
+    lblVersion.setAlignRight(true);
+    lblVersion.move(2040, 3240);
+    cmdAccept.move(2520, 3720, 975, 495);
+    cmdAccept.setDefault(true);
+    cmdAccept.setOnClick([this] { cmdAccept_Click(); });
+}
+
+void frmSplash::Form_Load() {
+    const float W = innerWidth();
+    setWindowIcon(programIcon());
+    picLogo.setPicture(bannerPicture());
+    picLogo.move((W - picLogo.width()) / 2, 1000);
+    lblVersion.setCaption(versionText());
+    lblDesc.move((W - lblDesc.width()) / 2, picLogo.top() + picLogo.height() + 200);
+    lblVersion.move((W - lblVersion.width()) / 2, lblDesc.top() + lblDesc.height() + 100);
+    cmdAccept.move((W - cmdAccept.width()) / 2, lblVersion.top() + lblVersion.height() + 100);
+}
+
+void frmSplash::showEvent(QShowEvent* event) {
+    forms::Form::showEvent(event);
+    centreOnScreen();
+}
+
+void frmSplash::cmdAccept_Click() {
+    auto* main = new frmMain(m_services);
+    main->setAttribute(Qt::WA_DeleteOnClose);
+    main->showForm();
+    unload();
+}
+
+} // namespace nirb::shell

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "forms/controls.h"
+#include "forms/form.h"
+#include "forms/services.h"
+
+#include <memory>
+
+namespace nirb::shell {
+
+// The window shown at start: brand, logo, title, version and OK, which opens the main window.
+class frmSplash : public forms::Form {
+    Q_OBJECT
+public:
+    explicit frmSplash(forms::Services& services);
+
+    void cmdAccept_Click();
+
+    forms::Frame fraMainFrame{*this, nullptr};
+    forms::Label lblProductName{*this, &fraMainFrame, QStringLiteral("DRUVE Utilities")};
+    forms::PictureBox picLogo{*this, &fraMainFrame};
+    forms::Label lblDesc{*this, &fraMainFrame, QStringLiteral("NIRB (Unit Field Editor)")};
+    forms::Label lblVersion{*this, &fraMainFrame, QStringLiteral("Version")};
+    forms::Button cmdAccept{*this, &fraMainFrame, QStringLiteral("OK")};
+
+protected:
+    void Form_Load() override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    forms::Services& m_services;
+};
+
+} // namespace nirb::shell

@@ -1,0 +1,81 @@
+#include "shell/window_placement.h"
+
+#include "editor/program_texts.h"
+#include "forms/form.h"
+
+#include <QGuiApplication>
+#include <QLocale>
+#include <QScreen>
+
+#include <cmath>
+
+namespace nirb::shell {
+
+namespace {
+
+const QString kSection = QStringLiteral("Settings");
+
+// Sizes below this are unusable and above it no screen shows; positions stay within the same reach.
+constexpr float kMinimumSize = 1500.0f;
+constexpr float kLargestValue = 1.0e6f;
+
+float readNumber(forms::SettingsStore& settings, const QString& key, float defaultValue, float minimum) {
+    const QString text =
+        settings.getSetting(editor::kAppTitle, kSection, key, QString::number(defaultValue)).trimmed();
+    bool ok = false;
+    float value = QLocale::c().toFloat(text, &ok);
+    if (!ok)
+        value = QLocale().toFloat(text, &ok);
+    if (!ok || !std::isfinite(value) || value < minimum || value > kLargestValue)
+        return defaultValue;
+    return value;
+}
+
+QString numberText(float value) {
+    return value == std::floor(value) ? QString::number(static_cast<qint64>(value)) : QString::number(value);
+}
+
+} // namespace
+
+Placement readPlacement(forms::SettingsStore& settings) {
+    const Placement defaults;
+    Placement placement;
+    placement.left = readNumber(settings, QStringLiteral("MainLeft"), defaults.left, -kLargestValue);
+    placement.top = readNumber(settings, QStringLiteral("MainTop"), defaults.top, -kLargestValue);
+    placement.width = readNumber(settings, QStringLiteral("MainWidth"), defaults.width, kMinimumSize);
+    placement.height = readNumber(settings, QStringLiteral("MainHeight"), defaults.height, kMinimumSize);
+    return placement;
+}
+
+void storePlacement(forms::SettingsStore& settings, const forms::Form& window) {
+    if (window.isMinimised())
+        return;
+    settings.saveSetting(editor::kAppTitle, kSection, QStringLiteral("MainLeft"), numberText(window.windowLeft()));
+    settings.saveSetting(editor::kAppTitle, kSection, QStringLiteral("MainTop"), numberText(window.windowTop()));
+    settings.saveSetting(editor::kAppTitle, kSection, QStringLiteral("MainWidth"), numberText(window.windowWidth()));
+    settings.saveSetting(editor::kAppTitle, kSection, QStringLiteral("MainHeight"),
+                         numberText(window.windowHeight()));
+}
+
+void keepTitleBarOnScreen(forms::Form& window) {
+    const QRect frame = window.frameGeometry();
+    // The strip along the top of the window that the user drags it by.
+    const QRect titleBar(frame.left(), frame.top(), frame.width(), 24);
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    for (const QScreen* screen : screens) {
+        const QRect overlap = screen->availableGeometry().intersected(titleBar);
+        if (overlap.width() >= 48 && overlap.height() >= 8)
+            return;
+    }
+    const QScreen* screen = QGuiApplication::screenAt(frame.center());
+    if (screen == nullptr)
+        screen = QGuiApplication::primaryScreen();
+    if (screen == nullptr)
+        return;
+    const QRect area = screen->availableGeometry();
+    const int left = std::clamp(frame.left(), area.left(), std::max(area.left(), area.right() - frame.width()));
+    const int top = std::clamp(frame.top(), area.top(), std::max(area.top(), area.bottom() - 24));
+    window.move(left, top);
+}
+
+} // namespace nirb::shell

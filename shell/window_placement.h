@@ -1,0 +1,27 @@
+#pragma once
+
+#include "forms/services.h"
+
+namespace nirb::forms {
+class Form;
+}
+
+namespace nirb::shell {
+
+// The main window's outer bounds in screen twips, kept in the settings store between runs.
+struct Placement {
+    float left = 1000;
+    float top = 1000;
+    float width = 6500;
+    float height = 6500;
+};
+
+// The stored placement; a key that is absent, does not read as a number, or gives a size too small to use
+// or beyond any screen takes its default.
+Placement readPlacement(forms::SettingsStore& settings);
+// Stores the window's bounds unless it is minimised (a maximised window stores its maximised bounds).
+void storePlacement(forms::SettingsStore& settings, const forms::Form& window);
+// Moves the window just enough that its title bar is on a screen, when it is off every screen.
+void keepTitleBarOnScreen(forms::Form& window);
+
+} // namespace nirb::shell
