@@ -33,7 +33,9 @@ Form::~Form() {
     forms.erase(std::remove(forms.begin(), forms.end(), this), forms.end());
 }
 
-const std::vector<Form*>& Form::loadedForms() { return loadedList(); }
+const std::vector<Form*>& Form::loadedForms() {
+    return loadedList();
+}
 
 void Form::load() {
     if (m_loaded)
@@ -110,14 +112,34 @@ void Form::closeEvent(QCloseEvent* event) {
     setAttribute(Qt::WA_DeleteOnClose, false);
 }
 
-float Form::innerWidth() const { return isMinimised() ? 0.0f : pixelsToTwips(m_client->width()); }
+float Form::innerWidth() const {
+    return isMinimised() ? 0.0f : pixelsToTwips(m_client->width());
+}
 
-float Form::innerHeight() const { return isMinimised() ? 0.0f : pixelsToTwips(m_client->height()); }
+float Form::innerHeight() const {
+    return isMinimised() ? 0.0f : pixelsToTwips(m_client->height());
+}
 
-float Form::windowLeft() const { return pixelsToTwips(frameGeometry().x()); }
-float Form::windowTop() const { return pixelsToTwips(frameGeometry().y()); }
-float Form::windowWidth() const { return pixelsToTwips(frameGeometry().width()); }
-float Form::windowHeight() const { return pixelsToTwips(frameGeometry().height()); }
+QRectF Form::outerBounds() const {
+    const QRect frame = frameGeometry();
+    if (frame == m_setPixels)
+        return m_setBounds;
+    return QRectF(pixelsToTwips(frame.x()), pixelsToTwips(frame.y()), pixelsToTwips(frame.width()),
+                  pixelsToTwips(frame.height()));
+}
+
+float Form::windowLeft() const {
+    return static_cast<float>(outerBounds().x());
+}
+float Form::windowTop() const {
+    return static_cast<float>(outerBounds().y());
+}
+float Form::windowWidth() const {
+    return static_cast<float>(outerBounds().width());
+}
+float Form::windowHeight() const {
+    return static_cast<float>(outerBounds().height());
+}
 
 void Form::setWindowBounds(float left, float top, float width, float height) {
     const QSize outer(twipsToPixels(width), twipsToPixels(height));
@@ -126,6 +148,8 @@ void Form::setWindowBounds(float left, float top, float width, float height) {
     resize((outer - frameExtra).expandedTo(QSize(1, 1)));
     // Until the window manager has framed the window its frame is unknown; the size is corrected then.
     m_pendingOuterSize = frameExtra.isNull() ? outer : QSize();
+    m_setBounds = QRectF(left, top, width, height);
+    m_setPixels = QRect(QPoint(twipsToPixels(left), twipsToPixels(top)), outer);
     layoutClientArea();
 }
 
@@ -146,7 +170,9 @@ void Form::layoutClientArea() {
     m_client->setGeometry(0, menuHeight, width(), std::max(0, height() - menuHeight));
 }
 
-bool Form::isMinimised() const { return (windowState() & Qt::WindowMinimized) != 0; }
+bool Form::isMinimised() const {
+    return (windowState() & Qt::WindowMinimized) != 0;
+}
 
 void Form::centreOnScreen() {
     const QScreen* screen = this->screen() != nullptr ? this->screen() : QGuiApplication::primaryScreen();

@@ -37,9 +37,9 @@ public:
 
     bool isLoaded() const { return m_loaded; }
     void load();
-    void showForm();                  // loads if needed, then shows; does not wait
-    void showModal(Form* owner);      // loads, shows centred over owner, returns once unloaded
-    void unload();                    // runs Form_Unload (which may refuse), then leaves the list and goes
+    void showForm();             // loads if needed, then shows; does not wait
+    void showModal(Form* owner); // loads, shows centred over owner, returns once unloaded
+    void unload();               // runs Form_Unload (which may refuse), then leaves the list and goes
 
     // The inner area, below the menu bar, in twips.
     float innerWidth() const;
@@ -103,6 +103,11 @@ private:
     bool m_unloading = false;
     bool m_keyPreview = false;
     QSize m_pendingOuterSize; // outer size to restore once the window manager has framed the window
+    // The outer bounds as the program set them, in twips, reported as such while the window still stands
+    // on the pixels they were rounded to.
+    QRectF m_setBounds;
+    QRect m_setPixels;
+    QRectF outerBounds() const;
 };
 
 // Shift, Ctrl and Alt of a key event, as the program numbers them.

@@ -1,0 +1,21 @@
+#include "shell/frm_main.h"
+#include "support/fake_services.h"
+#include "support/temp_workdir.h"
+
+#include <gtest/gtest.h>
+
+using namespace nirb;
+
+TEST(MainWindow, OpensWithDefaultPlacementAndReadsTheShippedCatalog) {
+    test::TempWorkDir work;
+    work.copyFrom(test::shippedData("nirb.cfg"), "nirb.cfg");
+    test::FakeServices fakes;
+    shell::frmMain window(fakes.services);
+    window.showForm();
+    EXPECT_EQ(window.windowWidth(), 6500);
+    EXPECT_EQ(window.windowHeight(), 6500);
+    EXPECT_TRUE(window.catalog.CatalogLoaded);
+    EXPECT_TRUE(fakes.messages.shown.empty());
+    EXPECT_EQ(window.metrics.RowHeight, 285);
+    window.unload();
+}
