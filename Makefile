@@ -1,17 +1,21 @@
 # Everyday commands. Each one installs the Debian packages it needs first.
 #   make run    build and start the editor in ./work
 #   make test   build and run every test, then again under ASan and UBSan
+#   make install PREFIX=...   install the program and its desktop integration
+#   make package              build a Debian package
 
 BUILD      ?= build
+RELEASE_BUILD ?= build-release
+PREFIX     ?= /usr/local
 ASAN_BUILD ?= build-asan
 GENERATOR  := Ninja
 JOBS       ?= $(shell nproc)
 
 BUILD_PACKAGES := cmake ninja-build g++ qt6-base-dev libgl-dev
 RUN_PACKAGES   := qt6-qpa-plugins fonts-dejavu-core fonts-liberation
-TEST_PACKAGES  := libgtest-dev libgmock-dev xvfb xauth
+TEST_PACKAGES  := libgtest-dev libgmock-dev xvfb xauth desktop-file-utils appstream shared-mime-info
 
-.PHONY: all build run test test-debug test-asan deps-build deps-run deps-test format clean
+.PHONY: all build run install package test test-debug test-asan deps-build deps-run deps-test format clean
 
 all: build
 
@@ -43,6 +47,17 @@ test-asan: deps-test $(ASAN_BUILD)/build.ninja
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 \
 		UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --output-on-failure -j $(JOBS)
+
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX)
+
+# A Debian package of a release build, in $(RELEASE_BUILD)/.
+package: deps-build
+	@scripts/ensure-packages dpkg-dev file
+	cmake -S . -B $(RELEASE_BUILD) -G $(GENERATOR) -DCMAKE_BUILD_TYPE=Release -DNIRB_BUILD_TESTS=OFF
+	cmake --build $(RELEASE_BUILD) -j $(JOBS)
+	cd $(RELEASE_BUILD) && cpack
+	@ls $(RELEASE_BUILD)/*.deb
 
 format:
 	find core forms editor shell tests bench fuzz -name '*.cpp' -o -name '*.h' | xargs -r clang-format -i
