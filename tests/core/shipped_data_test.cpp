@@ -1,0 +1,219 @@
+// The catalog and the templates that ship with the editor, read with the program's own parsers.
+#include "core/catalog.h"
+#include "core/code_page.h"
+#include "core/unit_file.h"
+#include "core/whole_file.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace nirb::core {
+namespace {
+
+std::string readBytes(const std::string& path) {
+    const FileBytes file = readWholeFile(path);
+    EXPECT_FALSE(file.error) << path << ": " << file.error.message();
+    return file.bytes;
+}
+
+std::string shipped(const std::string& name) {
+    return readBytes(std::string(NIRB_SHIPPED_DATA_DIR "/") + name);
+}
+std::string testData(const std::string& name) {
+    return readBytes(std::string(NIRB_TEST_DATA_DIR "/") + name);
+}
+
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+std::u16string u16(const std::string& ascii) {
+    return decodeCodePage(ascii);
+}
+std::string narrow(const std::u16string& text) {
+    return encodeCodePage(text).value_or("<not encodable>");
+}
+
+struct CommonField {
+    std::string name;
+    std::string typicalValue;
+};
+
+// The fields that unit files commonly hold, with their typical values: name TAB value TAB count.
+std::vector<CommonField> commonFields() {
+    std::vector<CommonField> fields;
+    for (const std::string& line : linesOf(testData("unit-fields.tsv"))) {
+        if (line.empty() || line[0] == '#')
+            continue;
+        const std::size_t tab1 = line.find('\t');
+        const std::size_t tab2 = line.find('\t', tab1 + 1);
+        fields.push_back({line.substr(0, tab1), line.substr(tab1 + 1, tab2 - tab1 - 1)});
+    }
+    return fields;
+}
+
+// The common names of each choice list, in order: a "[SECTION]" line, then the names on one line.
+std::map<std::string, std::vector<std::string>> commonChoices() {
+    std::map<std::string, std::vector<std::string>> lists;
+    std::string section;
+    for (const std::string& line : linesOf(testData("unit-choices.txt"))) {
+        if (line.empty() || line[0] == '#')
+            continue;
+        if (line[0] == '[') {
+            section = line;
+            continue;
+        }
+        std::istringstream names(line);
+        for (std::string name; names >> name;)
+            lists[section].push_back(name);
+    }
+    return lists;
+}
+
+Catalog shippedCatalog() {
+    Catalog catalog;
+    parseCatalogBytes(shipped("nirb.cfg"), catalog);
+    catalog.CatalogLoaded = true; // as the main window sets it after a complete read
+    return catalog;
+}
+
+std::vector<std::string> asStrings(const TextArray& array) {
+    std::vector<std::string> texts;
+    for (const std::u16string& text : array)
+        texts.push_back(narrow(text));
+    return texts;
+}
+
+// Sentences of a help text: each ends with ".", "!" or "?" followed by a space or the end of the text.
+int sentenceCount(const std::string& text) {
+    int count = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const bool end = text[i] == '.' || text[i] == '!' || text[i] == '?';
+        if (end && (i + 1 == text.size() || text[i + 1] == ' '))
+            ++count;
+    }
+    return count;
+}
+
+TEST(ShippedCatalog, HoldsEveryCommonFieldWithItsTypicalValueTooltipAndHelp) {
+    const Catalog catalog = shippedCatalog();
+    const std::vector<CommonField> fields = commonFields();
+    ASSERT_GT(fields.size(), 100u);
+    for (const CommonField& field : fields) {
+        SCOPED_TRACE(field.name);
+        std::int32_t index = -1;
+        const std::u16string tip = LookupField(catalog, u16(field.name), index);
+        ASSERT_GE(index, 0) << "not in the catalog";
+        const auto at = std::size_t(index);
+        EXPECT_EQ(narrow(catalog.FieldDefaults[at]), field.typicalValue);
+        EXPECT_FALSE(tip.empty());
+        EXPECT_FALSE(catalog.FieldHelp[at].empty());
+    }
+}
+
+TEST(ShippedCatalog, EveryFieldLineIsWholeAndUnique) {
+    const Catalog catalog = shippedCatalog();
+    const std::string bytes = shipped("nirb.cfg");
+    // A help text holding ";" would lose its end: the help column ends at the third ";" of the line.
+    bool inFields = false;
+    int fieldLines = 0;
+    for (const std::string& line : linesOf(bytes)) {
+        if (line.rfind('[', 0) == 0)
+            inFields = line.rfind("[UNITINFO]", 0) == 0;
+        else if (inFields && line.find(';') != std::string::npos) {
+            ++fieldLines;
+            EXPECT_EQ(std::count(line.begin(), line.end(), ';'), 2) << line;
+        }
+    }
+    ASSERT_EQ(std::size_t(fieldLines), catalog.FieldNames.size());
+
+    std::set<std::u16string> seen;
+    for (std::size_t i = 0; i < catalog.FieldNames.size(); ++i) {
+        const std::string name = narrow(catalog.FieldNames[i]);
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(seen.insert(catalog.FieldNames[i]).second) << "a second entry of a name is never found";
+        EXPECT_FALSE(name.empty());
+        EXPECT_EQ(name.find(' '), std::string::npos);
+        EXPECT_FALSE(catalog.FieldTips[i].empty());
+        const std::string help = narrow(catalog.FieldHelp[i]);
+        const int sentences = sentenceCount(help);
+        EXPECT_GE(sentences, 1) << help;
+        EXPECT_LE(sentences, 3) << help;
+        EXPECT_TRUE(help.back() == '.' || help.back() == '!' || help.back() == '?') << help;
+    }
+}
+
+TEST(ShippedCatalog, ChoiceListsHoldTheCommonNames) {
+    const Catalog catalog = shippedCatalog();
+    auto common = commonChoices();
+    ASSERT_EQ(common.size(), 3u);
+    EXPECT_EQ(asStrings(catalog.WeaponList), common["[WEAPONS]"]);
+    EXPECT_EQ(asStrings(catalog.ExplodeList), common["[EXPLODEAS]"]);
+    EXPECT_EQ(asStrings(catalog.SelfDestructList), common["[SELFDESTRUCTAS]"]);
+}
+
+// The choice list a row offers, by its field name upper-cased; nullptr for a plain row.
+const TextArray* choiceListFor(const Catalog& catalog, std::string name) {
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](unsigned char c) { return char(std::toupper(c)); });
+    if (name.rfind("WEAPON", 0) == 0)
+        return &catalog.WeaponList;
+    if (name == "EXPLODEAS")
+        return &catalog.ExplodeList;
+    if (name == "SELFDESTRUCTAS")
+        return &catalog.SelfDestructList;
+    return nullptr;
+}
+
+class ShippedTemplate : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(ShippedTemplate, IsAPlausibleUnitInTheFixedLayout) {
+    const std::string bytes = shipped(GetParam());
+    const UnitFileContent unit = readUnitBytes(bytes);
+    EXPECT_GE(unit.rows.size(), 40u);
+    EXPECT_LE(unit.rows.size(), 70u);
+    EXPECT_FALSE(unit.dropped.any());
+
+    const auto written = writeUnitBytes(unit.rows);
+    ASSERT_TRUE(std::holds_alternative<std::string>(written));
+    EXPECT_EQ(std::get<std::string>(written), bytes) << "writing what was read gives other bytes";
+
+    const Catalog catalog = shippedCatalog();
+    std::set<std::u16string> names;
+    int choiceRows = 0;
+    for (const UnitRow& row : unit.rows) {
+        const std::string name = narrow(row.name);
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(names.insert(row.name).second) << "field given twice";
+        EXPECT_FALSE(row.value.empty());
+        std::int32_t index = -1;
+        LookupField(catalog, row.name, index);
+        EXPECT_GE(index, 0) << "field not in the catalog";
+        if (const TextArray* list = choiceListFor(catalog, name)) {
+            ++choiceRows;
+            EXPECT_TRUE(std::find(list->begin(), list->end(), row.value) != list->end())
+                << narrow(row.value) << " is not in its choice list";
+        }
+    }
+    EXPECT_GE(choiceRows, 3) << "a unit has a weapon, an explosion and a self-destruction";
+}
+
+INSTANTIATE_TEST_SUITE_P(LandSeaAir, ShippedTemplate,
+                         ::testing::Values("land unit.cfg", "sea unit.cfg", "air unit.cfg"));
+
+} // namespace
+} // namespace nirb::core
