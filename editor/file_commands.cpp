@@ -4,6 +4,8 @@
 #include "editor/program_texts.h"
 #include "forms/controls.h"
 
+#include <QFileInfo>
+
 namespace nirb::editor {
 
 FileCommands::FileCommands(forms::Form& window, UnitDocument& document, const core::Catalog& catalog,
@@ -15,7 +17,8 @@ bool FileCommands::confirmDiscardChanges() {
     if (!m_document.isChanged())
         return true;
     const forms::Answer answer = m_services.messages.askYesNoCancel(
-        &m_window, QStringLiteral("Save changes to ") + m_document.CurrentTitle + QStringLiteral("?"), kAppTitle);
+        &m_window, QStringLiteral("Save changes to ") + m_document.CurrentTitle + QStringLiteral("?"),
+        kAppTitle);
     switch (answer) {
     case forms::Answer::Yes:
         return m_document.SaveUnitFile();
@@ -46,6 +49,13 @@ void FileCommands::mnuFileOpen_Click() {
     if (dlgCommonDialog.fileName().isEmpty())
         return;
     m_document.LoadUnitFile(dlgCommonDialog.fileName(), dlgCommonDialog.fileTitle());
+}
+
+void FileCommands::openFile(const QString& path) {
+    if (!confirmDiscardChanges())
+        return;
+    const QFileInfo file(path);
+    m_document.LoadUnitFile(file.absoluteFilePath(), file.fileName());
 }
 
 void FileCommands::mnuFileSaveAs_Click() {

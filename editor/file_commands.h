@@ -15,7 +15,8 @@ class FileCommands {
 public:
     inline static const QString kFilter = QStringLiteral("fbi Files (*.fbi)|*.fbi");
     static constexpr int kOpenFlags = forms::CommonDialog::FileMustExist | forms::CommonDialog::HideReadOnly;
-    static constexpr int kSaveAsFlags = forms::CommonDialog::OverwritePrompt | forms::CommonDialog::HideReadOnly;
+    static constexpr int kSaveAsFlags =
+        forms::CommonDialog::OverwritePrompt | forms::CommonDialog::HideReadOnly;
 
     FileCommands(forms::Form& window, UnitDocument& document, const core::Catalog& catalog,
                  forms::Services& services, std::function<void()> closeAllAndEnd);
@@ -32,6 +33,9 @@ public:
     void mnuFileSaveAs_Click();
     void mnuFileExit_Click();
     void Form_KeyDown(int keyCode, int shift);
+    // Opens a unit file named from outside the File menu (the command line, a file dropped on the window),
+    // after the question about unsaved edits.
+    void openFile(const QString& path);
 
     // Asks about unsaved edits: true when the command may go on (saved, or the user said No).
     bool confirmDiscardChanges();

@@ -11,11 +11,15 @@
 
 namespace nirb::editor {
 
-UnitDocument::UnitDocument(forms::Form& window, FieldRows& rows, FieldLayout& layout, const core::Catalog& catalog,
+UnitDocument::UnitDocument(forms::Form& window, FieldRows& rows, FieldLayout& layout,
+                           const core::Catalog& catalog, const DataFiles& dataFiles,
                            forms::MessageBoxService& messages)
-    : m_window(window), m_rows(rows), m_layout(layout), m_catalog(catalog), m_messages(messages) {}
+    : m_window(window), m_rows(rows), m_layout(layout), m_catalog(catalog), m_dataFiles(dataFiles),
+      m_messages(messages) {}
 
-void UnitDocument::setCaption() { m_window.setCaption(kMainCaption + kCaptionGap + CurrentTitle); }
+void UnitDocument::setCaption() {
+    m_window.setCaption(kMainCaption + kCaptionGap + CurrentTitle);
+}
 
 void UnitDocument::reportOpenFailure(const QString& path, const QString& reason) {
     m_messages.show(&m_window,
@@ -47,7 +51,9 @@ std::optional<UnitDocument::ReadUnit> UnitDocument::readUnit(const QString& path
 
 std::optional<QString> UnitDocument::checkRowsFit(const std::vector<core::UnitRow>& rows) const {
     if (rows.size() > std::size_t(kMaxRows))
-        return QStringLiteral("It holds %1 field lines; a unit can have at most %2.").arg(rows.size()).arg(kMaxRows);
+        return QStringLiteral("It holds %1 field lines; a unit can have at most %2.")
+            .arg(rows.size())
+            .arg(kMaxRows);
     // The edit boxes stand right of the widest field name, and that column must stay within 32,767 twips.
     const forms::Label& label = m_rows.lbl(0);
     const float widest = 32767.0f - 100.0f - 200.0f;
@@ -75,15 +81,15 @@ void UnitDocument::showRows(const std::vector<core::UnitRow>& rows) {
     m_layout.LayoutFields();
 }
 
-bool UnitDocument::LoadUnitFile(const QString& path, const QString& title) {
-    std::optional<ReadUnit> unit = readUnit(path);
+bool UnitDocument::LoadUnitFile(const QString& path, const QString& title, const QString& readPath) {
+    std::optional<ReadUnit> unit = readUnit(readPath);
     if (!unit)
         return false;
     CurrentPath = path;
     CurrentTitle = title;
     setCaption();
     showRows(unit->content.rows);
-    m_sourcePath = QFileInfo(path).absoluteFilePath();
+    m_sourcePath = QFileInfo(readPath).absoluteFilePath();
     m_dropped = unit->content.dropped;
     m_changed = false;
     m_hasUnit = true;
@@ -92,7 +98,7 @@ bool UnitDocument::LoadUnitFile(const QString& path, const QString& title) {
 
 bool UnitDocument::newFromTemplate(const QString& templateName) {
     const QString title = toQString(core::GetField(toU16(templateName), 1, u'.')) + QStringLiteral(".fbi");
-    return LoadUnitFile(templateName, title);
+    return LoadUnitFile(templateName, title, m_dataFiles.locate(templateName));
 }
 
 bool UnitDocument::newAdvanced() {
@@ -101,7 +107,8 @@ bool UnitDocument::newAdvanced() {
     for (std::size_t i = 0; i < m_catalog.FieldNames.size(); ++i)
         rows.push_back({m_catalog.FieldNames[i], m_catalog.FieldDefaults[i]});
     if (const auto problem = checkRowsFit(rows)) {
-        m_messages.show(&m_window, QStringLiteral("The field catalog cannot be made into a unit.\r\n") + *problem,
+        m_messages.show(&m_window,
+                        QStringLiteral("The field catalog cannot be made into a unit.\r\n") + *problem,
                         kAppTitle);
         return false;
     }
@@ -123,8 +130,8 @@ std::vector<core::UnitRow> UnitDocument::currentRows() const {
         const QString choice = tagElement(m_rows.txt(k).tag(), 3);
         bool isIndex = false;
         const int box = choice.toInt(&isIndex);
-        const QString value = isIndex && box >= 0 && box < m_rows.cbo.count() ? m_rows.cbo(box).text()
-                                                                              : m_rows.txt(k).text();
+        const QString value =
+            isIndex && box >= 0 && box < m_rows.cbo.count() ? m_rows.cbo(box).text() : m_rows.txt(k).text();
         rows.push_back({toU16(m_rows.lbl(k).caption()), toU16(value)});
     }
     return rows;
@@ -156,7 +163,8 @@ bool UnitDocument::keepBackup(const QString& savePath) {
     if (!problem.isEmpty()) {
         backup.cancelWriting();
         reportSaveFailure(savePath, QStringLiteral("The old file could not be kept as ") +
-                                        QDir::toNativeSeparators(backupPath) + QStringLiteral(": ") + problem);
+                                        QDir::toNativeSeparators(backupPath) + QStringLiteral(": ") +
+                                        problem);
         return false;
     }
     return true;
@@ -171,10 +179,11 @@ bool UnitDocument::SaveUnitFile() {
     const std::vector<core::UnitRow> rows = currentRows();
     const auto written = core::writeUnitBytes(rows);
     if (const auto* bad = std::get_if<core::UnencodableField>(&written)) {
-        reportSaveFailure(savePath, QStringLiteral("The field \"%1\" holds the character \"%2\" (U+%3), which a "
-                                                   "unit file cannot store. Nothing was saved.")
-                                        .arg(toQString(rows[bad->row].name), QString(QChar(bad->character)))
-                                        .arg(unsigned(bad->character), 4, 16, QLatin1Char('0')));
+        reportSaveFailure(savePath,
+                          QStringLiteral("The field \"%1\" holds the character \"%2\" (U+%3), which a "
+                                         "unit file cannot store. Nothing was saved.")
+                              .arg(toQString(rows[bad->row].name), QString(QChar(bad->character)))
+                              .arg(unsigned(bad->character), 4, 16, QLatin1Char('0')));
         return false;
     }
     const std::string& bytes = std::get<std::string>(written);
@@ -197,15 +206,16 @@ bool UnitDocument::SaveUnitFile() {
     if (overSource) {
         const core::DroppedContent dropped = m_dropped;
         m_dropped = {};
-        m_messages.show(&m_window,
-                        QStringLiteral("The unit was saved in the editor's layout, which does not keep %1 comment "
-                                       "line(s), %2 sub-section(s) and %3 text(s) after \";\".\r\nThe old file "
-                                       "was kept as %4.")
-                            .arg(dropped.comments)
-                            .arg(dropped.subSections)
-                            .arg(dropped.trailingTexts)
-                            .arg(QDir::toNativeSeparators(savePath + QStringLiteral(".bak"))),
-                        kAppTitle);
+        m_messages.show(
+            &m_window,
+            QStringLiteral("The unit was saved in the editor's layout, which does not keep %1 comment "
+                           "line(s), %2 sub-section(s) and %3 text(s) after \";\".\r\nThe old file "
+                           "was kept as %4.")
+                .arg(dropped.comments)
+                .arg(dropped.subSections)
+                .arg(dropped.trailingTexts)
+                .arg(QDir::toNativeSeparators(savePath + QStringLiteral(".bak"))),
+            kAppTitle);
     }
     return true;
 }

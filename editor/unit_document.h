@@ -2,6 +2,7 @@
 
 #include "core/catalog.h"
 #include "core/unit_file.h"
+#include "editor/data_files.h"
 #include "editor/field_layout.h"
 #include "editor/field_rows.h"
 #include "forms/services.h"
@@ -21,7 +22,7 @@ public:
     static constexpr int kMaxRows = 32766;
 
     UnitDocument(forms::Form& window, FieldRows& rows, FieldLayout& layout, const core::Catalog& catalog,
-                 forms::MessageBoxService& messages);
+                 const DataFiles& dataFiles, forms::MessageBoxService& messages);
     Q_DISABLE_COPY_MOVE(UnitDocument)
 
     QString CurrentPath;
@@ -29,12 +30,16 @@ public:
 
     // Reads the unit file at path and makes it the current unit, shown under title. On failure the user
     // is told why and false comes back.
-    bool LoadUnitFile(const QString& path, const QString& title);
+    bool LoadUnitFile(const QString& path, const QString& title) { return LoadUnitFile(path, title, path); }
+    // The same, reading the unit from readPath while it keeps path as its own (a template found where the
+    // program was installed is still saved in the working directory).
+    bool LoadUnitFile(const QString& path, const QString& title, const QString& readPath);
     // Writes the rows to the save name made from CurrentPath; false (after telling the user) on failure.
     bool SaveUnitFile();
     // A unit with one row per catalog field, with the fields' defaults.
     bool newAdvanced();
-    // A unit read from a template in the working folder ("land unit.cfg" and the like).
+    // A unit read from a template ("land unit.cfg" and the like), from the working folder or else from where
+    // the program was installed.
     bool newFromTemplate(const QString& templateName);
 
     // Whether the user edited a value since the unit was read, made or saved.
@@ -66,6 +71,7 @@ private:
     FieldRows& m_rows;
     FieldLayout& m_layout;
     const core::Catalog& m_catalog;
+    const DataFiles& m_dataFiles;
     forms::MessageBoxService& m_messages;
     bool m_changed = false;
     bool m_hasUnit = false;

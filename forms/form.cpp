@@ -5,11 +5,14 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDropEvent>
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QScreen>
+#include <QUrl>
 
 #include <algorithm>
 
@@ -27,7 +30,7 @@ Form::Form(QWidget* parent, Qt::WindowFlags flags) : QWidget(parent, flags), m_c
 }
 
 Form::~Form() {
-    if (m_keyPreview)
+    if (m_filterInstalled)
         qApp->removeEventFilter(this);
     auto& forms = loadedList();
     forms.erase(std::remove(forms.begin(), forms.end(), this), forms.end());
@@ -233,28 +236,95 @@ void Form::setOnFocusChanged(std::function<void(Control*)> onFocusChanged) {
 }
 
 void Form::setKeyPreview(bool on) {
-    if (on == m_keyPreview)
-        return;
     m_keyPreview = on;
-    if (on)
+    updateApplicationFilter();
+}
+
+void Form::setOnFilesDropped(const QStringList& extensions,
+                             std::function<void(const QStringList&)> onFilesDropped) {
+    m_dropExtensions = extensions;
+    m_onFilesDropped = std::move(onFilesDropped);
+    setAcceptDrops(true);
+    updateApplicationFilter();
+}
+
+// Key preview and file drops must see events before the widget under the focus or the pointer does, so
+// the window watches the application's events for its own widgets.
+void Form::updateApplicationFilter() {
+    const bool wanted = m_keyPreview || m_onFilesDropped;
+    if (wanted == m_filterInstalled)
+        return;
+    m_filterInstalled = wanted;
+    if (wanted)
         qApp->installEventFilter(this);
     else
         qApp->removeEventFilter(this);
 }
 
 bool Form::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress && m_loaded && watched->isWidgetType()) {
+    if (m_loaded && watched->isWidgetType()) {
         auto* widget = static_cast<QWidget*>(watched);
-        // A key event travels up from the focused widget; the window sees it once, at its first stop.
-        QWidget* firstReceiver = QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : this;
-        if (widget == firstReceiver && widget->window() == this) {
-            const auto* key = static_cast<QKeyEvent*>(event);
-            const int code = keyCodeOf(key->key());
-            if (code != 0)
-                Form_KeyDown(code, shiftStateOf(key->modifiers()));
+        if (widget->window() == this) {
+            if (m_keyPreview && event->type() == QEvent::KeyPress)
+                handleKeyPreview(widget, event);
+            else if (m_onFilesDropped && handleFileDrop(widget, event))
+                return true;
         }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+bool Form::handleKeyPreview(QWidget* widget, QEvent* event) {
+    // A key event travels up from the focused widget; the window sees it once, at its first stop.
+    QWidget* firstReceiver = QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : this;
+    if (widget != firstReceiver)
+        return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const int code = keyCodeOf(key->key());
+    if (code != 0)
+        Form_KeyDown(code, shiftStateOf(key->modifiers()));
+    return false;
+}
+
+QStringList Form::droppableFiles(const QMimeData* data) const {
+    QStringList files;
+    if (data == nullptr || !data->hasUrls())
+        return files;
+    for (const QUrl& url : data->urls()) {
+        const QString path = url.toLocalFile();
+        for (const QString& extension : m_dropExtensions) {
+            if (!path.isEmpty() && path.endsWith(extension, Qt::CaseInsensitive)) {
+                files << path;
+                break;
+            }
+        }
+    }
+    return files;
+}
+
+bool Form::handleFileDrop(QWidget* widget, QEvent* event) {
+    Q_UNUSED(widget);
+    switch (event->type()) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove: {
+        auto* drag = static_cast<QDragMoveEvent*>(event);
+        if (droppableFiles(drag->mimeData()).isEmpty())
+            return false;
+        drag->acceptProposedAction();
+        return true;
+    }
+    case QEvent::Drop: {
+        auto* drop = static_cast<QDropEvent*>(event);
+        const QStringList files = droppableFiles(drop->mimeData());
+        if (files.isEmpty())
+            return false;
+        drop->acceptProposedAction();
+        m_onFilesDropped(files);
+        return true;
+    }
+    default:
+        return false;
+    }
 }
 
 Control* Form::activeControl() const {

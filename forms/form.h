@@ -10,6 +10,7 @@
 
 class QMenuBar;
 class QEventLoop;
+class QMimeData;
 
 namespace nirb::forms {
 
@@ -66,6 +67,10 @@ public:
     QMenuBar* menuBar();
     // A new menu at the right end of the menu bar.
     Menu addMenu(const QString& name, const QString& caption);
+    // Files dropped anywhere on the window whose names end in one of the extensions (such as ".fbi") go to
+    // onFilesDropped instead of into the control under the pointer.
+    void setOnFilesDropped(const QStringList& extensions,
+                           std::function<void(const QStringList&)> onFilesDropped);
     // Runs whenever the keyboard focus moves to a control of this window.
     void setOnFocusChanged(std::function<void(Control*)> onFocusChanged);
     QWidget* clientArea() const { return m_client; }
@@ -93,6 +98,10 @@ protected:
 
 private:
     void finishUnload();
+    void updateApplicationFilter();
+    bool handleKeyPreview(QWidget* widget, QEvent* event);
+    bool handleFileDrop(QWidget* widget, QEvent* event);
+    QStringList droppableFiles(const QMimeData* data) const;
     void layoutClientArea();
 
     QWidget* m_client;
@@ -102,6 +111,9 @@ private:
     bool m_loaded = false;
     bool m_unloading = false;
     bool m_keyPreview = false;
+    bool m_filterInstalled = false;
+    QStringList m_dropExtensions;
+    std::function<void(const QStringList&)> m_onFilesDropped;
     QSize m_pendingOuterSize; // outer size to restore once the window manager has framed the window
     // The outer bounds as the program set them, in twips, reported as such while the window still stands
     // on the pixels they were rounded to.

@@ -23,7 +23,8 @@ const char* const kThanks[] = {"The Qt Project", "CMake", "GoogleTest", "Debian"
 } // namespace
 
 frmAbout::frmAbout(forms::Form& mainWindow, forms::Services& services)
-    : forms::Form(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+    : forms::Form(nullptr,
+                  Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       m_mainWindow(mainWindow), m_services(services) {
     setCaption(QStringLiteral("About NIRB"));
     setInnerSize(5655, 3465);
@@ -60,8 +61,8 @@ frmAbout::frmAbout(forms::Form& mainWindow, forms::Services& services)
     cmdOK.setDefault(true);
     cmdOK.setOnClick([this] { cmdOK_Click(); });
     // OK is the default and the cancel button: Enter and Esc press it.
-    for (const QKeySequence& key : {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter),
-                                   QKeySequence(Qt::Key_Escape)}) {
+    for (const QKeySequence& key :
+         {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter), QKeySequence(Qt::Key_Escape)}) {
         auto* shortcut = new QShortcut(key, this);
         connect(shortcut, &QShortcut::activated, this, [this] { cmdOK.click(); });
     }
@@ -79,9 +80,13 @@ void frmAbout::Form_QueryUnload(bool& cancel, forms::UnloadMode mode) {
     unload();
 }
 
-void frmAbout::cmdOK_Click() { unload(); }
+void frmAbout::cmdOK_Click() {
+    unload();
+}
 
-void frmAbout::lblGoTo_Click() { Module1::ShellOpenBrowser(m_mainWindow, lblGoTo.caption(), m_services); }
+void frmAbout::lblGoTo_Click() {
+    Module1::ShellOpenBrowser(m_mainWindow, lblGoTo.caption(), m_services);
+}
 
 void frmAbout::lblMailTo_Click() {
     Module1::ShellOpenMail(m_mainWindow, QStringLiteral("mailto:") + lblMailTo.caption(), m_services);

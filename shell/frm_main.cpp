@@ -9,11 +9,13 @@
 #include "shell/window_placement.h"
 
 #include <QCoreApplication>
+#include <QFile>
 
 namespace nirb::shell {
 
-frmMain::frmMain(forms::Services& services)
-    : forms::Form(nullptr, Qt::Window), document(*this, rows, layout, catalog, services.messages),
+frmMain::frmMain(forms::Services& services, const QStringList& installedDataFolders)
+    : forms::Form(nullptr, Qt::Window), dataFiles(installedDataFolders),
+      document(*this, rows, layout, catalog, dataFiles, services.messages),
       commands(*this, document, catalog, services, [] { Module1::CloseAllAndEnd(); }), m_services(services) {
     setCaption(editor::kMainCaption);
     setKeyPreview(true);
@@ -35,6 +37,8 @@ frmMain::frmMain(forms::Services& services)
             layout.scrollIntoView(*control);
     });
     rows.setOnEdited([this] { document.markChanged(); });
+    setOnFilesDropped({QStringLiteral(".fbi")},
+                      [this](const QStringList& files) { commands.openFile(files.front()); });
 }
 
 frmMain::~frmMain() = default;
@@ -99,7 +103,8 @@ void frmMain::Form_Resize() {
 
 void frmMain::LoadCatalog() {
     catalog.CatalogLoaded = false;
-    const core::FileBytes file = core::readWholeFile("nirb.cfg");
+    const core::FileBytes file =
+        core::readWholeFile(QFile::encodeName(dataFiles.locate(QStringLiteral("nirb.cfg"))).toStdString());
     if (file.opened)
         core::parseCatalogBytes(file.bytes, catalog);
     if (file.error) {
@@ -134,7 +139,9 @@ void frmMain::Form_Unload(bool& cancel) {
     QCoreApplication::quit();
 }
 
-void frmMain::Form_KeyDown(int keyCode, int shift) { commands.Form_KeyDown(keyCode, shift); }
+void frmMain::Form_KeyDown(int keyCode, int shift) {
+    commands.Form_KeyDown(keyCode, shift);
+}
 
 void frmMain::mnuHelpAbout_Click() {
     auto* about = new frmAbout(*this, m_services);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/catalog.h"
+#include "editor/data_files.h"
 #include "editor/field_layout.h"
 #include "editor/field_rows.h"
 #include "editor/file_commands.h"
@@ -16,7 +17,9 @@ namespace nirb::shell {
 class frmMain : public forms::Form {
     Q_OBJECT
 public:
-    explicit frmMain(forms::Services& services);
+    // installedDataFolders: where the catalog and templates are looked for when the working directory
+    // does not hold them.
+    explicit frmMain(forms::Services& services, const QStringList& installedDataFolders = {});
     ~frmMain() override;
 
     // The controls in the order they take in the tab order: the canvas first.
@@ -26,6 +29,7 @@ public:
     editor::FieldRows rows{*this, pic1};
 
     core::Catalog catalog;
+    editor::DataFiles dataFiles;
     editor::LayoutMetrics metrics;
     editor::FieldLayout layout{editor::Canvas{*this, pic1, picNIRB, vsb1}, rows, catalog, metrics};
     editor::UnitDocument document;

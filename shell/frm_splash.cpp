@@ -15,8 +15,9 @@ QFont arial(double points, bool bold) {
 }
 } // namespace
 
-frmSplash::frmSplash(forms::Services& services)
-    : forms::Form(nullptr, Qt::Dialog | Qt::CustomizeWindowHint), m_services(services) {
+frmSplash::frmSplash(forms::Services& services, StartOptions options)
+    : forms::Form(nullptr, Qt::Dialog | Qt::CustomizeWindowHint), m_services(services),
+      m_options(std::move(options)) {
     setInnerSize(6255, 4455);
     setFixedSize(size());
     fraMainFrame.move(45, -15, 6060, 4350);
@@ -50,10 +51,12 @@ void frmSplash::showEvent(QShowEvent* event) {
 }
 
 void frmSplash::cmdAccept_Click() {
-    auto* main = new frmMain(m_services);
+    auto* main = new frmMain(m_services, m_options.dataFolders);
     main->setAttribute(Qt::WA_DeleteOnClose);
     main->showForm();
     unload();
+    if (!m_options.fileToOpen.isEmpty())
+        main->commands.openFile(m_options.fileToOpen);
 }
 
 } // namespace nirb::shell

@@ -3,6 +3,7 @@
 #include "forms/controls.h"
 #include "forms/form.h"
 #include "forms/services.h"
+#include "shell/module1.h"
 
 #include <memory>
 
@@ -12,7 +13,7 @@ namespace nirb::shell {
 class frmSplash : public forms::Form {
     Q_OBJECT
 public:
-    explicit frmSplash(forms::Services& services);
+    explicit frmSplash(forms::Services& services, StartOptions options = {});
 
     void cmdAccept_Click();
 
@@ -29,6 +30,7 @@ protected:
 
 private:
     forms::Services& m_services;
+    StartOptions m_options;
 };
 
 } // namespace nirb::shell

@@ -5,8 +5,8 @@
 
 namespace nirb::shell::Module1 {
 
-void Main(forms::Services& services) {
-    auto* splash = new frmSplash(services);
+void Main(forms::Services& services, const StartOptions& options) {
+    auto* splash = new frmSplash(services, options);
     splash->setAttribute(Qt::WA_DeleteOnClose);
     splash->showForm();
 }
@@ -23,7 +23,8 @@ void CloseAllAndEnd() {
 
 namespace {
 
-void openWithShell(forms::Form& owner, const QString& target, forms::Services& services, const QString& failure) {
+void openWithShell(forms::Form& owner, const QString& target, forms::Services& services,
+                   const QString& failure) {
     const int result = services.shell.open(&owner, target);
     if (result > 32)
         return;

@@ -4,14 +4,22 @@
 #include "forms/services.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace nirb::shell {
+
+// What the program is started with: a unit file named on the command line, and the folders the shipped
+// catalog and templates were installed in.
+struct StartOptions {
+    QString fileToOpen;
+    QStringList dataFolders;
+};
 
 // Procedures that belong to no one window.
 namespace Module1 {
 
 // Starts the program: shows the splash window, which leads on to the main window.
-void Main(forms::Services& services);
+void Main(forms::Services& services, const StartOptions& options = {});
 
 // Unloads every window, the main window last, which ends the program.
 void CloseAllAndEnd();

@@ -2,7 +2,9 @@
 
 namespace nirb::shell {
 
-QPixmap bannerPicture() { return QPixmap(QStringLiteral(":/nirb/banner.png")); }
+QPixmap bannerPicture() {
+    return QPixmap(QStringLiteral(":/nirb/banner.png"));
+}
 
 QIcon programIcon() {
     QIcon icon;
@@ -11,6 +13,8 @@ QIcon programIcon() {
     return icon;
 }
 
-QPixmap iconPicture() { return QPixmap(QStringLiteral(":/nirb/icon-32.png")); }
+QPixmap iconPicture() {
+    return QPixmap(QStringLiteral(":/nirb/icon-32.png"));
+}
 
 } // namespace nirb::shell

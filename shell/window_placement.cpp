@@ -50,9 +50,12 @@ Placement readPlacement(forms::SettingsStore& settings) {
 void storePlacement(forms::SettingsStore& settings, const forms::Form& window) {
     if (window.isMinimised())
         return;
-    settings.saveSetting(editor::kAppTitle, kSection, QStringLiteral("MainLeft"), numberText(window.windowLeft()));
-    settings.saveSetting(editor::kAppTitle, kSection, QStringLiteral("MainTop"), numberText(window.windowTop()));
-    settings.saveSetting(editor::kAppTitle, kSection, QStringLiteral("MainWidth"), numberText(window.windowWidth()));
+    settings.saveSetting(editor::kAppTitle, kSection, QStringLiteral("MainLeft"),
+                         numberText(window.windowLeft()));
+    settings.saveSetting(editor::kAppTitle, kSection, QStringLiteral("MainTop"),
+                         numberText(window.windowTop()));
+    settings.saveSetting(editor::kAppTitle, kSection, QStringLiteral("MainWidth"),
+                         numberText(window.windowWidth()));
     settings.saveSetting(editor::kAppTitle, kSection, QStringLiteral("MainHeight"),
                          numberText(window.windowHeight()));
 }
@@ -73,7 +76,8 @@ void keepTitleBarOnScreen(forms::Form& window) {
     if (screen == nullptr)
         return;
     const QRect area = screen->availableGeometry();
-    const int left = std::clamp(frame.left(), area.left(), std::max(area.left(), area.right() - frame.width()));
+    const int left =
+        std::clamp(frame.left(), area.left(), std::max(area.left(), area.right() - frame.width()));
     const int top = std::clamp(frame.top(), area.top(), std::max(area.top(), area.bottom() - 24));
     window.move(left, top);
 }

@@ -1,0 +1,19 @@
+#include "editor/data_files.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace nirb::editor {
+
+QString DataFiles::locate(const QString& name) const {
+    if (QFileInfo::exists(name))
+        return name;
+    for (const QString& folder : m_installedFolders) {
+        const QString path = QDir(folder).filePath(name);
+        if (QFileInfo(path).isFile())
+            return path;
+    }
+    return name;
+}
+
+} // namespace nirb::editor

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace nirb::editor {
+
+// Finds the files the editor reads by name (the catalog and the templates): in the working directory
+// first, then in each of the folders the program was installed with, in order.
+class DataFiles {
+public:
+    explicit DataFiles(QStringList installedFolders = {}) : m_installedFolders(std::move(installedFolders)) {}
+
+    // The path to read name from; name itself when it is in the working directory or found nowhere, so
+    // that a failure names the file as the user knows it.
+    QString locate(const QString& name) const;
+
+private:
+    QStringList m_installedFolders;
+};
+
+} // namespace nirb::editor
