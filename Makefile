@@ -1,6 +1,7 @@
 # Everyday commands. Each one installs the Debian packages it needs first.
 #   make run    build and start the editor in ./work
-#   make test   build and run every test, then again under ASan and UBSan
+#   make test   build and run every test, then again under ASan and UBSan, and each fuzz target briefly
+#   make fuzz   run each fuzz target for FUZZ_SECONDS (default 300); FUZZ_FLAGS passes libFuzzer flags
 #   make install PREFIX=...   install the program and its desktop integration
 #   make package              build a Debian package
 
@@ -10,12 +11,19 @@ PREFIX     ?= /usr/local
 ASAN_BUILD ?= build-asan
 GENERATOR  := Ninja
 JOBS       ?= $(shell nproc)
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS      ?= 300
+FUZZ_TEST_SECONDS ?= 3
+FUZZ_FLAGS        ?=
+FUZZ_TARGETS      := get_field code_page catalog unit_reader save_name
 
 BUILD_PACKAGES := cmake ninja-build g++ qt6-base-dev libgl-dev
 RUN_PACKAGES   := qt6-qpa-plugins fonts-dejavu-core fonts-liberation
+FUZZ_PACKAGES  := clang libclang-rt-14-dev
 TEST_PACKAGES  := libgtest-dev libgmock-dev xvfb xauth desktop-file-utils appstream shared-mime-info
 
 .PHONY: all build run install package test test-debug test-asan deps-build deps-run deps-test format clean
+.PHONY: fuzz fuzz-build test-fuzz deps-fuzz
 
 all: build
 
@@ -25,6 +33,8 @@ deps-run: deps-build
 	@scripts/ensure-packages $(RUN_PACKAGES)
 deps-test: deps-run
 	@scripts/ensure-packages $(TEST_PACKAGES)
+deps-fuzz: deps-build
+	@scripts/ensure-packages $(FUZZ_PACKAGES)
 
 $(BUILD)/build.ninja: | deps-build
 	cmake -S . -B $(BUILD) -G $(GENERATOR) -DCMAKE_BUILD_TYPE=Debug
@@ -35,7 +45,7 @@ build: deps-build $(BUILD)/build.ninja
 run: deps-run build
 	@scripts/run-editor $(BUILD)/shell/nirb
 
-test: test-debug test-asan
+test: test-debug test-asan test-fuzz
 
 test-debug: deps-test build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
@@ -59,8 +69,22 @@ package: deps-build
 	cd $(RELEASE_BUILD) && cpack
 	@ls $(RELEASE_BUILD)/*.deb
 
+# The fuzz targets for core: clang with libFuzzer, ASan and UBSan, in a build of their own without Qt.
+$(FUZZ_BUILD)/build.ninja: | deps-fuzz
+	cmake -S . -B $(FUZZ_BUILD) -G $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+		-DCMAKE_CXX_COMPILER=clang++ -DNIRB_FUZZ=ON -DNIRB_BUILD_TESTS=OFF
+
+fuzz-build: deps-fuzz $(FUZZ_BUILD)/build.ninja
+	cmake --build $(FUZZ_BUILD) -j $(JOBS)
+
+fuzz: fuzz-build
+	fuzz/run $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_TARGETS) -- $(FUZZ_FLAGS)
+
+test-fuzz: fuzz-build
+	fuzz/run $(FUZZ_BUILD) $(FUZZ_TEST_SECONDS) $(FUZZ_TARGETS)
+
 format:
 	find core forms editor shell tests bench fuzz -name '*.cpp' -o -name '*.h' | xargs -r clang-format -i
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

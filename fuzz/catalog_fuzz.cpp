@@ -1,0 +1,87 @@
+// The catalog parser over any bytes: it never fails, the four field arrays stay parallel, no array is ever
+// empty, each column holds only what its delimiters allow, and looking up a field finds the first entry of
+// that name (an index no higher than the entry's own) and its tooltip.
+
+#include "core/catalog.h"
+#include "core/code_page.h"
+#include "fuzz/fuzz_support.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+using nirb::core::Catalog;
+using nirb::core::LookupField;
+using nirb::core::TextArray;
+using nirb::fuzz::require;
+
+namespace {
+
+bool holdsAny(const TextArray& array, std::u16string_view characters) {
+    for (const std::u16string& element : array) {
+        if (element.find_first_of(characters) != std::u16string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    Catalog catalog;
+    nirb::core::parseCatalogBytes(bytes, catalog);
+
+    const std::size_t entries = catalog.FieldNames.size();
+    require(catalog.FieldDefaults.size() == entries && catalog.FieldTips.size() == entries &&
+                catalog.FieldHelp.size() == entries,
+            "the four field arrays have the same length");
+    for (const TextArray* array :
+         {&catalog.FieldNames, &catalog.FieldDefaults, &catalog.FieldTips, &catalog.FieldHelp,
+          &catalog.WeaponList, &catalog.ExplodeList, &catalog.SelfDestructList}) {
+        require(!array->empty(), "every array keeps at least one element");
+        require(!holdsAny(*array, u"\r\n"), "no element holds a line end");
+    }
+    require(!catalog.CatalogLoaded, "parsing leaves CatalogLoaded alone");
+    require(!holdsAny(catalog.FieldNames, u"="), "a name ends at the first =");
+    require(!holdsAny(catalog.FieldDefaults, u"=;"), "a default ends at the next = or ;");
+    require(!holdsAny(catalog.FieldTips, u";") && !holdsAny(catalog.FieldHelp, u";"),
+            "tooltip and help end at the next ;");
+    require(!holdsAny(catalog.WeaponList, u";") && !holdsAny(catalog.ExplodeList, u";") &&
+                !holdsAny(catalog.SelfDestructList, u";"),
+            "a choice ends at the first ;");
+
+    Catalog fromText;
+    nirb::core::parseCatalog(nirb::core::decodeCodePage(bytes), fromText);
+    require(fromText.FieldNames == catalog.FieldNames && fromText.FieldHelp == catalog.FieldHelp &&
+                fromText.WeaponList == catalog.WeaponList,
+            "parsing the bytes is parsing their decoded text");
+
+    // Nothing is found before the catalog counts as loaded, and the caller's index stays as it was.
+    std::int32_t index = -7;
+    require(LookupField(catalog, catalog.FieldNames.back(), index).empty() && index == -7,
+            "nothing is found in a catalog that is not loaded");
+
+    catalog.CatalogLoaded = true;
+    // Each lookup walks the names, so very long catalogs are checked on their first entries only.
+    const std::size_t checked = entries < 512 ? entries : 512;
+    for (std::size_t i = 0; i < checked; ++i) {
+        index = -1;
+        const std::u16string tip = LookupField(catalog, catalog.FieldNames[i], index);
+        require(index >= 0 && static_cast<std::size_t>(index) <= i, "a name is found at or before its entry");
+        const auto found = static_cast<std::size_t>(index);
+        require(catalog.FieldNames[found] == catalog.FieldNames[i], "the entry found has the name asked for");
+        require(tip == catalog.FieldTips[found], "the tooltip is the found entry's");
+        for (std::size_t j = 0; j < found; ++j) {
+            require(catalog.FieldNames[j] != catalog.FieldNames[i], "the first entry of a name wins");
+        }
+    }
+
+    // A name that no entry has: the caller's index stays as it was.
+    const std::u16string_view missing = u"\r"; // no element holds a line end
+    index = 12345;
+    require(LookupField(catalog, missing, index).empty() && index == 12345,
+            "a name that is not there leaves the index alone");
+    return 0;
+}
