@@ -1,0 +1,80 @@
+#include "shell/frm_main.h"
+#include "support/fake_services.h"
+#include "support/temp_workdir.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace nirb;
+
+namespace {
+
+// A folder standing for where the program was installed, holding the shipped catalog and templates.
+struct InstalledData {
+    QTemporaryDir dir;
+    InstalledData() {
+        for (const char* name : {"nirb.cfg", "land unit.cfg"})
+            QFile::copy(test::shippedData(QString::fromLatin1(name)),
+                        dir.filePath(QString::fromLatin1(name)));
+    }
+};
+
+} // namespace
+
+TEST(DataLookup, CatalogAndTemplatesComeFromTheInstalledFolderWhenTheWorkingFolderLacksThem) {
+    test::TempWorkDir work;
+    InstalledData installed;
+    test::FakeServices fakes;
+    shell::frmMain window(fakes.services, {installed.dir.path()});
+    window.showForm();
+
+    EXPECT_TRUE(window.catalog.CatalogLoaded);
+    EXPECT_GT(window.catalog.FieldNames.size(), 100u);
+    EXPECT_TRUE(fakes.messages.shown.empty());
+
+    window.commands.mnuNewLand_Click();
+    EXPECT_EQ(window.document.CurrentPath, QStringLiteral("land unit.cfg"));
+    EXPECT_GT(window.rows.rowCount(), 40);
+    // The unit is still saved in the working folder, never beside the installed template.
+    window.commands.mnuFileSave_Click();
+    EXPECT_TRUE(QFile::exists(work.file("land unit.fbi")));
+    EXPECT_FALSE(QFile::exists(installed.dir.filePath("land unit.fbi")));
+    window.unload();
+}
+
+TEST(DataLookup, TheWorkingFolderComesFirst) {
+    test::TempWorkDir work;
+    work.write("nirb.cfg", "[UNITINFO]\r\nOnlyField=1;tip;help\r\n");
+    work.write("land unit.cfg", "[UNITINFO]\r\n\t{\r\n\tName=Local;\r\n\t}\r\n");
+    InstalledData installed;
+    test::FakeServices fakes;
+    shell::frmMain window(fakes.services, {installed.dir.path()});
+    window.showForm();
+
+    ASSERT_EQ(window.catalog.FieldNames.size(), 1u);
+    EXPECT_EQ(window.catalog.FieldNames[0], u"OnlyField");
+    window.commands.mnuNewLand_Click();
+    ASSERT_EQ(window.rows.rowCount(), 1);
+    EXPECT_EQ(window.rows.txt(0).text(), QStringLiteral("Local"));
+    window.unload();
+}
+
+TEST(DataLookup, MissingEverywhereIsReportedUnderTheFileName) {
+    test::TempWorkDir work;
+    QTemporaryDir emptyInstall;
+    test::FakeServices fakes;
+    shell::frmMain window(fakes.services, {emptyInstall.path()});
+    window.showForm();
+
+    EXPECT_FALSE(window.catalog.CatalogLoaded);
+    ASSERT_EQ(fakes.messages.shown.size(), 1u);
+    EXPECT_TRUE(fakes.messages.shown[0].text.startsWith(
+        QStringLiteral("Error opening NIRB configuration file: nirb.cfg\r\n")));
+
+    window.commands.mnuNewLand_Click();
+    ASSERT_EQ(fakes.messages.shown.size(), 2u);
+    EXPECT_TRUE(fakes.messages.shown[1].text.startsWith(
+        QStringLiteral("Error opening unit file: land unit.cfg\r\n")));
+    window.unload();
+}
