@@ -110,7 +110,13 @@ void Control::setTabIndex(int index) { m_form.tabOrder().move(this, index); }
 
 void Control::bringToFront() { m_widget->raise(); }
 
-void Control::setFocusRedirect(Control* other) { m_widget->setFocusProxy(other ? other->widget() : nullptr); }
+void Control::setFocusRedirect(Control* other) {
+    QWidget* proxy = other != nullptr ? other->widget() : nullptr;
+    if (m_widget->focusProxy() == proxy)
+        return;
+    m_widget->setFocusProxy(proxy);
+    m_form.tabOrder().scheduleApply(); // the redirected control is now reached elsewhere
+}
 
 void Control::setFocus() { m_widget->setFocus(Qt::OtherFocusReason); }
 

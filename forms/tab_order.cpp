@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <unordered_set>
 
 namespace nirb::forms {
 
@@ -51,8 +52,22 @@ void TabOrder::scheduleApply() {
 }
 
 void TabOrder::applyToFocusChain() const {
-    for (std::size_t i = 1; i < m_controls.size(); ++i)
-        QWidget::setTabOrder(m_controls[i - 1]->widget(), m_controls[i]->widget());
+    // Qt skips a widget whose focus goes elsewhere, so the widget that takes its focus stands in for it,
+    // once, at the first place where it is met.
+    std::vector<QWidget*> chain;
+    std::unordered_set<const QWidget*> placed;
+    chain.reserve(m_controls.size());
+    for (const Control* control : m_controls) {
+        const Control* standIn = control;
+        if (QWidget* proxy = control->widget()->focusProxy()) {
+            if (const Control* other = Control::fromWidget(proxy))
+                standIn = other;
+        }
+        if (placed.insert(standIn->widget()).second)
+            chain.push_back(standIn->widget());
+    }
+    for (std::size_t i = 1; i < chain.size(); ++i)
+        QWidget::setTabOrder(chain[i - 1], chain[i]);
 }
 
 } // namespace nirb::forms

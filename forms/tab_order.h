@@ -27,12 +27,15 @@ public:
     int count() const { return static_cast<int>(m_controls.size()); }
     Control* at(int index) const { return m_controls[static_cast<std::size_t>(index)]; }
 
-    // Chains the widgets in this order for Tab and Shift+Tab.
+    // Chains the widgets in this order for Tab and Shift+Tab. A control whose focus goes to another one
+    // is reached through that one, at its own place: a choice box laid over an edit box is visited where
+    // the edit box stands, not at the choice box's own place.
     void applyToFocusChain() const;
-
-private:
+    // Hands the order to Qt's focus chain on the next turn of the event loop; also needed when a control's
+    // focus redirection changes, since that changes the chain.
     void scheduleApply();
 
+private:
     QObject* m_context;
     std::vector<Control*> m_controls;
     bool m_applyPending = false;

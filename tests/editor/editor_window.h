@@ -1,0 +1,123 @@
+#pragma once
+
+#include "shell/frm_main.h"
+#include "support/fake_services.h"
+#include "support/temp_workdir.h"
+
+#include <QApplication>
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <ostream>
+#include <vector>
+
+// Readable failure messages for Qt texts.
+inline void PrintTo(const QString& text, std::ostream* os) {
+    *os << '"' << text.toStdString() << '"';
+}
+inline void PrintTo(const QStringList& list, std::ostream* os) {
+    *os << '{';
+    for (const QString& text : list)
+        *os << (&text == &list.front() ? "" : ", ") << '"' << text.toStdString() << '"';
+    *os << '}';
+}
+
+namespace nirb::test {
+
+// The main window, loaded in a temporary working folder with fake services, the shipped templates and,
+// unless told otherwise, the shipped catalog beside it.
+struct EditorWindow {
+    TempWorkDir work;
+    FakeServices fakes;
+    std::unique_ptr<shell::frmMain> window;
+
+    enum class Catalog { Shipped, Missing };
+
+    explicit EditorWindow(Catalog catalog = Catalog::Shipped) {
+        if (catalog == Catalog::Shipped)
+            work.copyFrom(shippedData("nirb.cfg"), "nirb.cfg");
+        load();
+    }
+    // A window whose working folder holds this configuration file instead of the shipped one.
+    explicit EditorWindow(const QByteArray& catalogText) {
+        work.write("nirb.cfg", catalogText);
+        load();
+    }
+
+    shell::frmMain& operator*() const { return *window; }
+    shell::frmMain* operator->() const { return window.get(); }
+
+    // Writes a unit file into the working folder and opens it as the Open command does.
+    bool open(const QString& name, const QByteArray& bytes) {
+        work.write(name, bytes);
+        return window->document.LoadUnitFile(work.file(name), name);
+    }
+    // The rows as Save would write them, "name=value" each.
+    QStringList rowTexts() const {
+        QStringList lines;
+        for (const core::UnitRow& row : window->document.currentRows())
+            lines << QString::fromStdU16String(row.name) + '=' + QString::fromStdU16String(row.value);
+        return lines;
+    }
+    std::vector<FakeMessages::Shown>& messages() { return fakes.messages.shown; }
+
+    // Gives the window the keyboard so that focus changes happen as for a user.
+    void activate() {
+        QApplication::setActiveWindow(window.get());
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        QApplication::processEvents(); // the tab order reaches Qt's focus chain on the next turn
+    }
+
+private:
+    void load() {
+        for (const QString name : {"land unit.cfg", "sea unit.cfg", "air unit.cfg"})
+            work.copyFrom(shippedData(name), name);
+        window = std::make_unique<shell::frmMain>(fakes.services);
+        window->showForm();
+    }
+};
+
+// A unit file in the fixed layout holding the given row lines ("Name=Tank"), each indented and ended by ";".
+inline QByteArray unitFile(const QStringList& rows) {
+    QByteArray bytes = "[UNITINFO]\r\n\t{\r\n";
+    for (const QString& row : rows)
+        bytes += "\t" + row.toLatin1() + ";\r\n";
+    return bytes + "\t}\r\n";
+}
+
+// n rows named Field0, Field1, ... (none of them in the catalog).
+inline QStringList plainRows(int n) {
+    QStringList rows;
+    for (int i = 0; i < n; ++i)
+        rows << QStringLiteral("Field%1=%1").arg(i);
+    return rows;
+}
+
+inline QStringList texts(const core::TextArray& array) {
+    QStringList list;
+    for (const std::u16string& text : array)
+        list << QString::fromStdU16String(text);
+    return list;
+}
+
+inline QStringList entries(const forms::ComboBox& box) {
+    QStringList list;
+    for (int i = 0; i < box.listCount(); ++i)
+        list << box.list(i);
+    return list;
+}
+
+// The index of the first catalog field called name, as the row tag holds it, or "" when there is none.
+inline QString catalogIndex(const core::Catalog& catalog, const QString& name) {
+    const auto found = std::find(catalog.FieldNames.begin(), catalog.FieldNames.end(), name.toStdU16String());
+    return found == catalog.FieldNames.end() ? QString()
+                                             : QString::number(found - catalog.FieldNames.begin());
+}
+
+} // namespace nirb::test
