@@ -193,8 +193,9 @@ void Form::resizeEvent(QResizeEvent* event) {
         if (!frameExtra.isNull()) {
             const QSize wanted = m_pendingOuterSize - frameExtra;
             m_pendingOuterSize = QSize();
+            // Inside the resize event that comes with showing the window, the new size comes back as no
+            // event of its own: the inner area is laid out for it here.
             resize(wanted.expandedTo(QSize(1, 1)));
-            return;
         }
     }
     layoutClientArea();

@@ -1,0 +1,100 @@
+#pragma once
+
+#include "shell/frm_main.h"
+#include "support/fake_services.h"
+#include "support/temp_workdir.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace nirb::test {
+
+// Removes windows whose deletion was put off to the event loop (DeleteOnClose windows, unloaded).
+inline void deletePendingWindows() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// A main window as the program opens it, over a temporary working folder and fake platform services.
+// The window is made by open(), after the test has put what it needs into the folder and the settings.
+class ShellHarness {
+public:
+    ShellHarness() {
+        EXPECT_TRUE(forms::Form::loadedForms().empty()) << "a window of an earlier test is loaded";
+    }
+    ~ShellHarness() {
+        if (window != nullptr && window->isLoaded())
+            window->unload();
+        window.reset();
+        deletePendingWindows();
+    }
+    ShellHarness(const ShellHarness&) = delete;
+    ShellHarness& operator=(const ShellHarness&) = delete;
+
+    // The shipped catalog and the three templates, as a user's working folder holds them.
+    void seedShippedData() const {
+        for (const char* name : {"nirb.cfg", "land unit.cfg", "sea unit.cfg", "air unit.cfg"})
+            work.copyFrom(shippedData(QString::fromLatin1(name)), QString::fromLatin1(name));
+    }
+
+    void storePlacement(const QString& left, const QString& top, const QString& width,
+                        const QString& height) {
+        fakes.settings.values.insert(QStringLiteral("Nirb/Settings/MainLeft"), left);
+        fakes.settings.values.insert(QStringLiteral("Nirb/Settings/MainTop"), top);
+        fakes.settings.values.insert(QStringLiteral("Nirb/Settings/MainWidth"), width);
+        fakes.settings.values.insert(QStringLiteral("Nirb/Settings/MainHeight"), height);
+    }
+    QString stored(const char* key) const {
+        return fakes.settings.values.value(QStringLiteral("Nirb/Settings/") + QLatin1String(key));
+    }
+
+    // Loads and shows the main window.
+    shell::frmMain& open() {
+        window = std::make_unique<shell::frmMain>(fakes.services);
+        window->showForm();
+        return *window;
+    }
+    // Loads and shows the main window and makes it the active window, so that it gets the keys.
+    shell::frmMain& openActive() {
+        open();
+        window->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        return *window;
+    }
+
+    QAction& action(const char* name) const {
+        auto* found = window->findChild<QAction*>(QLatin1String(name));
+        EXPECT_NE(found, nullptr) << name;
+        return *found;
+    }
+    void choose(const char* menuEntry) const { action(menuEntry).trigger(); }
+
+    // Types text at the end of an edit box or choice box, as the user does.
+    static void typeInto(forms::Control& control, const QString& text) {
+        control.setFocus();
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        QTest::keyClick(focus, Qt::Key_End);
+        QTest::keyClicks(focus, text);
+    }
+
+    // The row whose field name is name; -1 when there is none.
+    int rowOf(const QString& name) const {
+        for (int k = 0; k < window->rows.rowCount(); ++k) {
+            if (window->rows.lbl(k).caption() == name)
+                return k;
+        }
+        return -1;
+    }
+
+    TempWorkDir work;
+    FakeServices fakes;
+    std::unique_ptr<shell::frmMain> window;
+};
+
+} // namespace nirb::test
