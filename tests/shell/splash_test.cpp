@@ -1,0 +1,162 @@
+// The splash window and the way from it to the main window.
+#include "shell/frm_main.h"
+#include "shell/frm_splash.h"
+#include "shell/module1.h"
+#include "shell_harness.h"
+
+#include <QPointer>
+#include <QScreen>
+
+#include <gtest/gtest.h>
+
+using namespace nirb;
+
+namespace {
+
+shell::frmSplash* loadedSplash() {
+    const auto& loaded = forms::Form::loadedForms();
+    return loaded.size() == 1 ? dynamic_cast<shell::frmSplash*>(loaded.front()) : nullptr;
+}
+
+// Unloads and deletes every window the start-up made.
+void closeEverything() {
+    while (!forms::Form::loadedForms().empty())
+        forms::Form::loadedForms().back()->unload();
+    test::deletePendingWindows();
+}
+
+TEST(Splash, LaysOutLogoTitleVersionAndOkCentredBelowEachOther) {
+    test::ShellHarness shell;
+    shell::Module1::Main(shell.fakes.services);
+    shell::frmSplash* splash = loadedSplash();
+    ASSERT_NE(splash, nullptr);
+
+    const float W = splash->innerWidth();
+    EXPECT_EQ(W, 6255.0f);
+    EXPECT_EQ(splash->innerHeight(), 4455.0f);
+
+    // The logo is the 224 x 112 banner picture; halves are kept, not rounded.
+    EXPECT_EQ(splash->picLogo.width(), 3360.0f);
+    EXPECT_EQ(splash->picLogo.height(), 1680.0f);
+    EXPECT_EQ(splash->picLogo.left(), 1447.5f);
+    EXPECT_EQ(splash->picLogo.top(), 1000.0f);
+    EXPECT_EQ(splash->picLogo.widget()->x(), 96) << "96.5 pixels show as the even neighbour";
+
+    EXPECT_EQ(splash->lblVersion.caption(), QStringLiteral("Version 1.0"));
+    struct Step {
+        const char* name;
+        const forms::Control& control;
+        const forms::Control& above;
+        float gap;
+    };
+    const Step steps[] = {
+        {"lblDesc", splash->lblDesc, splash->picLogo, 200},
+        {"lblVersion", splash->lblVersion, splash->lblDesc, 100},
+        {"cmdAccept", splash->cmdAccept, splash->lblVersion, 100},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        EXPECT_GT(step.control.width(), 0.0f);
+        EXPECT_EQ(step.control.left(), (W - step.control.width()) / 2);
+        EXPECT_EQ(step.control.top(), step.above.top() + step.above.height() + step.gap);
+    }
+    EXPECT_EQ(splash->cmdAccept.left(), 2640.0f);
+    EXPECT_EQ(splash->cmdAccept.width(), 975.0f);
+    EXPECT_EQ(splash->cmdAccept.height(), 495.0f);
+    // The version label is centred with the width of its final text, wider than "Version".
+    EXPECT_GT(splash->lblVersion.width(), splash->lblVersion.captionWidth(QStringLiteral("Version")));
+
+    // The brand stays where it was designed.
+    EXPECT_EQ(splash->lblProductName.left(), 1680.0f);
+    EXPECT_EQ(splash->lblProductName.top(), 240.0f);
+    EXPECT_EQ(splash->lblProductName.caption(), QStringLiteral("DRUVE Utilities"));
+    EXPECT_EQ(splash->lblDesc.caption(), QStringLiteral("NIRB (Unit Field Editor)"));
+
+    closeEverything();
+}
+
+TEST(Splash, StandsInTheMiddleOfTheScreenWithoutCaptionOrWindowButtons) {
+    test::ShellHarness shell;
+    shell::Module1::Main(shell.fakes.services);
+    shell::frmSplash* splash = loadedSplash();
+    ASSERT_NE(splash, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(splash));
+
+    const QPoint centre = splash->frameGeometry().center();
+    const QPoint screenCentre = splash->screen()->availableGeometry().center();
+    EXPECT_LE(std::abs(centre.x() - screenCentre.x()), 1);
+    EXPECT_LE(std::abs(centre.y() - screenCentre.y()), 1);
+
+    EXPECT_TRUE(splash->caption().isEmpty());
+    const Qt::WindowFlags flags = splash->windowFlags();
+    EXPECT_FALSE(flags &
+                 (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowSystemMenuHint));
+    EXPECT_FALSE(splash->windowIcon().isNull());
+
+    closeEverything();
+}
+
+TEST(Splash, OkOpensTheMainWindowAndThenGoesAway) {
+    test::ShellHarness shell;
+    shell.seedShippedData();
+    shell::Module1::Main(shell.fakes.services);
+    QPointer<shell::frmSplash> splash = loadedSplash();
+    ASSERT_FALSE(splash.isNull());
+
+    // Until OK is clicked nothing else exists.
+    QCoreApplication::processEvents();
+    EXPECT_EQ(forms::Form::loadedForms().size(), 1u);
+    EXPECT_TRUE(splash->isVisible());
+
+    QTest::mouseClick(splash->cmdAccept.widget(), Qt::LeftButton);
+
+    ASSERT_EQ(forms::Form::loadedForms().size(), 1u);
+    auto* main = dynamic_cast<shell::frmMain*>(forms::Form::loadedForms().front());
+    ASSERT_NE(main, nullptr);
+    EXPECT_TRUE(main->isVisible());
+    EXPECT_TRUE(main->catalog.CatalogLoaded);
+    EXPECT_EQ(main->parentWidget(), nullptr) << "the main window has no owner";
+    EXPECT_FALSE(main->isModal());
+    test::deletePendingWindows();
+    EXPECT_TRUE(splash.isNull()) << "the splash window is unloaded once the main window is up";
+
+    closeEverything();
+}
+
+// Records which windows were loaded when a message box came up.
+class MessagesDuringStartUp : public test::FakeMessages {
+public:
+    std::vector<std::vector<forms::Form*>> loadedAtShow;
+    void show(QWidget* owner, const QString& text, const QString& title) override {
+        loadedAtShow.push_back(forms::Form::loadedForms());
+        FakeMessages::show(owner, text, title);
+    }
+};
+
+TEST(Splash, MissingCatalogIsReportedWhileTheSplashIsUpAndTheMainWindowOpensAfter) {
+    test::ShellHarness shell; // an empty working folder: no nirb.cfg
+    MessagesDuringStartUp messages;
+    forms::Services services{messages, shell.fakes.filePicker, shell.fakes.settings, shell.fakes.shell};
+    shell::Module1::Main(services);
+    shell::frmSplash* splash = loadedSplash();
+    ASSERT_NE(splash, nullptr);
+
+    splash->cmdAccept_Click();
+
+    ASSERT_EQ(messages.loadedAtShow.size(), 1u);
+    ASSERT_EQ(messages.loadedAtShow[0].size(), 2u) << "splash at position 0, main window at position 1";
+    EXPECT_EQ(messages.loadedAtShow[0][0], static_cast<forms::Form*>(splash));
+    EXPECT_NE(dynamic_cast<shell::frmMain*>(messages.loadedAtShow[0][1]), nullptr);
+    EXPECT_TRUE(
+        messages.shown[0].text.startsWith(QStringLiteral("Error opening NIRB configuration file: nirb.cfg")));
+
+    ASSERT_EQ(forms::Form::loadedForms().size(), 1u);
+    auto* main = dynamic_cast<shell::frmMain*>(forms::Form::loadedForms().front());
+    ASSERT_NE(main, nullptr);
+    EXPECT_TRUE(main->isVisible());
+    EXPECT_FALSE(main->catalog.CatalogLoaded);
+
+    closeEverything();
+}
+
+} // namespace
