@@ -1,0 +1,240 @@
+// The menu bar of the main window, its shortcut keys, and Open and Save As with the common file dialog.
+#include "shell_harness.h"
+
+#include <QDir>
+#include <QMenu>
+#include <QMenuBar>
+
+#include <gtest/gtest.h>
+
+using namespace nirb;
+
+namespace {
+
+struct Entry {
+    const char* name;
+    const char* caption; // "-" for a separator
+    QKeySequence shortcut;
+    bool shown;
+};
+
+void expectEntries(const QMenu& menu, const std::vector<Entry>& expected) {
+    const QList<QAction*> actions = menu.actions();
+    ASSERT_EQ(actions.size(), qsizetype(expected.size())) << menu.objectName().toStdString();
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        const Entry& entry = expected[i];
+        const QAction& action = *actions[qsizetype(i)];
+        SCOPED_TRACE(entry.name);
+        EXPECT_EQ(action.objectName(), QLatin1String(entry.name));
+        if (QLatin1String(entry.caption) == QLatin1String("-"))
+            EXPECT_TRUE(action.isSeparator());
+        else
+            EXPECT_EQ(action.text(), QLatin1String(entry.caption));
+        EXPECT_EQ(action.shortcut(), entry.shortcut);
+        EXPECT_EQ(action.isVisible(), entry.shown);
+        // Qt counts a hidden action as disabled; the never shown separator is no command.
+        EXPECT_EQ(action.isEnabled(), entry.shown);
+        EXPECT_FALSE(action.isCheckable());
+    }
+}
+
+TEST(Menus, FileAndHelpMenusAsDesigned) {
+    test::ShellHarness shell;
+    shell::frmMain& window = shell.open();
+
+    const QList<QAction*> bar = window.menuBar()->actions();
+    ASSERT_EQ(bar.size(), 2);
+    EXPECT_EQ(bar[0]->objectName(), QStringLiteral("mnuFile"));
+    EXPECT_EQ(bar[0]->text(), QStringLiteral("&File"));
+    EXPECT_EQ(bar[1]->objectName(), QStringLiteral("mnuHelp"));
+    EXPECT_EQ(bar[1]->text(), QStringLiteral("&Help"));
+    ASSERT_NE(bar[0]->menu(), nullptr);
+    ASSERT_NE(bar[1]->menu(), nullptr);
+
+    const QMenu& file = *bar[0]->menu();
+    expectEntries(file, {
+                            {"mnuFileNew", "&New", {}, true},
+                            {"mnuFileOpen", "&Open", QKeySequence(Qt::CTRL | Qt::Key_O), true},
+                            {"mnuFileBar1", "-", {}, true},
+                            {"mnuFileSave", "&Save", QKeySequence(Qt::CTRL | Qt::Key_S), true},
+                            {"mnuFileSaveAs", "Save &As...", {}, true},
+                            {"mnuFileBar6", "-", {}, false},
+                            {"mnuFileExit", "E&xit", {}, true},
+                        });
+    ASSERT_NE(file.actions()[0]->menu(), nullptr);
+    expectEntries(*file.actions()[0]->menu(),
+                  {
+                      {"mnuNewAdvanced", "&Advanced", QKeySequence(Qt::Key_F6), true},
+                      {"mnuNewLand", "&Land", QKeySequence(Qt::Key_F7), true},
+                      {"mnuNewSea", "&Sea", QKeySequence(Qt::Key_F8), true},
+                      {"mnuNewAir", "&Air", QKeySequence(Qt::Key_F9), true},
+                  });
+    expectEntries(*bar[1]->menu(), {{"mnuHelpAbout", "&About NIRB ...", {}, true}});
+}
+
+TEST(Menus, NothingIsDisabledOrHiddenOnceAUnitIsOpenOrSaved) {
+    test::ShellHarness shell;
+    shell.seedShippedData();
+    shell::frmMain& window = shell.open();
+    shell.choose("mnuNewLand");
+    shell.choose("mnuFileSave");
+    ASSERT_TRUE(QFile::exists(shell.work.file(QStringLiteral("land unit.fbi"))));
+    for (const QAction* action : window.findChildren<QAction*>()) {
+        if (action->objectName().isEmpty())
+            continue;
+        SCOPED_TRACE(action->objectName().toStdString());
+        const bool shown = action->objectName() != QStringLiteral("mnuFileBar6");
+        EXPECT_EQ(action->isVisible(), shown);
+        EXPECT_EQ(action->isEnabled(), shown);
+    }
+}
+
+// The shortcut keys work wherever the focus is in the window, also in a row's edit box.
+TEST(Menus, ShortcutKeysRunTheirCommandsFromAnEditBox) {
+    struct Case {
+        QKeyCombination key;
+        const char* title;
+    };
+    const Case cases[] = {
+        {QKeyCombination(Qt::Key_F6), "MyAdvUnit.fbi"},
+        {QKeyCombination(Qt::Key_F8), "sea unit.fbi"},
+        {QKeyCombination(Qt::Key_F9), "air unit.fbi"},
+        {QKeyCombination(Qt::Key_F7), "land unit.fbi"},
+    };
+    test::ShellHarness shell;
+    shell.seedShippedData();
+    shell::frmMain& window = shell.openActive();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus != nullptr ? focus : &window, c.key.key(), c.key.keyboardModifiers());
+        EXPECT_EQ(window.document.CurrentTitle, QLatin1String(c.title));
+        EXPECT_GT(window.rows.rowCount(), 0);
+        window.rows.txt(0).setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), window.rows.txt(0).widget());
+    }
+
+    // Ctrl+S saves, Ctrl+O asks for a file to open.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_TRUE(QFile::exists(shell.work.file(QStringLiteral("land unit.fbi"))));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_O, Qt::ControlModifier);
+    ASSERT_EQ(shell.fakes.filePicker.requests.size(), 1u);
+    EXPECT_FALSE(shell.fakes.filePicker.requests[0].save);
+}
+
+class FileDialog : public ::testing::Test {
+protected:
+    void SetUp() override {
+        shell.seedShippedData();
+        shell.work.copyFrom(test::testData(QStringLiteral("tank-crlf.fbi")), QStringLiteral("tank.fbi"));
+        shell.openActive();
+    }
+    shell::frmMain& window() { return *shell.window; }
+    const std::vector<forms::FilePickRequest>& requests() const { return shell.fakes.filePicker.requests; }
+    void willChoose(const QString& path) { shell.fakes.filePicker.choices.push_back(path); }
+
+    test::ShellHarness shell;
+};
+
+TEST_F(FileDialog, OpenReadsTheChosenFileUnderItsName) {
+    const QString path = shell.work.file(QStringLiteral("tank.fbi"));
+    willChoose(path);
+    shell.choose("mnuFileOpen");
+
+    ASSERT_EQ(requests().size(), 1u);
+    EXPECT_FALSE(requests()[0].save);
+    EXPECT_EQ(requests()[0].filter, QStringLiteral("fbi Files (*.fbi)|*.fbi"));
+    EXPECT_EQ(requests()[0].flags, 4100);
+    EXPECT_EQ(window().document.CurrentPath, path);
+    EXPECT_EQ(window().document.CurrentTitle, QStringLiteral("tank.fbi"));
+    EXPECT_EQ(window().caption(), QStringLiteral("NIRB (Unit Field Editor)     tank.fbi"));
+    EXPECT_EQ(window().rows.rowCount(), 19);
+    EXPECT_EQ(window().rows.txt(0).text(), QStringLiteral("ruthless"));
+}
+
+TEST_F(FileDialog, CancelledOpenChangesNothing) {
+    shell.choose("mnuNewSea");
+    const int rowCount = window().rows.rowCount();
+    const QString caption = window().caption();
+    const QString path = window().document.CurrentPath;
+
+    willChoose(QString());
+    shell.choose("mnuFileOpen");
+
+    EXPECT_EQ(requests().size(), 1u);
+    EXPECT_EQ(window().rows.rowCount(), rowCount);
+    EXPECT_EQ(window().caption(), caption);
+    EXPECT_EQ(window().document.CurrentPath, path);
+    EXPECT_EQ(window().document.CurrentTitle, QStringLiteral("sea unit.fbi"));
+    EXPECT_TRUE(shell.fakes.messages.shown.empty());
+}
+
+TEST_F(FileDialog, SaveAsWritesUnderTheTypedNameWithFbiAddedAndKeepsTheCaption) {
+    shell.choose("mnuNewLand");
+    willChoose(shell.work.file(QStringLiteral("scout")));
+    shell.choose("mnuFileSaveAs");
+
+    ASSERT_EQ(requests().size(), 1u);
+    EXPECT_TRUE(requests()[0].save);
+    EXPECT_EQ(requests()[0].filter, QStringLiteral("fbi Files (*.fbi)|*.fbi"));
+    EXPECT_EQ(requests()[0].flags, 6);
+    const QString saved = shell.work.file(QStringLiteral("scout.fbi"));
+    EXPECT_EQ(window().document.CurrentPath, saved);
+    EXPECT_EQ(shell.work.read(QStringLiteral("scout.fbi")), shell.work.read(QStringLiteral("land unit.cfg")));
+    EXPECT_FALSE(QFile::exists(shell.work.file(QStringLiteral("scout"))));
+    EXPECT_EQ(window().caption(), QStringLiteral("NIRB (Unit Field Editor)     land unit.fbi"));
+    EXPECT_TRUE(shell.fakes.messages.shown.empty());
+
+    // Save now writes to the chosen name.
+    test::ShellHarness::typeInto(window().rows.txt(0), QStringLiteral("2"));
+    shell.choose("mnuFileSave");
+    EXPECT_TRUE(shell.work.read(QStringLiteral("scout.fbi")).contains("\tUnitName=newtank2;\r\n"));
+    EXPECT_FALSE(QFile::exists(shell.work.file(QStringLiteral("land unit.fbi"))));
+}
+
+TEST_F(FileDialog, CancelledSaveAsWritesNothing) {
+    shell.choose("mnuNewAir");
+    willChoose(QString());
+    shell.choose("mnuFileSaveAs");
+    EXPECT_EQ(requests().size(), 1u);
+    EXPECT_EQ(window().document.CurrentPath, QStringLiteral("air unit.cfg"));
+    EXPECT_EQ(QDir(shell.work.path()).entryList({QStringLiteral("*.fbi")}),
+              QStringList{QStringLiteral("tank.fbi")});
+}
+
+TEST_F(FileDialog, FailedSaveAsIsReported) {
+    shell.choose("mnuNewLand");
+    willChoose(shell.work.file(QStringLiteral("no such folder/scout.fbi")));
+    shell.choose("mnuFileSaveAs");
+    ASSERT_EQ(shell.fakes.messages.shown.size(), 1u);
+    EXPECT_TRUE(shell.fakes.messages.shown[0].text.startsWith(QStringLiteral("Error saving unit file: ")))
+        << shell.fakes.messages.shown[0].text.toStdString();
+    EXPECT_EQ(shell.fakes.messages.shown[0].title, QStringLiteral("Nirb"));
+}
+
+// Open and Save As share one dialog, which starts each time where the last confirmed use left it, and
+// keeps the filter and flags the last command set.
+TEST_F(FileDialog, OneDialogKeepsItsStateBetweenUses) {
+    const QString tank = shell.work.file(QStringLiteral("tank.fbi"));
+    const QString copy = shell.work.file(QStringLiteral("copy.fbi"));
+    willChoose(tank);
+    shell.choose("mnuFileOpen");
+    willChoose(copy);
+    shell.choose("mnuFileSaveAs");
+    EXPECT_EQ(window().commands.dlgCommonDialog.flags, 6);
+    willChoose(QString());
+    shell.choose("mnuFileOpen");
+    EXPECT_EQ(window().commands.dlgCommonDialog.flags, 4100);
+    EXPECT_EQ(window().commands.dlgCommonDialog.filter, QStringLiteral("fbi Files (*.fbi)|*.fbi"));
+    willChoose(QString());
+    shell.choose("mnuFileSaveAs");
+
+    ASSERT_EQ(requests().size(), 4u);
+    EXPECT_TRUE(requests()[0].startFile.isEmpty());
+    EXPECT_EQ(requests()[1].startFile, tank);
+    EXPECT_EQ(requests()[2].startFile, copy);
+    EXPECT_EQ(requests()[3].startFile, copy) << "a cancelled use leaves the dialog where it was";
+    EXPECT_EQ(window().document.CurrentTitle, QStringLiteral("tank.fbi"));
+}
+
+} // namespace
