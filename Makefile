@@ -4,9 +4,11 @@
 #   make fuzz   run each fuzz target for FUZZ_SECONDS (default 300); FUZZ_FLAGS passes libFuzzer flags
 #   make install PREFIX=...   install the program and its desktop integration
 #   make package              build a Debian package
+#   make bench                benchmarks, one table of figures against targets
 
 BUILD      ?= build
 RELEASE_BUILD ?= build-release
+BENCH_BUILD ?= build-bench
 PREFIX     ?= /usr/local
 ASAN_BUILD ?= build-asan
 GENERATOR  := Ninja
@@ -22,7 +24,7 @@ RUN_PACKAGES   := qt6-qpa-plugins fonts-dejavu-core fonts-liberation
 FUZZ_PACKAGES  := clang libclang-rt-14-dev
 TEST_PACKAGES  := libgtest-dev libgmock-dev xvfb xauth desktop-file-utils appstream shared-mime-info
 
-.PHONY: all build run install package test test-debug test-asan deps-build deps-run deps-test format clean
+.PHONY: all build run install package bench test test-debug test-asan deps-build deps-run deps-test format clean
 .PHONY: fuzz fuzz-build test-fuzz deps-fuzz
 
 all: build
@@ -82,6 +84,13 @@ fuzz: fuzz-build
 
 test-fuzz: fuzz-build
 	fuzz/run $(FUZZ_BUILD) $(FUZZ_TEST_SECONDS) $(FUZZ_TARGETS)
+
+# Benchmarks of a release build, printed as one table against their targets.
+bench: deps-run
+	@scripts/ensure-packages libbenchmark-dev python3
+	cmake -S . -B $(BENCH_BUILD) -G $(GENERATOR) -DCMAKE_BUILD_TYPE=Release -DNIRB_BUILD_TESTS=OFF -DNIRB_BUILD_BENCH=ON
+	cmake --build $(BENCH_BUILD) -j $(JOBS) --target nirb_bench nirb_startup_probe nirb_minimal_qt
+	bench/run-bench $(BENCH_BUILD)
 
 format:
 	find core forms editor shell tests bench fuzz -name '*.cpp' -o -name '*.h' | xargs -r clang-format -i

@@ -1,0 +1,63 @@
+#include "bench_inputs.h"
+
+#include <sys/resource.h>
+
+namespace nirb::bench {
+
+QByteArray makeUnitFile(int rows, int choiceEvery) {
+    static const char* const kChoiceFields[] = {"Weapon1", "ExplodeAs", "SelfDestructAs", "Weapon2"};
+    static const char* const kChoiceValues[] = {"ARM_LIGHTLASER", "BIG_UNITEX", "BIG_UNIT", "CORE_LASERH1"};
+    QByteArray text = "[UNITINFO]\r\n\t{\r\n";
+    text.reserve(rows * 28 + 32);
+    for (int row = 0; row < rows; ++row) {
+        if (choiceEvery > 0 && row % choiceEvery == choiceEvery - 1) {
+            const int kind = (row / choiceEvery) % 4;
+            text += QByteArray("\t") + kChoiceFields[kind] + '=' + kChoiceValues[kind] + ";\r\n";
+        } else {
+            text += "\tField" + QByteArray::number(row) + '=' + QByteArray::number(row * 7 % 1000) + ";\r\n";
+        }
+    }
+    text += "\t}\r\n";
+    return text;
+}
+
+QByteArray makeCatalog(int fields, int entries) {
+    QByteArray text = "[UNITINFO]\r\n";
+    for (int i = 0; i < fields; ++i)
+        text += "Field" + QByteArray::number(i) + "=1;Tooltip of field " + QByteArray::number(i) +
+                ";Longer help of the field, a sentence or two.\r\n";
+    for (const char* section : {"[WEAPONS]", "[EXPLODEAS]", "[SELFDESTRUCTAS]"}) {
+        text += QByteArray(section) + "\r\n";
+        for (int i = 0; i < entries; ++i)
+            text += "CHOICE_NAME_" + QByteArray::number(i) + ";\r\n";
+    }
+    return text;
+}
+
+QByteArray makeLargeUnitText(qsizetype size) {
+    QByteArray text;
+    text.reserve(size + 64);
+    text += "[UNITINFO]\r\n\t{\r\n";
+    for (int row = 0; text.size() < size; ++row)
+        text += "\tBuildCostEnergy" + QByteArray::number(row % 97) + '=' + QByteArray::number(row) +
+                "; //cost \xE9t\xE9\r\n";
+    return text;
+}
+
+QByteArray makeLargeCatalogText(qsizetype size) {
+    QByteArray text;
+    text.reserve(size + 64);
+    text += "[UNITINFO]\r\n";
+    for (int row = 0; text.size() < size; ++row)
+        text += "\tMaxDamage" + QByteArray::number(row % 131) +
+                "=1000;Hit points of the unit;How much damage the unit takes before it is destroyed.\r\n";
+    return text;
+}
+
+double peakResidentMegabytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_maxrss) / 1024.0;
+}
+
+} // namespace nirb::bench

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace nirb::bench {
+
+// A unit file of rows field lines in the shipped layout; every choiceEvery-th row is a weapon, explode or
+// self-destruct row.
+QByteArray makeUnitFile(int rows, int choiceEvery);
+// A catalog whose three choice lists hold entries names each, with fields field lines.
+QByteArray makeCatalog(int fields, int entries);
+// About size bytes of unit text with realistic lines.
+QByteArray makeLargeUnitText(qsizetype size);
+// About size bytes of catalog text with realistic lines.
+QByteArray makeLargeCatalogText(qsizetype size);
+
+// Peak resident memory of this process, in megabytes.
+double peakResidentMegabytes();
+
+} // namespace nirb::bench

@@ -1,0 +1,62 @@
+#include "editor_fixture.h"
+
+#include "bench_inputs.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+
+namespace nirb::bench {
+
+namespace {
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        qFatal("cannot write %s", qPrintable(path));
+}
+} // namespace
+
+namespace {
+std::unique_ptr<EditorFixture>& fixtureSlot() {
+    static std::unique_ptr<EditorFixture> fixture;
+    return fixture;
+}
+} // namespace
+
+EditorFixture& EditorFixture::instance() {
+    if (!fixtureSlot())
+        fixtureSlot().reset(new EditorFixture);
+    return *fixtureSlot();
+}
+
+void EditorFixture::shutdown() {
+    fixtureSlot().reset();
+}
+
+EditorFixture::EditorFixture() {
+    QDir::setCurrent(m_dir.path());
+    writeFile(m_dir.filePath(QStringLiteral("nirb.cfg")), makeCatalog(118, 445));
+    writeFile(m_dir.filePath(QStringLiteral("land unit.cfg")), makeUnitFile(64, 20));
+    m_window = std::make_unique<shell::frmMain>(m_services.services);
+    m_window->showForm();
+    QCoreApplication::processEvents();
+}
+
+QString EditorFixture::writeUnit(const QString& name, int rows, int choiceEvery) const {
+    const QString path = m_dir.filePath(name);
+    writeFile(path, makeUnitFile(rows, choiceEvery));
+    return path;
+}
+
+void EditorFixture::open(const QString& path) {
+    if (!m_window->document.LoadUnitFile(path, QStringLiteral("unit.fbi")))
+        qFatal("cannot open %s: %s", qPrintable(path), qPrintable(m_services.lastMessage));
+    QCoreApplication::processEvents();
+}
+
+void EditorFixture::newLand() {
+    m_window->commands.mnuNewLand_Click();
+    QCoreApplication::processEvents();
+}
+
+} // namespace nirb::bench

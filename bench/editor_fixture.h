@@ -1,0 +1,53 @@
+#pragma once
+
+#include "forms/services.h"
+#include "shell/frm_main.h"
+
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace nirb::bench {
+
+// Platform services that never show anything: a benchmark must not stop on a dialog.
+class SilentServices : public forms::MessageBoxService,
+                       public forms::FilePicker,
+                       public forms::SettingsStore,
+                       public forms::SystemShell {
+public:
+    void show(QWidget*, const QString& text, const QString&) override { lastMessage = text; }
+    forms::Answer askYesNoCancel(QWidget*, const QString&, const QString&) override {
+        return forms::Answer::No;
+    }
+    QString pick(QWidget*, const forms::FilePickRequest&) override { return QString(); }
+    QString getSetting(const QString&, const QString&, const QString&, const QString& value) override {
+        return value;
+    }
+    void saveSetting(const QString&, const QString&, const QString&, const QString&) override {}
+    int open(QWidget*, const QString&) override { return 42; }
+    QString lastMessage;
+    forms::Services services{*this, *this, *this, *this};
+};
+
+// The main window as the program shows it, in a working folder with a catalog whose choice lists hold 445
+// names each and the shipped land template.
+class EditorFixture {
+public:
+    static EditorFixture& instance();
+    // Closes the window; must run before the application object goes.
+    static void shutdown();
+
+    QString writeUnit(const QString& name, int rows, int choiceEvery) const;
+    // Opens the unit as File > Open does and lets the window catch up with every event.
+    void open(const QString& path);
+    void newLand();
+    shell::frmMain& window() { return *m_window; }
+
+private:
+    EditorFixture();
+    QTemporaryDir m_dir;
+    SilentServices m_services;
+    std::unique_ptr<shell::frmMain> m_window;
+};
+
+} // namespace nirb::bench

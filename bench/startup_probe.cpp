@@ -1,0 +1,33 @@
+// The program's real start-up, up to the main window shown with its catalog read and no event left to
+// handle; the splash window is accepted from inside, as a user would click OK at once.
+#include "forms/qt_services.h"
+#include "shell/frm_main.h"
+#include "shell/frm_splash.h"
+#include "shell/module1.h"
+
+#include <QApplication>
+#include <QTimer>
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Nirb"));
+    QApplication::setOrganizationName(QStringLiteral("Nirb"));
+    QApplication::setQuitOnLastWindowClosed(false);
+    nirb::forms::QtMessageBoxService messages;
+    nirb::forms::QtFilePicker filePicker;
+    nirb::forms::QtSettingsStore settings;
+    nirb::forms::QtSystemShell shell;
+    nirb::forms::Services services{messages, filePicker, settings, shell};
+    nirb::shell::Module1::Main(services);
+    auto* splash = dynamic_cast<nirb::shell::frmSplash*>(nirb::forms::Form::loadedForms().back());
+    QTimer::singleShot(0, splash, [splash] { splash->cmdAccept_Click(); });
+    // Ready: once the main window is up and the queue has nothing left, the measurement ends.
+    QTimer::singleShot(0, &app, [&app] {
+        QTimer::singleShot(0, &app, [&app] {
+            auto* window = dynamic_cast<nirb::shell::frmMain*>(nirb::forms::Form::loadedForms().front());
+            const bool ready = window != nullptr && window->isVisible() && window->catalog.CatalogLoaded;
+            app.exit(ready ? 0 : 1);
+        });
+    });
+    return QApplication::exec();
+}
