@@ -10,26 +10,27 @@ namespace nirb::editor {
 
 namespace {
 
-QStringList toStringList(const core::TextArray& list) {
+forms::ChoiceList toChoiceList(const core::TextArray& list) {
     // A list is used up to index 32767: its indices are 16-bit.
     const std::size_t used = std::min<std::size_t>(list.size(), 32768);
     QStringList texts;
     texts.reserve(static_cast<qsizetype>(used));
     for (std::size_t k = 0; k < used; ++k)
         texts.append(toQString(list[k]));
-    return texts;
+    return forms::ChoiceList(texts);
 }
 
 } // namespace
 
-FieldLayout::FieldLayout(Canvas canvas, FieldRows& rows, const core::Catalog& catalog, const LayoutMetrics& metrics)
+FieldLayout::FieldLayout(Canvas canvas, FieldRows& rows, const core::Catalog& catalog,
+                         const LayoutMetrics& metrics)
     : m_canvas(canvas), m_rows(rows), m_catalog(catalog), m_metrics(metrics) {}
 
-const QStringList* FieldLayout::choiceListFor(const QString& caption) {
+const forms::ChoiceList* FieldLayout::choiceListFor(const QString& caption) {
     QString key = caption.toUpper();
     if (key.startsWith(QStringLiteral("WEAPON")))
         key = QStringLiteral("WEAPONS");
-    const QStringList* list = nullptr;
+    const forms::ChoiceList* list = nullptr;
     if (key == QStringLiteral("EXPLODEAS"))
         list = &m_explosions;
     else if (key == QStringLiteral("SELFDESTRUCTAS"))
@@ -39,9 +40,9 @@ const QStringList* FieldLayout::choiceListFor(const QString& caption) {
     else
         return nullptr;
     if (!m_listsConverted) {
-        m_weapons = toStringList(m_catalog.WeaponList);
-        m_explosions = toStringList(m_catalog.ExplodeList);
-        m_selfDestructs = toStringList(m_catalog.SelfDestructList);
+        m_weapons = toChoiceList(m_catalog.WeaponList);
+        m_explosions = toChoiceList(m_catalog.ExplodeList);
+        m_selfDestructs = toChoiceList(m_catalog.SelfDestructList);
         m_listsConverted = true;
     }
     // Without a catalog the list has no entries at all: the row stays a plain row.
@@ -79,10 +80,10 @@ void FieldLayout::LayoutFields() {
         box.move(static_cast<float>(core::roundToInt32(double(label.left()) + label.width() + 100)),
                  static_cast<float>(core::roundToInt32(label.top())), m_metrics.TextWidth);
 
-        if (const QStringList* list = choiceListFor(label.caption())) {
+        if (const forms::ChoiceList* list = choiceListFor(label.caption())) {
             forms::ComboBox& choice =
                 choiceBoxes < m_rows.cbo.count() ? m_rows.cbo(choiceBoxes) : m_rows.createChoiceBox();
-            choice.setItems(*list);
+            choice.setList(*list);
             // The box starts with the row's own value, so that saving an unchanged unit keeps it.
             choice.setText(box.text());
             box.setTag(box.tag() + QString::number(j) + QLatin1Char(',') + QString::number(choiceBoxes));
@@ -121,12 +122,13 @@ void FieldLayout::LayoutFields() {
         pic1.setHeight(static_cast<float>(contentHeight));
 
     const float barHeight = std::max(0.0f, innerHeight - 50.0f);
-    vsb1.move(static_cast<float>(core::roundToInt32(double(m_canvas.form.innerWidth()) - vsb1.width() - 50)), 0,
-              vsb1.width(), barHeight);
+    vsb1.move(static_cast<float>(core::roundToInt32(double(m_canvas.form.innerWidth()) - vsb1.width() - 50)),
+              0, vsb1.width(), barHeight);
     vsb1.setMinimum(0);
 
     ScrollScale = static_cast<float>(double(pic1.height()) / kScrollRange);
-    vsb1.setMaximum(core::roundToInt16(double(pic1.height()) / ScrollScale - double(innerHeight) / ScrollScale));
+    vsb1.setMaximum(
+        core::roundToInt16(double(pic1.height()) / ScrollScale - double(innerHeight) / ScrollScale));
 
     vsb1.bringToFront();
     m_rows.ShowFieldRows(vsb1);

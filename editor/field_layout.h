@@ -6,8 +6,6 @@
 #include "forms/controls.h"
 #include "forms/form.h"
 
-#include <QStringList>
-
 #include <cstdint>
 
 namespace nirb::editor {
@@ -44,17 +42,18 @@ public:
 
 private:
     // The choice list for a caption, or nullptr for a plain row.
-    const QStringList* choiceListFor(const QString& caption);
+    const forms::ChoiceList* choiceListFor(const QString& caption);
     void setBarValue(int value);
 
     Canvas m_canvas;
     FieldRows& m_rows;
     const core::Catalog& m_catalog;
     const LayoutMetrics& m_metrics;
-    // The catalog's lists as texts for the choice boxes; the catalog does not change while rows exist.
-    QStringList m_weapons;
-    QStringList m_explosions;
-    QStringList m_selfDestructs;
+    // The catalog's lists for the choice boxes, each shared by all boxes that offer it; the catalog does
+    // not change while rows exist.
+    forms::ChoiceList m_weapons;
+    forms::ChoiceList m_explosions;
+    forms::ChoiceList m_selfDestructs;
     bool m_listsConverted = false;
 };
 

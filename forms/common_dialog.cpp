@@ -4,7 +4,9 @@
 
 namespace nirb::forms {
 
-QString CommonDialog::fileTitle() const { return QFileInfo(m_fileName).fileName(); }
+QString CommonDialog::fileTitle() const {
+    return QFileInfo(m_fileName).fileName();
+}
 
 void CommonDialog::show(QWidget* owner, bool save) {
     FilePickRequest request;

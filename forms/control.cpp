@@ -1,5 +1,6 @@
 #include "forms/control.h"
 
+#include "forms/controls.h"
 #include "forms/form.h"
 #include "forms/twips.h"
 
@@ -10,6 +11,7 @@
 namespace nirb::forms {
 
 namespace {
+
 constexpr const char* kControlProperty = "nirbControl";
 
 // Tooltips are plain text: a field's tooltip that happens to look like markup is shown as written.
@@ -18,12 +20,17 @@ QString plainToolTip(const QString& text) {
         return text;
     return QStringLiteral("<p style='white-space:pre-wrap'>") + text.toHtmlEscaped() + QStringLiteral("</p>");
 }
+
+quint64 nextFrontStamp() {
+    static quint64 stamp = 0;
+    return ++stamp;
+}
+
 } // namespace
 
-Control::Control(Form& form, QWidget* widget, bool takesFocus)
-    : m_form(form), m_widget(widget), m_takesFocus(takesFocus) {
-    m_widget->setProperty(kControlProperty, QVariant::fromValue(reinterpret_cast<quintptr>(this)));
-    m_widget->setFocusPolicy(takesFocus ? m_widget->focusPolicy() : Qt::NoFocus);
+Control::Control(Form& form, Control* container, bool takesFocus, bool onDemand)
+    : m_form(form), m_container(container), m_takesFocus(takesFocus),
+      m_onDemand(onDemand && dynamic_cast<PictureBox*>(container) != nullptr) {
     if (m_takesFocus)
         m_form.tabOrder().append(this);
 }
@@ -31,8 +38,64 @@ Control::Control(Form& form, QWidget* widget, bool takesFocus)
 Control::~Control() {
     if (m_takesFocus)
         m_form.tabOrder().remove(this);
-    m_widget->setProperty(kControlProperty, QVariant());
-    delete m_widget;
+    if (m_onDemand)
+        static_cast<PictureBox*>(m_container)->forgetOnDemand(this);
+    release(false);
+}
+
+void Control::attachWidget() {
+    if (m_onDemand)
+        static_cast<PictureBox*>(m_container)->adoptOnDemand(this);
+    else
+        realize();
+}
+
+QWidget* Control::parentWidget() const {
+    return m_container != nullptr ? m_container->widget() : m_form.clientArea();
+}
+
+QWidget* Control::widget() const {
+    const_cast<Control*>(this)->realize();
+    return m_widget;
+}
+
+void Control::realize() {
+    if (m_widget != nullptr)
+        return;
+    QWidget* parent = parentWidget();
+    QWidget* widget = m_onDemand ? static_cast<PictureBox*>(m_container)->takePooledWidget(*this) : nullptr;
+    if (widget == nullptr) {
+        widget = makeWidget(parent);
+        if (!m_takesFocus || !focusable())
+            widget->setFocusPolicy(Qt::NoFocus);
+    }
+    m_widget = widget;
+    widget->setProperty(kControlProperty, QVariant::fromValue(reinterpret_cast<quintptr>(this)));
+    widget->setToolTip(plainToolTip(m_toolTip));
+    applyGeometry();
+    bindWidget(widget);
+    applyVisibility(m_visible);
+    if (m_frontStamp != 0 && !m_onDemand)
+        widget->raise();
+}
+
+void Control::release(bool keepState) {
+    if (m_widget == nullptr)
+        return;
+    if (keepState)
+        unbindWidget(m_widget);
+    for (const QMetaObject::Connection& connection : m_connections)
+        QObject::disconnect(connection);
+    m_connections.clear();
+    QWidget* widget = m_widget;
+    m_widget = nullptr;
+    widget->setProperty(kControlProperty, QVariant());
+    if (m_onDemand) {
+        widget->hide();
+        static_cast<PictureBox*>(m_container)->returnPooledWidget(*this, widget);
+    } else {
+        delete widget;
+    }
 }
 
 Control* Control::fromWidget(QWidget* widget) {
@@ -45,28 +108,23 @@ Control* Control::fromWidget(QWidget* widget) {
 }
 
 void Control::setLeft(float left) {
-    m_left = left;
-    applyGeometry();
+    move(left, m_top, m_width, m_height);
 }
-
 void Control::setTop(float top) {
-    m_top = top;
-    applyGeometry();
+    move(m_left, top, m_width, m_height);
 }
-
 void Control::setWidth(float width) {
-    m_width = width;
-    applyGeometry();
+    move(m_left, m_top, width, m_height);
 }
-
 void Control::setHeight(float height) {
-    m_height = height;
-    applyGeometry();
+    move(m_left, m_top, m_width, height);
 }
-
-void Control::move(float left, float top) { move(left, top, m_width, m_height); }
-
-void Control::move(float left, float top, float width) { move(left, top, width, m_height); }
+void Control::move(float left, float top) {
+    move(left, top, m_width, m_height);
+}
+void Control::move(float left, float top, float width) {
+    move(left, top, width, m_height);
+}
 
 void Control::move(float left, float top, float width, float height) {
     m_left = left;
@@ -83,41 +141,70 @@ void Control::setSizeFromContent(float width, float height) {
 }
 
 void Control::applyGeometry() {
-    const int x = twipsToPixels(m_left);
-    const int y = twipsToPixels(m_top);
-    // A control is never narrower than zero; pixel edges come from rounding each edge, so neighbouring
-    // controls that touch in twips touch on screen.
-    const int w = std::max(0, twipsToPixels(double(m_left) + m_width) - x);
-    const int h = std::max(0, twipsToPixels(double(m_top) + m_height) - y);
-    m_widget->setGeometry(x, y, w, h);
+    if (m_widget != nullptr) {
+        const int x = twipsToPixels(m_left);
+        const int y = twipsToPixels(m_top);
+        // A control is never narrower than zero; pixel edges come from rounding each edge, so neighbouring
+        // controls that touch in twips touch on screen.
+        const int w = std::max(0, twipsToPixels(double(m_left) + m_width) - x);
+        const int h = std::max(0, twipsToPixels(double(m_top) + m_height) - y);
+        m_widget->setGeometry(x, y, w, h);
+    }
+    if (m_onDemand)
+        static_cast<PictureBox*>(m_container)->onDemandChildChanged();
+    geometryChanged();
 }
 
 void Control::setVisible(bool visible) {
     m_visible = visible;
-    applyVisibility(visible);
+    if (m_widget != nullptr)
+        applyVisibility(visible);
+    if (m_onDemand)
+        static_cast<PictureBox*>(m_container)->onDemandChildChanged();
 }
 
-void Control::applyVisibility(bool visible) { m_widget->setVisible(visible); }
+void Control::applyVisibility(bool visible) {
+    m_widget->setVisible(visible);
+}
 
 void Control::setToolTip(const QString& toolTip) {
     m_toolTip = toolTip;
-    m_widget->setToolTip(plainToolTip(toolTip));
+    if (m_widget != nullptr)
+        m_widget->setToolTip(plainToolTip(toolTip));
 }
 
-int Control::tabIndex() const { return m_form.tabOrder().indexOf(this); }
+int Control::tabIndex() const {
+    return m_form.tabOrder().indexOf(this);
+}
 
-void Control::setTabIndex(int index) { m_form.tabOrder().move(this, index); }
+void Control::setTabIndex(int index) {
+    m_form.tabOrder().move(this, index);
+}
 
-void Control::bringToFront() { m_widget->raise(); }
+void Control::bringToFront() {
+    m_frontStamp = nextFrontStamp();
+    if (m_widget != nullptr)
+        m_widget->raise();
+}
 
 void Control::setFocusRedirect(Control* other) {
-    QWidget* proxy = other != nullptr ? other->widget() : nullptr;
-    if (m_widget->focusProxy() == proxy)
-        return;
-    m_widget->setFocusProxy(proxy);
-    m_form.tabOrder().scheduleApply(); // the redirected control is now reached elsewhere
+    m_focusRedirect = other == this ? nullptr : other;
 }
 
-void Control::setFocus() { m_widget->setFocus(Qt::OtherFocusReason); }
+void Control::setFocus(Qt::FocusReason reason) {
+    Control* target = focusTarget();
+    target->realize();
+    target->m_widget->setFocus(reason);
+}
+
+bool Control::canTakeFocus() const {
+    if (!m_takesFocus || !focusable() || !m_visible)
+        return false;
+    for (const Control* container = m_container; container != nullptr; container = container->m_container) {
+        if (!container->m_visible)
+            return false;
+    }
+    return m_widget == nullptr || m_widget->isEnabled();
+}
 
 } // namespace nirb::forms

@@ -3,15 +3,26 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <QMetaObject>
+
+#include <cstddef>
+#include <vector>
+
 class QWidget;
 
 namespace nirb::forms {
 
 class Form;
+class PictureBox;
+class TabOrder;
 
 // A control as the program sees it: geometry in single-precision twips exactly as set, a tag, a tooltip,
 // its own visibility flag, a place in its window's tab order and in its container's front-to-back order.
-// The widget shows the nearest whole pixel of that geometry.
+//
+// The control keeps all of this itself; a widget shows it on screen. The members of a control array that
+// live in a picture box get a widget only while they can be seen (or have the focus), so that a unit of
+// tens of thousands of rows costs only the widgets of one window's worth of rows. Everything here behaves
+// the same whether a widget is there or not.
 class Control {
 public:
     virtual ~Control();
@@ -49,34 +60,81 @@ public:
     // Keyboard focus that reaches this control goes to the other one instead (a choice box laid over an
     // edit box takes the edit box's place when tabbing); nullptr takes the redirection away.
     void setFocusRedirect(Control* other);
-    void setFocus();
+    // The control that takes the focus given to this one.
+    Control* focusTarget() { return m_focusRedirect != nullptr ? m_focusRedirect : this; }
+    void setFocus(Qt::FocusReason reason = Qt::OtherFocusReason);
+    // Whether Tab may stop here: shown (with its containers) and of a kind that takes the focus.
+    bool canTakeFocus() const;
 
     Form& form() const { return m_form; }
-    QWidget* widget() const { return m_widget; }
+    Control* container() const { return m_container; }
+    // The widget that shows the control, made for it on demand when it has none at the moment.
+    QWidget* widget() const;
+    bool hasWidget() const { return m_widget != nullptr; }
 
     // The control a widget belongs to, looking through the widget's parents; nullptr when none.
     static Control* fromWidget(QWidget* widget);
 
 protected:
-    // Takes ownership of widget. takesFocus: the control has a place in the window's tab order.
-    Control(Form& form, QWidget* widget, bool takesFocus);
+    // container: the picture box or frame the control lives in, nullptr for the window's inner area.
+    // takesFocus: the control has a place in the window's tab order. onDemand: the control gets a widget
+    // only while it can be seen, when its container is a picture box (members of control arrays).
+    Control(Form& form, Control* container, bool takesFocus, bool onDemand = false);
+
+    // Called at the end of each concrete constructor: gives the control its widget now unless it gets one
+    // on demand.
+    void attachWidget();
+    // A new widget of the control's kind, in parent.
+    virtual QWidget* makeWidget(QWidget* parent) const = 0;
+    // Shows the control's own state in the widget (text, items, callbacks) ...
+    virtual void bindWidget(QWidget* widget) { Q_UNUSED(widget); }
+    // ... and takes it back before the widget goes to another control.
+    virtual void unbindWidget(QWidget* widget) { Q_UNUSED(widget); }
+    // Whether a widget of this kind takes the keyboard focus.
+    virtual bool focusable() const { return false; }
+
+    // Keeps a connection made in bindWidget; it is cut when the widget leaves the control.
+    void keepConnection(QMetaObject::Connection connection) {
+        m_connections.push_back(std::move(connection));
+    }
+    // Called whenever the control moved or was resized.
+    virtual void geometryChanged() {}
+
     void setSizeFromContent(float width, float height); // for controls that size themselves
     // Shows or hides the widget; a control may do this its own way as long as visible() stays as set.
     virtual void applyVisibility(bool visible);
+    QWidget* currentWidget() const { return m_widget; }
 
 private:
+    friend class PictureBox;
+    friend class TabOrder;
+    template <class T> friend class ControlArray;
+
+    QWidget* parentWidget() const;
     void applyGeometry();
+    void realize();
+    // Takes the widget away (back to the container's pool for members of control arrays); keepState:
+    // the control takes its state back from the widget first.
+    void release(bool keepState = true);
+    bool onDemand() const { return m_onDemand; }
 
     Form& m_form;
-    QWidget* m_widget;
+    Control* m_container;
+    QWidget* m_widget = nullptr;
+    Control* m_focusRedirect = nullptr;
     float m_left = 0;
     float m_top = 0;
     float m_width = 0;
     float m_height = 0;
     bool m_visible = true;
     bool m_takesFocus;
+    bool m_onDemand;
+    int m_tabPosition = -1;
+    quint64 m_frontStamp = 0; // later stamps stand in front of earlier ones
+    std::size_t m_containerSlot = 0;
     QString m_tag;
     QString m_toolTip;
+    std::vector<QMetaObject::Connection> m_connections;
 };
 
 } // namespace nirb::forms

@@ -3,24 +3,23 @@
 #include "forms/form.h"
 #include "forms/twips.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStringListModel>
 #include <QTimer>
-#include <QMouseEvent>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <climits>
 
 namespace nirb::forms {
-
-QWidget* containerWidget(Form& form, Control* container) {
-    return container != nullptr ? container->widget() : form.clientArea();
-}
 
 namespace {
 
@@ -68,7 +67,8 @@ protected:
 // Runs a callback when the left mouse button is released over the watched widget.
 class ClickFilter : public QObject {
 public:
-    ClickFilter(QObject* parent, std::function<void()> onClick) : QObject(parent), m_onClick(std::move(onClick)) {}
+    ClickFilter(QObject* parent, std::function<void()> onClick)
+        : QObject(parent), m_onClick(std::move(onClick)) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -87,6 +87,23 @@ private:
     std::function<void()> m_onClick;
 };
 
+// Calls back when the watched widget (a picture box's parent) changes size or is shown.
+class SizeWatcher : public QObject {
+public:
+    SizeWatcher(QObject* parent, std::function<void()> onChange)
+        : QObject(parent), m_onChange(std::move(onChange)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Resize || event->type() == QEvent::Show)
+            m_onChange();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_onChange;
+};
+
 class LineWidget : public QWidget {
 public:
     using QWidget::QWidget;
@@ -103,162 +120,329 @@ protected:
     }
 };
 
+std::shared_ptr<const CaptionMetrics> metricsFor(const QFont& font) {
+    return std::make_shared<CaptionMetrics>(font);
+}
+
 } // namespace
 
 // ---- Label
 
 Label::Label(Form& form, Control* container, const QString& caption)
-    : Label(form, InParent{containerWidget(form, container)}, caption) {}
+    : Label(form, container, caption, nullptr) {}
 
-Label::Label(Form& form, InParent parent, const QString& caption)
-    : Control(form, new QLabel(parent.widget), false) {
-    label()->setTextFormat(Qt::PlainText);
+Label::Label(Form& form, Control* container, const QString& caption, const Label* model)
+    : Control(form, container, false, model != nullptr),
+      m_metrics(model != nullptr ? model->m_metrics : metricsFor(QApplication::font("QLabel"))) {
     setCaption(caption);
+    attachWidget();
 }
 
 std::unique_ptr<Label> Label::createLike(const Label& model) {
-    std::unique_ptr<Label> label(new Label(model.form(), InParent{model.widget()->parentWidget()}, model.caption()));
-    label->label()->setFont(model.label()->font());
+    // The creating procedure sets the caption; measuring the model's first would be wasted.
+    std::unique_ptr<Label> label(new Label(model.form(), model.container(), QString(), &model));
     label->move(model.left(), model.top());
     label->setVisible(false);
     return label;
 }
 
-QLabel* Label::label() const { return static_cast<QLabel*>(widget()); }
+QWidget* Label::makeWidget(QWidget* parent) const {
+    auto* label = new QLabel(parent);
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
+void Label::bindWidget(QWidget* widget) {
+    auto* label = static_cast<QLabel*>(widget);
+    label->setFont(m_metrics->font());
+    label->setText(m_caption);
+    label->setAlignment(m_alignRight ? Qt::AlignRight : Qt::AlignLeft);
+    applyColour();
+    if (m_onClick) {
+        label->setCursor(Qt::PointingHandCursor);
+        label->installEventFilter(new ClickFilter(label, m_onClick));
+    }
+}
 
 void Label::setCaption(const QString& caption) {
     m_caption = caption;
-    label()->setText(caption);
+    if (QWidget* label = currentWidget())
+        static_cast<QLabel*>(label)->setText(caption);
     sizeToCaption();
 }
 
 void Label::setFont(const QFont& font) {
-    label()->setFont(font);
+    m_metrics = metricsFor(font);
+    if (QWidget* label = currentWidget())
+        label->setFont(m_metrics->font());
     sizeToCaption();
 }
 
 void Label::setColour(const QColor& colour) {
-    QPalette palette = label()->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    label()->setPalette(palette);
+    m_colour = colour;
+    applyColour();
 }
 
-void Label::setAlignRight(bool right) { label()->setAlignment(right ? Qt::AlignRight : Qt::AlignLeft); }
+void Label::applyColour() {
+    QWidget* label = currentWidget();
+    if (label == nullptr || !m_colour.isValid())
+        return;
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, m_colour);
+    label->setPalette(palette);
+}
+
+void Label::setAlignRight(bool right) {
+    m_alignRight = right;
+    if (QWidget* label = currentWidget())
+        static_cast<QLabel*>(label)->setAlignment(right ? Qt::AlignRight : Qt::AlignLeft);
+}
 
 void Label::setOnClick(std::function<void()> onClick) {
-    label()->setCursor(Qt::PointingHandCursor);
-    label()->setTextInteractionFlags(Qt::NoTextInteraction);
-    label()->installEventFilter(new ClickFilter(label(), std::move(onClick)));
+    m_onClick = std::move(onClick);
+    if (QWidget* label = currentWidget()) {
+        label->setCursor(Qt::PointingHandCursor);
+        label->installEventFilter(new ClickFilter(label, m_onClick));
+    }
 }
 
 float Label::captionWidth(const QString& caption) const {
-    return pixelsToTwips(QFontMetrics(label()->font()).horizontalAdvance(caption));
+    return pixelsToTwips(m_metrics->width(caption));
 }
 
 void Label::sizeToCaption() {
-    const QFontMetrics metrics(label()->font());
-    setSizeFromContent(pixelsToTwips(metrics.horizontalAdvance(m_caption)), pixelsToTwips(metrics.height()));
+    setSizeFromContent(captionWidth(m_caption), pixelsToTwips(m_metrics->height()));
 }
 
 // ---- TextBox
 
 TextBox::TextBox(Form& form, Control* container, const QString& text)
-    : TextBox(form, InParent{containerWidget(form, container)}, text) {}
+    : TextBox(form, container, text, false) {}
 
-TextBox::TextBox(Form& form, InParent parent, const QString& text)
-    : Control(form, new QLineEdit(parent.widget), true) {
-    // Values are kept whole, however long; a unit file never loses the end of a value here.
-    edit()->setMaxLength(INT_MAX);
-    edit()->setText(text);
-    edit()->setCursorPosition(0);
+TextBox::TextBox(Form& form, Control* container, const QString& text, bool onDemand)
+    : Control(form, container, true, onDemand), m_text(text) {
+    attachWidget();
 }
 
 std::unique_ptr<TextBox> TextBox::createLike(const TextBox& model) {
-    std::unique_ptr<TextBox> box(new TextBox(model.form(), InParent{model.widget()->parentWidget()}, QString()));
+    std::unique_ptr<TextBox> box(new TextBox(model.form(), model.container(), QString(), true));
     box->move(model.left(), model.top(), model.width(), model.height());
     box->setVisible(false);
     return box;
 }
 
-QLineEdit* TextBox::edit() const { return static_cast<QLineEdit*>(widget()); }
+QWidget* TextBox::makeWidget(QWidget* parent) const {
+    auto* edit = new QLineEdit(parent);
+    // Values are kept whole, however long; a unit file never loses the end of a value here.
+    edit->setMaxLength(INT_MAX);
+    return edit;
+}
 
-QString TextBox::text() const { return edit()->text(); }
+void TextBox::bindWidget(QWidget* widget) {
+    auto* edit = static_cast<QLineEdit*>(widget);
+    edit->setText(m_text);
+    edit->setCursorPosition(0);
+    keepConnection(QObject::connect(edit, &QLineEdit::textEdited, edit, [this] {
+        if (m_onEdited)
+            m_onEdited();
+    }));
+}
+
+void TextBox::unbindWidget(QWidget* widget) {
+    m_text = static_cast<QLineEdit*>(widget)->text();
+}
+
+QString TextBox::text() const {
+    if (QWidget* edit = currentWidget())
+        return static_cast<QLineEdit*>(edit)->text();
+    return m_text;
+}
 
 void TextBox::setText(const QString& text) {
-    edit()->setText(text);
-    edit()->setCursorPosition(0);
+    m_text = text;
+    if (QWidget* widget = currentWidget()) {
+        auto* edit = static_cast<QLineEdit*>(widget);
+        edit->setText(text);
+        edit->setCursorPosition(0);
+    }
 }
 
 void TextBox::setOnEdited(std::function<void()> onEdited) {
-    QObject::connect(edit(), &QLineEdit::textEdited, edit(), [onEdited = std::move(onEdited)] { onEdited(); });
+    m_onEdited = std::move(onEdited);
+}
+
+// ---- ChoiceList
+
+ChoiceList::ChoiceList() : m_model(std::make_shared<QStringListModel>()) {}
+
+ChoiceList::ChoiceList(const QStringList& entries) : m_model(std::make_shared<QStringListModel>(entries)) {}
+
+int ChoiceList::count() const {
+    return m_model->rowCount();
+}
+
+QString ChoiceList::at(int index) const {
+    return m_model->data(m_model->index(index)).toString();
 }
 
 // ---- ComboBox
 
 ComboBox::ComboBox(Form& form, Control* container, const QString& text)
-    : ComboBox(form, InParent{containerWidget(form, container)}, text) {}
+    : ComboBox(form, container, text, false) {}
 
-ComboBox::ComboBox(Form& form, InParent parent, const QString& text)
-    : Control(form, new FocusWheelComboBox(parent.widget), true) {
-    combo()->setEditable(true);
-    combo()->setInsertPolicy(QComboBox::NoInsert);
-    combo()->lineEdit()->setMaxLength(INT_MAX);
-    combo()->setEditText(text);
+ComboBox::ComboBox(Form& form, Control* container, const QString& text, bool onDemand)
+    : Control(form, container, true, onDemand), m_text(text) {
+    attachWidget();
 }
 
 std::unique_ptr<ComboBox> ComboBox::createLike(const ComboBox& model) {
-    std::unique_ptr<ComboBox> box(new ComboBox(model.form(), InParent{model.widget()->parentWidget()}, QString()));
+    std::unique_ptr<ComboBox> box(new ComboBox(model.form(), model.container(), QString(), true));
     box->move(model.left(), model.top(), model.width(), model.height());
     box->setVisible(false);
     return box;
 }
 
-QComboBox* ComboBox::combo() const { return static_cast<QComboBox*>(widget()); }
+QWidget* ComboBox::makeWidget(QWidget* parent) const {
+    auto* combo = new FocusWheelComboBox(parent);
+    combo->setEditable(true);
+    combo->setInsertPolicy(QComboBox::NoInsert);
+    combo->lineEdit()->setMaxLength(INT_MAX);
+    return combo;
+}
 
-QString ComboBox::text() const { return combo()->currentText(); }
+void ComboBox::bindWidget(QWidget* widget) {
+    auto* combo = static_cast<QComboBox*>(widget);
+    combo->setModel(m_list.model());
+    combo->setCurrentIndex(-1);
+    combo->setEditText(m_text);
+    combo->lineEdit()->setCursorPosition(0);
+    const auto edited = [this] {
+        if (m_onEdited)
+            m_onEdited();
+    };
+    keepConnection(QObject::connect(combo->lineEdit(), &QLineEdit::textEdited, combo, edited));
+    keepConnection(QObject::connect(combo, &QComboBox::activated, combo, edited));
+}
+
+void ComboBox::unbindWidget(QWidget* widget) {
+    m_text = static_cast<QComboBox*>(widget)->currentText();
+}
+
+QString ComboBox::text() const {
+    if (QWidget* combo = currentWidget())
+        return static_cast<QComboBox*>(combo)->currentText();
+    return m_text;
+}
 
 void ComboBox::setText(const QString& text) {
-    combo()->setEditText(text);
-    combo()->lineEdit()->setCursorPosition(0);
+    m_text = text;
+    if (QWidget* widget = currentWidget()) {
+        auto* combo = static_cast<QComboBox*>(widget);
+        combo->setEditText(text);
+        combo->lineEdit()->setCursorPosition(0);
+    }
 }
 
-void ComboBox::clear() { combo()->clear(); }
+void ComboBox::setList(const ChoiceList& list) {
+    if (QWidget* widget = currentWidget())
+        m_text = static_cast<QComboBox*>(widget)->currentText();
+    m_list = list;
+    if (QWidget* widget = currentWidget()) {
+        auto* combo = static_cast<QComboBox*>(widget);
+        combo->setModel(m_list.model());
+        combo->setCurrentIndex(-1);
+        combo->setEditText(m_text);
+    }
+}
 
-void ComboBox::addItem(const QString& item) { combo()->addItem(item); }
+void ComboBox::clear() {
+    setList(ChoiceList());
+}
+
+void ComboBox::addItem(const QString& item) {
+    // A list of this box's own: entries added one by one are not shared.
+    QStringList entries = m_list.model()->stringList();
+    entries.append(item);
+    setItems(entries);
+}
 
 void ComboBox::setItems(const QStringList& items) {
-    combo()->clear();
-    combo()->addItems(items);
+    setList(ChoiceList(items));
 }
 
-int ComboBox::listCount() const { return combo()->count(); }
+int ComboBox::listCount() const {
+    return m_list.count();
+}
 
-QString ComboBox::list(int index) const { return combo()->itemText(index); }
+QString ComboBox::list(int index) const {
+    return m_list.at(index);
+}
 
 void ComboBox::setOnEdited(std::function<void()> onEdited) {
-    auto shared = std::make_shared<std::function<void()>>(std::move(onEdited));
-    QObject::connect(combo()->lineEdit(), &QLineEdit::textEdited, combo(), [shared] { (*shared)(); });
-    QObject::connect(combo(), &QComboBox::activated, combo(), [shared] { (*shared)(); });
+    m_onEdited = std::move(onEdited);
 }
 
 // ---- PictureBox
 
 PictureBox::PictureBox(Form& form, Control* container, bool takesFocus)
-    : Control(form, new PictureWidget(containerWidget(form, container)), takesFocus) {}
+    : Control(form, container, takesFocus) {
+    attachWidget();
+}
+
+PictureBox::~PictureBox() {
+    // Members that outlive the box keep their state without widgets and stop asking the box for any.
+    for (Control* child : m_onDemand) {
+        child->release();
+        child->m_onDemand = false;
+    }
+    m_onDemand.clear();
+}
+
+QWidget* PictureBox::makeWidget(QWidget* parent) const {
+    return new PictureWidget(parent);
+}
+
+void PictureBox::bindWidget(QWidget* widget) {
+    auto* box = static_cast<PictureWidget*>(widget);
+    box->picture = m_picture;
+    box->background = m_background;
+    box->onWheel = m_onWheel;
+    if (m_parentWatcher == nullptr && box->parentWidget() != nullptr) {
+        m_parentWatcher = new SizeWatcher(box, [this] { scheduleUpdate(); });
+        box->parentWidget()->installEventFilter(m_parentWatcher);
+        box->installEventFilter(m_parentWatcher);
+    }
+}
 
 void PictureBox::setPicture(const QPixmap& picture, bool autoSize) {
-    auto* box = static_cast<PictureWidget*>(widget());
-    box->picture = picture;
+    m_picture = picture;
     if (autoSize) {
         const QSizeF size = picture.deviceIndependentSize();
         setSizeFromContent(static_cast<float>(size.width()) * kTwipsPerPixel,
                            static_cast<float>(size.height()) * kTwipsPerPixel);
     }
-    box->update();
+    if (QWidget* box = currentWidget()) {
+        static_cast<PictureWidget*>(box)->picture = picture;
+        box->update();
+    }
+}
+
+void PictureBox::setBackground(const QColor& colour) {
+    m_background = colour;
+    if (QWidget* box = currentWidget()) {
+        static_cast<PictureWidget*>(box)->background = colour;
+        box->update();
+    }
+}
+
+void PictureBox::setOnWheel(std::function<void(int)> onWheel) {
+    m_onWheel = std::move(onWheel);
+    if (QWidget* box = currentWidget())
+        static_cast<PictureWidget*>(box)->onWheel = m_onWheel;
 }
 
 void PictureBox::applyVisibility(bool visible) {
-    QWidget* box = widget();
+    QWidget* box = currentWidget();
     if (!visible && box->isVisible()) {
         if (!m_frozen) {
             m_frozen = true;
@@ -267,8 +451,8 @@ void PictureBox::applyVisibility(bool visible) {
             QTimer::singleShot(0, box, [this] {
                 if (m_frozen) {
                     m_frozen = false;
-                    widget()->setUpdatesEnabled(true);
-                    widget()->setVisible(this->visible());
+                    currentWidget()->setUpdatesEnabled(true);
+                    currentWidget()->setVisible(this->visible());
                 }
             });
         }
@@ -277,84 +461,237 @@ void PictureBox::applyVisibility(bool visible) {
     if (visible && m_frozen) {
         m_frozen = false;
         box->setUpdatesEnabled(true);
+        updateOnDemandChildren();
         return;
     }
     box->setVisible(visible);
+    if (visible)
+        updateOnDemandChildren();
 }
 
-void PictureBox::setBackground(const QColor& colour) {
-    static_cast<PictureWidget*>(widget())->background = colour;
-    widget()->update();
+void PictureBox::geometryChanged() {
+    if (!m_onDemand.empty())
+        scheduleUpdate();
 }
 
-void PictureBox::setOnWheel(std::function<void(int)> onWheel) {
-    static_cast<PictureWidget*>(widget())->onWheel = std::move(onWheel);
+void PictureBox::adoptOnDemand(Control* child) {
+    child->m_containerSlot = m_onDemand.size();
+    m_onDemand.push_back(child);
+}
+
+void PictureBox::forgetOnDemand(Control* child) {
+    const std::size_t slot = child->m_containerSlot;
+    if (slot >= m_onDemand.size() || m_onDemand[slot] != child)
+        return;
+    m_onDemand[slot] = m_onDemand.back();
+    m_onDemand[slot]->m_containerSlot = slot;
+    m_onDemand.pop_back();
+}
+
+void PictureBox::onDemandChildChanged() {
+    if (!m_updatePending && !m_frozen && currentWidget() != nullptr && currentWidget()->isVisible())
+        scheduleUpdate();
+}
+
+void PictureBox::scheduleUpdate() {
+    if (m_updatePending || currentWidget() == nullptr)
+        return;
+    m_updatePending = true;
+    QTimer::singleShot(0, currentWidget(), [this] { updateOnDemandChildren(); });
+}
+
+QWidget* PictureBox::takePooledWidget(const Control& child) {
+    auto found = m_pool.find(std::type_index(typeid(child)));
+    if (found == m_pool.end() || found->second.empty())
+        return nullptr;
+    QWidget* widget = found->second.back();
+    found->second.pop_back();
+    return widget;
+}
+
+void PictureBox::returnPooledWidget(const Control& child, QWidget* widget) {
+    // Enough widgets for a few screens of rows are kept for the next ones; the rest go.
+    constexpr std::size_t kMaxPooled = 256;
+    std::vector<QWidget*>& pool = m_pool[std::type_index(typeid(child))];
+    if (pool.size() < kMaxPooled && currentWidget() != nullptr)
+        pool.push_back(widget);
+    else
+        delete widget;
+}
+
+void PictureBox::updateOnDemandChildren() {
+    m_updatePending = false;
+    QWidget* box = currentWidget();
+    if (box == nullptr || m_frozen || !box->isVisible() || m_onDemand.empty())
+        return;
+    // What of the box its parent shows, and as much again above and below, so that scrolling by a little
+    // finds its widgets already there.
+    QRect view = box->rect();
+    if (const QWidget* parent = box->parentWidget())
+        view &= parent->rect().translated(-box->pos());
+    view.adjust(0, -view.height() / 2 - 1, 0, view.height() / 2 + 1);
+
+    const QWidget* focus = QApplication::focusWidget();
+    bool realized = false;
+    for (Control* child : std::vector<Control*>(m_onDemand)) {
+        const int top = twipsToPixels(child->m_top);
+        const int bottom = twipsToPixels(double(child->m_top) + child->m_height);
+        const int left = twipsToPixels(child->m_left);
+        const int right = twipsToPixels(double(child->m_left) + child->m_width);
+        const bool seen = child->m_visible && bottom >= view.top() && top <= view.bottom() &&
+                          right >= view.left() && left <= view.right();
+        if (seen && child->m_widget == nullptr) {
+            child->realize();
+            realized = true;
+        } else if (!seen && child->m_widget != nullptr) {
+            const bool hasFocus =
+                focus != nullptr && (focus == child->m_widget || child->m_widget->isAncestorOf(focus));
+            if (!hasFocus)
+                child->release();
+        }
+    }
+    if (realized)
+        restack();
+}
+
+int PictureBox::onDemandWidgetCount() const {
+    return int(std::count_if(m_onDemand.begin(), m_onDemand.end(),
+                             [](const Control* child) { return child->m_widget != nullptr; }));
+}
+
+void PictureBox::restack() {
+    // Widgets that came from the pool or were just made stand wherever that left them; the controls that
+    // were brought to front are raised again in the order they were brought there.
+    std::vector<Control*> stamped;
+    for (QObject* object : currentWidget()->children()) {
+        if (!object->isWidgetType())
+            continue;
+        Control* control = Control::fromWidget(static_cast<QWidget*>(object));
+        if (control != nullptr && control->m_widget == object && control->m_frontStamp != 0)
+            stamped.push_back(control);
+    }
+    std::sort(stamped.begin(), stamped.end(),
+              [](const Control* a, const Control* b) { return a->m_frontStamp < b->m_frontStamp; });
+    for (Control* control : stamped)
+        control->m_widget->raise();
 }
 
 // ---- Frame
 
-Frame::Frame(Form& form, Control* container) : Control(form, new QFrame(containerWidget(form, container)), false) {
-    static_cast<QFrame*>(widget())->setFrameStyle(QFrame::Box | QFrame::Sunken);
+Frame::Frame(Form& form, Control* container) : Control(form, container, false) {
+    attachWidget();
+}
+
+QWidget* Frame::makeWidget(QWidget* parent) const {
+    auto* frame = new QFrame(parent);
+    frame->setFrameStyle(QFrame::Box | QFrame::Sunken);
+    return frame;
 }
 
 // ---- Line
 
 Line::Line(Form& form, Control* container, float x1, float y1, float x2, float y2, const QColor& colour,
            int pixelWidth)
-    : Control(form, new LineWidget(containerWidget(form, container)), false) {
-    auto* line = static_cast<LineWidget*>(widget());
-    line->colour = colour;
-    line->penWidth = pixelWidth;
+    : Control(form, container, false), m_colour(colour), m_pixelWidth(pixelWidth) {
     // The widget spans the line's bounding box, widened by the pen so that the whole stroke shows.
     const float pen = pixelsToTwips(pixelWidth);
     const float left = std::min(x1, x2) - pen;
     const float top = std::min(y1, y2) - pen;
+    m_from = QPointF((x1 - left) / kTwipsPerPixel, (y1 - top) / kTwipsPerPixel);
+    m_to = QPointF((x2 - left) / kTwipsPerPixel, (y2 - top) / kTwipsPerPixel);
+    attachWidget();
     move(left, top, std::abs(x2 - x1) + 2 * pen, std::abs(y2 - y1) + 2 * pen);
-    line->from = QPointF((x1 - left) / kTwipsPerPixel, (y1 - top) / kTwipsPerPixel);
-    line->to = QPointF((x2 - left) / kTwipsPerPixel, (y2 - top) / kTwipsPerPixel);
+}
+
+QWidget* Line::makeWidget(QWidget* parent) const {
+    auto* line = new LineWidget(parent);
+    line->colour = m_colour;
+    line->penWidth = m_pixelWidth;
+    line->from = m_from;
+    line->to = m_to;
     line->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return line;
 }
 
 // ---- Button
 
 Button::Button(Form& form, Control* container, const QString& caption)
-    : Control(form, new QPushButton(caption, containerWidget(form, container)), true) {}
-
-QPushButton* Button::button() const { return static_cast<QPushButton*>(widget()); }
-
-void Button::setOnClick(std::function<void()> onClick) {
-    QObject::connect(button(), &QPushButton::clicked, button(), [onClick = std::move(onClick)] { onClick(); });
+    : Control(form, container, true), m_caption(caption) {
+    attachWidget();
 }
 
-void Button::setDefault(bool isDefault) { button()->setDefault(isDefault); }
+QWidget* Button::makeWidget(QWidget* parent) const {
+    return new QPushButton(m_caption, parent);
+}
 
-void Button::click() { button()->click(); }
+void Button::setOnClick(std::function<void()> onClick) {
+    auto* button = static_cast<QPushButton*>(widget());
+    QObject::connect(button, &QPushButton::clicked, button, [onClick = std::move(onClick)] { onClick(); });
+}
+
+void Button::setDefault(bool isDefault) {
+    static_cast<QPushButton*>(widget())->setDefault(isDefault);
+}
+
+void Button::click() {
+    static_cast<QPushButton*>(widget())->click();
+}
 
 // ---- VScrollBar
 
-VScrollBar::VScrollBar(Form& form, Control* container)
-    : Control(form, new QScrollBar(Qt::Vertical, containerWidget(form, container)), true) {
-    // Without tracking the value changes, and the notification runs, only when the thumb is released.
-    bar()->setTracking(false);
-    bar()->setRange(0, 32767);
-    bar()->setValue(32767);
+VScrollBar::VScrollBar(Form& form, Control* container) : Control(form, container, true) {
+    attachWidget();
 }
 
-QScrollBar* VScrollBar::bar() const { return static_cast<QScrollBar*>(widget()); }
+QWidget* VScrollBar::makeWidget(QWidget* parent) const {
+    auto* bar = new QScrollBar(Qt::Vertical, parent);
+    // Without tracking the value changes, and the notification runs, only when the thumb is released.
+    bar->setTracking(false);
+    bar->setRange(0, 32767);
+    bar->setValue(32767);
+    return bar;
+}
 
-int VScrollBar::value() const { return bar()->value(); }
-void VScrollBar::setValue(int value) { bar()->setValue(value); }
-int VScrollBar::minimum() const { return bar()->minimum(); }
-int VScrollBar::maximum() const { return bar()->maximum(); }
-void VScrollBar::setMinimum(int minimum) { bar()->setMinimum(minimum); }
-void VScrollBar::setMaximum(int maximum) { bar()->setMaximum(maximum); }
-int VScrollBar::smallChange() const { return bar()->singleStep(); }
-int VScrollBar::largeChange() const { return bar()->pageStep(); }
-void VScrollBar::setSmallChange(int change) { bar()->setSingleStep(change); }
-void VScrollBar::setLargeChange(int change) { bar()->setPageStep(change); }
+namespace {
+QScrollBar* barOf(const Control& control) {
+    return static_cast<QScrollBar*>(control.widget());
+}
+} // namespace
+
+int VScrollBar::value() const {
+    return barOf(*this)->value();
+}
+void VScrollBar::setValue(int value) {
+    barOf(*this)->setValue(value);
+}
+int VScrollBar::minimum() const {
+    return barOf(*this)->minimum();
+}
+int VScrollBar::maximum() const {
+    return barOf(*this)->maximum();
+}
+void VScrollBar::setMinimum(int minimum) {
+    barOf(*this)->setMinimum(minimum);
+}
+void VScrollBar::setMaximum(int maximum) {
+    barOf(*this)->setMaximum(maximum);
+}
+int VScrollBar::smallChange() const {
+    return barOf(*this)->singleStep();
+}
+int VScrollBar::largeChange() const {
+    return barOf(*this)->pageStep();
+}
+void VScrollBar::setSmallChange(int change) {
+    barOf(*this)->setSingleStep(change);
+}
+void VScrollBar::setLargeChange(int change) {
+    barOf(*this)->setPageStep(change);
+}
 
 void VScrollBar::setOnChange(std::function<void()> onChange) {
-    QObject::connect(bar(), &QScrollBar::valueChanged, bar(), [onChange = std::move(onChange)] { onChange(); });
+    QScrollBar* bar = barOf(*this);
+    QObject::connect(bar, &QScrollBar::valueChanged, bar, [onChange = std::move(onChange)] { onChange(); });
 }
 
 } // namespace nirb::forms

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "forms/caption_metrics.h"
 #include "forms/control.h"
 
 #include <QColor>
@@ -9,24 +10,13 @@
 
 #include <functional>
 #include <memory>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
 
-class QAbstractItemModel;
-class QComboBox;
-class QFrame;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QScrollBar;
+class QStringListModel;
 
 namespace nirb::forms {
-
-// The parent widget of a control made like another one (members of control arrays).
-struct InParent {
-    QWidget* widget;
-};
-
-// Where a control lives: a picture box or frame, or the window's inner area when none is given.
-QWidget* containerWidget(Form& form, Control* container);
 
 // A caption that sizes itself to its text.
 class Label : public Control {
@@ -44,12 +34,20 @@ public:
     // A label that acts as a link: a pointing hand over it, and onClick runs on a click.
     void setOnClick(std::function<void()> onClick);
 
+protected:
+    QWidget* makeWidget(QWidget* parent) const override;
+    void bindWidget(QWidget* widget) override;
+
 private:
-    Label(Form& form, InParent parent, const QString& caption);
+    Label(Form& form, Control* container, const QString& caption, const Label* model);
     void sizeToCaption();
-    QLabel* label() const;
+    void applyColour();
 
     QString m_caption;
+    std::shared_ptr<const CaptionMetrics> m_metrics; // shared by the labels of one font
+    QColor m_colour;
+    bool m_alignRight = false;
+    std::function<void()> m_onClick;
 };
 
 // A single-line edit box.
@@ -63,9 +61,31 @@ public:
     // Runs whenever the user changes the text (not when the program sets it).
     void setOnEdited(std::function<void()> onEdited);
 
+protected:
+    QWidget* makeWidget(QWidget* parent) const override;
+    void bindWidget(QWidget* widget) override;
+    void unbindWidget(QWidget* widget) override;
+    bool focusable() const override { return true; }
+
 private:
-    TextBox(Form& form, InParent parent, const QString& text);
-    QLineEdit* edit() const;
+    TextBox(Form& form, Control* container, const QString& text, bool onDemand);
+
+    QString m_text;
+    std::function<void()> m_onEdited;
+};
+
+// The entries of a drop-down list, shared by every choice box that offers them.
+class ChoiceList {
+public:
+    ChoiceList();
+    explicit ChoiceList(const QStringList& entries);
+    int count() const;
+    QString at(int index) const;
+    bool isEmpty() const { return count() == 0; }
+    QStringListModel* model() const { return m_model.get(); }
+
+private:
+    std::shared_ptr<QStringListModel> m_model;
 };
 
 // A drop-down list whose text can also be typed.
@@ -76,6 +96,8 @@ public:
 
     QString text() const;
     void setText(const QString& text);
+    // Offers the entries of list, shared with every other box that offers it.
+    void setList(const ChoiceList& list);
     void clear();
     void addItem(const QString& item);
     // Replaces the entries by items, in order (the same as clear() and addItem() for each).
@@ -85,16 +107,27 @@ public:
     // Runs whenever the user types or picks a text (not when the program sets it).
     void setOnEdited(std::function<void()> onEdited);
 
+protected:
+    QWidget* makeWidget(QWidget* parent) const override;
+    void bindWidget(QWidget* widget) override;
+    void unbindWidget(QWidget* widget) override;
+    bool focusable() const override { return true; }
+
 private:
-    ComboBox(Form& form, InParent parent, const QString& text);
-    QComboBox* combo() const;
+    ComboBox(Form& form, Control* container, const QString& text, bool onDemand);
+
+    QString m_text;
+    ChoiceList m_list;
+    std::function<void()> m_onEdited;
 };
 
 // A container for other controls (they may stand at negative positions and are clipped to it), with an
-// optional picture drawn at its top-left corner.
+// optional picture drawn at its top-left corner. Members of control arrays inside it get widgets only while
+// they can be seen.
 class PictureBox : public Control {
 public:
     PictureBox(Form& form, Control* container, bool takesFocus = false);
+    ~PictureBox() override;
 
     // The picture, and with autoSize the box takes the picture's size.
     void setPicture(const QPixmap& picture, bool autoSize = true);
@@ -102,19 +135,46 @@ public:
     // Runs with the number of wheel notches (positive towards the user) turned over the box.
     void setOnWheel(std::function<void(int notches)> onWheel);
 
+    // Gives widgets to the members that can now be seen and takes them from those that cannot.
+    void updateOnDemandChildren();
+    // How many of the members have a widget at the moment.
+    int onDemandWidgetCount() const;
+
 protected:
+    QWidget* makeWidget(QWidget* parent) const override;
+    void bindWidget(QWidget* widget) override;
     // A box that is on screen and is hidden only to be moved and shown again within the same event stops
     // painting instead of leaving the screen: nothing flickers and the focus stays where it is.
     void applyVisibility(bool visible) override;
+    void geometryChanged() override;
 
 private:
+    friend class Control;
+    void adoptOnDemand(Control* child);
+    void forgetOnDemand(Control* child);
+    void onDemandChildChanged();
+    QWidget* takePooledWidget(const Control& child);
+    void returnPooledWidget(const Control& child, QWidget* widget);
+    void scheduleUpdate();
+    void restack();
+
+    QPixmap m_picture;
+    QColor m_background;
+    std::function<void(int)> m_onWheel;
     bool m_frozen = false;
+    bool m_updatePending = false;
+    std::vector<Control*> m_onDemand;
+    std::unordered_map<std::type_index, std::vector<QWidget*>> m_pool;
+    QObject* m_parentWatcher = nullptr;
 };
 
 // A frame around other controls.
 class Frame : public Control {
 public:
     Frame(Form& form, Control* container);
+
+protected:
+    QWidget* makeWidget(QWidget* parent) const override;
 };
 
 // A straight line between two points, drawn with a colour and a width in pixels.
@@ -122,6 +182,15 @@ class Line : public Control {
 public:
     Line(Form& form, Control* container, float x1, float y1, float x2, float y2, const QColor& colour,
          int pixelWidth);
+
+protected:
+    QWidget* makeWidget(QWidget* parent) const override;
+
+private:
+    QPointF m_from;
+    QPointF m_to;
+    QColor m_colour;
+    int m_pixelWidth;
 };
 
 // A push button.
@@ -132,8 +201,12 @@ public:
     void setDefault(bool isDefault);
     void click();
 
+protected:
+    QWidget* makeWidget(QWidget* parent) const override;
+    bool focusable() const override { return true; }
+
 private:
-    QPushButton* button() const;
+    QString m_caption;
 };
 
 // A vertical scroll bar. The change notification runs when a click on an arrow or the track changes the
@@ -155,8 +228,8 @@ public:
     void setLargeChange(int change);
     void setOnChange(std::function<void()> onChange);
 
-private:
-    QScrollBar* bar() const;
+protected:
+    QWidget* makeWidget(QWidget* parent) const override;
 };
 
 } // namespace nirb::forms

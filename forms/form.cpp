@@ -328,6 +328,15 @@ bool Form::handleFileDrop(QWidget* widget, QEvent* event) {
     }
 }
 
+bool Form::focusNextPrevChild(bool next) {
+    Control* current = activeControl();
+    Control* target = m_tabOrder.nextFocus(current != nullptr ? current->focusTarget() : nullptr, next);
+    if (target == nullptr)
+        return QWidget::focusNextPrevChild(next);
+    target->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
+}
+
 Control* Form::activeControl() const {
     QWidget* focus = QApplication::focusWidget();
     if (focus == nullptr || focus->window() != this)

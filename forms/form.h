@@ -92,6 +92,8 @@ protected:
     }
 
     void closeEvent(QCloseEvent* event) override;
+    // Tab and Shift+Tab follow the window's tab order, also to controls that have no widget yet.
+    bool focusNextPrevChild(bool next) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -106,7 +108,7 @@ private:
 
     QWidget* m_client;
     QMenuBar* m_menuBar = nullptr;
-    TabOrder m_tabOrder{this};
+    TabOrder m_tabOrder;
     QEventLoop* m_modalLoop = nullptr;
     bool m_loaded = false;
     bool m_unloading = false;

@@ -10,7 +10,9 @@
 namespace nirb::forms {
 
 namespace {
-QString withLineBreaks(QString text) { return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")); }
+QString withLineBreaks(QString text) {
+    return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+}
 } // namespace
 
 void QtMessageBoxService::show(QWidget* owner, const QString& text, const QString& title) {
@@ -41,8 +43,9 @@ QString qtNameFilters(const QString& filter) {
     for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
         const QString patterns = QString(parts[i + 1]).replace(QLatin1Char(';'), QLatin1Char(' '));
         const QString& description = parts[i];
-        filters << (description.endsWith(QLatin1Char(')')) ? description
-                                                             : description + QStringLiteral(" (") + patterns + QLatin1Char(')'));
+        filters << (description.endsWith(QLatin1Char(')'))
+                        ? description
+                        : description + QStringLiteral(" (") + patterns + QLatin1Char(')'));
     }
     return filters.join(QStringLiteral(";;"));
 }
@@ -53,11 +56,12 @@ QString QtFilePicker::pick(QWidget* owner, const FilePickRequest& request) {
     if (request.save) {
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setFileMode(QFileDialog::AnyFile);
-        dialog.setOption(QFileDialog::DontConfirmOverwrite, (request.flags & CommonDialog::OverwritePrompt) == 0);
+        dialog.setOption(QFileDialog::DontConfirmOverwrite,
+                         (request.flags & CommonDialog::OverwritePrompt) == 0);
     } else {
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
         dialog.setFileMode((request.flags & CommonDialog::FileMustExist) != 0 ? QFileDialog::ExistingFile
-                                                                               : QFileDialog::AnyFile);
+                                                                              : QFileDialog::AnyFile);
     }
     if (!request.startFile.isEmpty())
         dialog.selectFile(request.startFile);

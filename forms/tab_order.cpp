@@ -2,32 +2,46 @@
 
 #include "forms/control.h"
 
-#include <QTimer>
-#include <QWidget>
-
 #include <algorithm>
 #include <unordered_set>
 
 namespace nirb::forms {
 
-void TabOrder::append(Control* control) {
-    m_controls.push_back(control);
-    scheduleApply();
+void TabOrder::renumber(std::size_t first, std::size_t last) {
+    for (std::size_t i = first; i < last && i < m_controls.size(); ++i)
+        m_controls[i]->m_tabPosition = static_cast<int>(i);
 }
 
-void TabOrder::remove(const Control* control) {
-    const auto it = std::find(m_controls.rbegin(), m_controls.rend(), control);
-    if (it != m_controls.rend())
-        m_controls.erase(std::next(it).base());
+void TabOrder::append(Control* control) {
+    control->m_tabPosition = count();
+    m_controls.push_back(control);
+}
+
+void TabOrder::remove(Control* control) {
+    const int position = control->m_tabPosition;
+    if (position < 0 || position >= count() || m_controls[std::size_t(position)] != control)
+        return;
+    m_controls.erase(m_controls.begin() + position);
+    control->m_tabPosition = -1;
+    renumber(std::size_t(position), m_controls.size());
+}
+
+void TabOrder::removeAll(const std::vector<Control*>& controls) {
+    if (controls.empty())
+        return;
+    const std::unordered_set<const Control*> leaving(controls.begin(), controls.end());
+    std::erase_if(m_controls, [&leaving](const Control* control) { return leaving.count(control) != 0; });
+    for (Control* control : controls)
+        control->m_tabPosition = -1;
+    renumber(0, m_controls.size());
 }
 
 int TabOrder::indexOf(const Control* control) const {
-    const auto it = std::find(m_controls.begin(), m_controls.end(), control);
-    return it == m_controls.end() ? -1 : static_cast<int>(it - m_controls.begin());
+    return control->m_tabPosition;
 }
 
 void TabOrder::move(Control* control, int index) {
-    const int from = indexOf(control);
+    const int from = control->m_tabPosition;
     if (from < 0)
         return;
     const int to = std::clamp(index, 0, count() - 1);
@@ -38,36 +52,32 @@ void TabOrder::move(Control* control, int index) {
         std::rotate(first + from, first + from + 1, first + to + 1);
     else
         std::rotate(first + to, first + from, first + from + 1);
-    scheduleApply();
+    renumber(std::size_t(std::min(from, to)), std::size_t(std::max(from, to)) + 1);
 }
 
-void TabOrder::scheduleApply() {
-    if (m_applyPending)
-        return;
-    m_applyPending = true;
-    QTimer::singleShot(0, m_context, [this] {
-        m_applyPending = false;
-        applyToFocusChain();
-    });
-}
-
-void TabOrder::applyToFocusChain() const {
-    // Qt skips a widget whose focus goes elsewhere, so the widget that takes its focus stands in for it,
-    // once, at the first place where it is met.
-    std::vector<QWidget*> chain;
-    std::unordered_set<const QWidget*> placed;
-    chain.reserve(m_controls.size());
-    for (const Control* control : m_controls) {
-        const Control* standIn = control;
-        if (QWidget* proxy = control->widget()->focusProxy()) {
-            if (const Control* other = Control::fromWidget(proxy))
-                standIn = other;
-        }
-        if (placed.insert(standIn->widget()).second)
-            chain.push_back(standIn->widget());
+Control* TabOrder::nextFocus(const Control* from, bool forward) const {
+    // The order as the keyboard meets it: each control stands in for those that hand their focus to it,
+    // at the first place where it is met.
+    std::vector<Control*> visits;
+    visits.reserve(m_controls.size());
+    std::unordered_set<const Control*> placed;
+    for (Control* control : m_controls) {
+        Control* standIn = control->focusTarget();
+        if (placed.insert(standIn).second)
+            visits.push_back(standIn);
     }
-    for (std::size_t i = 1; i < chain.size(); ++i)
-        QWidget::setTabOrder(chain[i - 1], chain[i]);
+    const auto found = std::find(visits.begin(), visits.end(), from);
+    const std::ptrdiff_t count = std::ssize(visits);
+    if (count == 0)
+        return nullptr;
+    std::ptrdiff_t start = found == visits.end() ? (forward ? -1 : count) : found - visits.begin();
+    for (std::ptrdiff_t step = 1; step <= count; ++step) {
+        const std::ptrdiff_t index = ((forward ? start + step : start - step) % count + count) % count;
+        Control* candidate = visits[std::size_t(index)];
+        if (candidate != from && candidate->canTakeFocus())
+            return candidate;
+    }
+    return nullptr;
 }
 
 } // namespace nirb::forms

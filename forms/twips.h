@@ -14,6 +14,8 @@ inline int twipsToPixels(double twips) {
     return static_cast<int>(std::fmax(-1.0e9, std::fmin(1.0e9, pixels)));
 }
 
-inline float pixelsToTwips(int pixels) { return static_cast<float>(pixels) * kTwipsPerPixel; }
+inline float pixelsToTwips(int pixels) {
+    return static_cast<float>(pixels) * kTwipsPerPixel;
+}
 
 } // namespace nirb::forms

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QFont>
+#include <QFontMetrics>
+#include <QString>
+
+#include <array>
+
+namespace nirb::forms {
+
+// Widths of label captions in pixels. A form of tens of thousands of rows sizes a label per row, and Qt's
+// shaping of each caption costs microseconds; captions of plain Latin text are measured here as the sum
+// of their characters' advances instead, which is what Qt's own measurement gives for them in a font that
+// neither kerns nor shapes (the labels' font is made so). Anything else is measured by Qt.
+class CaptionMetrics {
+public:
+    explicit CaptionMetrics(const QFont& font);
+
+    // The font labels are drawn in: the given one, without kerning and shaping.
+    const QFont& font() const { return m_font; }
+    int width(const QString& caption) const;
+    int height() const { return m_metrics.height(); }
+
+private:
+    static constexpr char16_t kTableEnd = 0x0250; // Basic Latin to Latin Extended-B
+
+    QFont m_font;
+    QFontMetrics m_metrics;
+    mutable std::array<int, kTableEnd> m_advances{}; // -1: not yet measured
+};
+
+} // namespace nirb::forms
