@@ -6,6 +6,8 @@
 
 #include <QApplication>
 #include <QByteArray>
+#include <QDir>
+#include <QInputMethodEvent>
 #include <QString>
 #include <QStringList>
 #include <QTest>
@@ -118,6 +120,40 @@ inline QString catalogIndex(const core::Catalog& catalog, const QString& name) {
     const auto found = std::find(catalog.FieldNames.begin(), catalog.FieldNames.end(), name.toStdU16String());
     return found == catalog.FieldNames.end() ? QString()
                                              : QString::number(found - catalog.FieldNames.begin());
+}
+
+inline QByteArray fileBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
+}
+
+inline QStringList filesIn(const QString& folder) {
+    return QDir(folder).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
+}
+
+// The message of a failed open or save: the lead, the path, CR LF and a reason.
+inline void expectFailureMessage(EditorWindow& w, const QString& lead, const QString& path) {
+    ASSERT_EQ(w.messages().size(), 1u);
+    const FakeMessages::Shown& shown = w.messages().front();
+    EXPECT_EQ(shown.title, "Nirb");
+    const QString start = lead + QDir::toNativeSeparators(path) + "\r\n";
+    EXPECT_TRUE(shown.text.startsWith(start)) << shown.text.toStdString();
+    EXPECT_GT(shown.text.size(), start.size()) << "a reason follows";
+}
+
+// Types into the control's widget as a user does; text outside ASCII comes as an input method gives it.
+inline void typeInto(EditorWindow& w, forms::Control& control, const QString& text) {
+    w.activate();
+    control.setFocus();
+    QWidget* focused = QApplication::focusWidget();
+    ASSERT_NE(focused, nullptr);
+    if (text.toLatin1() == text.toUtf8()) {
+        QTest::keyClicks(focused, text);
+        return;
+    }
+    QInputMethodEvent input;
+    input.setCommitString(text);
+    QApplication::sendEvent(focused, &input);
 }
 
 } // namespace nirb::test

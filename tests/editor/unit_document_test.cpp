@@ -1,54 +1,18 @@
 #include "editor_window.h"
+#include "file_size_limit.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QInputMethodEvent>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <optional>
-#include <sys/resource.h>
 
 namespace nirb::test {
 namespace {
 
 const QString kCaption = QStringLiteral("NIRB (Unit Field Editor)     ");
-
-QByteArray fileBytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
-}
-
-QStringList filesIn(const QString& folder) {
-    return QDir(folder).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
-}
-
-// The message of a failed open or save: the lead, the path, CR LF and a reason.
-void expectFailureMessage(EditorWindow& w, const QString& lead, const QString& path) {
-    ASSERT_EQ(w.messages().size(), 1u);
-    const FakeMessages::Shown& shown = w.messages().front();
-    EXPECT_EQ(shown.title, "Nirb");
-    const QString start = lead + QDir::toNativeSeparators(path) + "\r\n";
-    EXPECT_TRUE(shown.text.startsWith(start)) << shown.text.toStdString();
-    EXPECT_GT(shown.text.size(), start.size()) << "a reason follows";
-}
-
-// Types into the control's widget as a user does; text outside ASCII comes as an input method gives it.
-void typeInto(EditorWindow& w, forms::Control& control, const QString& text) {
-    w.activate();
-    control.setFocus();
-    QWidget* focused = QApplication::focusWidget();
-    ASSERT_NE(focused, nullptr);
-    if (text.toLatin1() == text.toUtf8()) {
-        QTest::keyClicks(focused, text);
-        return;
-    }
-    QInputMethodEvent input;
-    input.setCommitString(text);
-    QApplication::sendEvent(focused, &input);
-}
 
 TEST(UnitDocument, RowLinesGiveFieldNamesAndValues) {
     struct Case {
@@ -396,28 +360,6 @@ TEST(UnitDocument, AFailedOpenLeavesTheUnitAsItWas) {
         EXPECT_TRUE(window.rows.txt(2).visible());
     }
 }
-
-// Files may not grow beyond a few bytes while it lives: every write past that fails as on a full disk.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &m_previous);
-        m_previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = m_previous;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &m_previous);
-        std::signal(SIGXFSZ, m_previousHandler);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit m_previous{};
-    void (*m_previousHandler)(int) = nullptr;
-};
 
 TEST(UnitDocument, AFailedSaveLeavesTheOldFileAndSaysWhy) {
     enum class Fault { MissingFolder, TargetIsAFolder, WriteFails };
