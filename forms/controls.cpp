@@ -218,6 +218,9 @@ QComboBox* ComboBox::combo() const { return static_cast<QComboBox*>(widget()); }
 QString ComboBox::text() const { return combo()->currentText(); }
 
 void ComboBox::setText(const QString& text) {
+    // The list's position follows the text, so that the arrow keys go on from the entry shown, or from the
+    // first entry when the list does not hold the text.
+    combo()->setCurrentIndex(combo()->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive));
     combo()->setEditText(text);
     combo()->lineEdit()->setCursorPosition(0);
 }

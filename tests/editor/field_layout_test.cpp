@@ -119,6 +119,33 @@ TEST(FieldLayout, ChoiceBoxesAreHandedOutAgainByTheNextLayout) {
     EXPECT_FALSE(rows.cbo(0).visible()) << "a choice box that covers no row";
 }
 
+TEST(FieldLayout, TheArrowKeysInAChoiceBoxGoOnFromItsValue) {
+    EditorWindow w;
+    shell::frmMain& window = *w;
+    const QStringList explosions = texts(window.catalog.ExplodeList);
+    ASSERT_GT(explosions.size(), 7);
+    struct Case {
+        QString value;
+        Qt::Key key;
+        QString chosen;
+    };
+    const Case cases[] = {
+        {explosions[5], Qt::Key_Down, explosions[6]},
+        {explosions[5], Qt::Key_Up, explosions[4]},
+        {"NOT_IN_THE_LIST", Qt::Key_Down, explosions[0]},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE((c.value + (c.key == Qt::Key_Down ? " Down" : " Up")).toStdString());
+        ASSERT_TRUE(w.open("unit.fbi", unitFile({"Name=Tank", "ExplodeAs=" + c.value})));
+        w.activate();
+        window.rows.cbo(0).setFocus();
+        QTest::keyClick(QApplication::focusWidget(), c.key);
+        EXPECT_EQ(window.rows.cbo(0).text(), c.chosen);
+        EXPECT_EQ(w.rowTexts(), QStringList({"Name=Tank", "ExplodeAs=" + c.chosen}));
+        EXPECT_TRUE(window.document.isChanged());
+    }
+}
+
 TEST(FieldLayout, AChoiceListWithoutEntriesLeavesAPlainRow) {
     struct Case {
         const char* what;

@@ -321,6 +321,8 @@ TEST(UnitDocument, AFailedOpenLeavesTheUnitAsItWas) {
         {"a missing file", "gone.fbi", std::nullopt, false, nullptr},
         {"a folder", "folder.fbi", std::nullopt, true, nullptr},
         {"more than 32,766 row lines", "huge.fbi", tooMany, false, "32766"},
+        {"a field name too long to show", "long.fbi", unitFile({"A=1", QString(3000, 'N') + "=1"}), false,
+         "too long"},
         {"a missing template", "sea unit.cfg", std::nullopt, false, nullptr},
     };
     for (const Case& c : cases) {
