@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/code_page.h"
 #include "shell/frm_main.h"
 #include "support/fake_services.h"
 #include "support/temp_workdir.h"
@@ -16,6 +17,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <vector>
 
@@ -85,12 +87,15 @@ private:
     }
 };
 
-// A unit file in the fixed layout holding the given row lines ("Name=Tank"), each indented and ended by ";".
+// A unit file in the fixed layout, in the code page, holding the given row lines ("Name=Tank"), each
+// indented and ended by ";".
 inline QByteArray unitFile(const QStringList& rows) {
-    QByteArray bytes = "[UNITINFO]\r\n\t{\r\n";
+    QString text = "[UNITINFO]\r\n\t{\r\n";
     for (const QString& row : rows)
-        bytes += "\t" + row.toLatin1() + ";\r\n";
-    return bytes + "\t}\r\n";
+        text += "\t" + row + ";\r\n";
+    const std::optional<std::string> bytes = core::encodeCodePage((text + "\t}\r\n").toStdU16String());
+    EXPECT_TRUE(bytes.has_value()) << "a unit file holds only what the code page can store";
+    return QByteArray::fromStdString(bytes.value_or(std::string()));
 }
 
 // n rows named Field0, Field1, ... (none of them in the catalog).
