@@ -157,7 +157,7 @@ bool UnitDocument::keepBackup(const QString& savePath) {
         const QByteArray bytes = old.readAll();
         if (old.error() != QFileDevice::NoError)
             problem = old.errorString();
-        else if (backup.write(bytes) != bytes.size() || !backup.commit())
+        else if (backup.write(bytes) != bytes.size() || !backup.flush() || !backup.commit())
             problem = backup.errorString();
     }
     if (!problem.isEmpty()) {
@@ -183,7 +183,9 @@ bool UnitDocument::SaveUnitFile() {
                           QStringLiteral("The field \"%1\" holds the character \"%2\" (U+%3), which a "
                                          "unit file cannot store. Nothing was saved.")
                               .arg(toQString(rows[bad->row].name), QString(QChar(bad->character)))
-                              .arg(unsigned(bad->character), 4, 16, QLatin1Char('0')));
+                              .arg(QString::number(unsigned(bad->character), 16)
+                                       .toUpper()
+                                       .rightJustified(4, QLatin1Char('0'))));
         return false;
     }
     const std::string& bytes = std::get<std::string>(written);
@@ -193,10 +195,12 @@ bool UnitDocument::SaveUnitFile() {
         return false;
 
     // The new file is written beside the old one and takes its place only once complete, so a failed
-    // save leaves the old file as it was.
+    // save leaves the old file as it was. The bytes still buffered are flushed before commit(), which
+    // would not notice their failure and would put a cut-off file in place of the old one.
     QSaveFile file(savePath);
     if (!file.open(QIODevice::WriteOnly) ||
-        file.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size()) || !file.commit()) {
+        file.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size()) || !file.flush() ||
+        !file.commit()) {
         const QString reason = file.errorString();
         file.cancelWriting();
         reportSaveFailure(savePath, reason);

@@ -313,15 +313,21 @@ QWidget* ComboBox::makeWidget(QWidget* parent) const {
 void ComboBox::bindWidget(QWidget* widget) {
     auto* combo = static_cast<QComboBox*>(widget);
     combo->setModel(m_list.model());
-    combo->setCurrentIndex(-1);
-    combo->setEditText(m_text);
-    combo->lineEdit()->setCursorPosition(0);
+    showText(combo);
     const auto edited = [this] {
         if (m_onEdited)
             m_onEdited();
     };
     keepConnection(QObject::connect(combo->lineEdit(), &QLineEdit::textEdited, combo, edited));
     keepConnection(QObject::connect(combo, &QComboBox::activated, combo, edited));
+}
+
+void ComboBox::showText(QComboBox* combo) const {
+    // The list's position follows the text, so that the arrow keys go on from the entry shown, or from the
+    // first entry when the list does not hold the text.
+    combo->setCurrentIndex(combo->findText(m_text, Qt::MatchExactly | Qt::MatchCaseSensitive));
+    combo->setEditText(m_text);
+    combo->lineEdit()->setCursorPosition(0);
 }
 
 void ComboBox::unbindWidget(QWidget* widget) {
@@ -336,11 +342,8 @@ QString ComboBox::text() const {
 
 void ComboBox::setText(const QString& text) {
     m_text = text;
-    if (QWidget* widget = currentWidget()) {
-        auto* combo = static_cast<QComboBox*>(widget);
-        combo->setEditText(text);
-        combo->lineEdit()->setCursorPosition(0);
-    }
+    if (QWidget* widget = currentWidget())
+        showText(static_cast<QComboBox*>(widget));
 }
 
 void ComboBox::setList(const ChoiceList& list) {
@@ -350,8 +353,7 @@ void ComboBox::setList(const ChoiceList& list) {
     if (QWidget* widget = currentWidget()) {
         auto* combo = static_cast<QComboBox*>(widget);
         combo->setModel(m_list.model());
-        combo->setCurrentIndex(-1);
-        combo->setEditText(m_text);
+        showText(combo);
     }
 }
 

@@ -14,6 +14,7 @@
 #include <unordered_map>
 #include <vector>
 
+class QComboBox;
 class QStringListModel;
 
 namespace nirb::forms {
@@ -115,6 +116,7 @@ protected:
 
 private:
     ComboBox(Form& form, Control* container, const QString& text, bool onDemand);
+    void showText(QComboBox* combo) const;
 
     QString m_text;
     ChoiceList m_list;

@@ -4,6 +4,8 @@
 #include "shell/pictures.h"
 #include "shell/version.h"
 
+#include <QCoreApplication>
+
 namespace nirb::shell {
 
 namespace {
@@ -43,6 +45,14 @@ void frmSplash::Form_Load() {
     lblDesc.move((W - lblDesc.width()) / 2, picLogo.top() + picLogo.height() + 200);
     lblVersion.move((W - lblVersion.width()) / 2, lblDesc.top() + lblDesc.height() + 100);
     cmdAccept.move((W - cmdAccept.width()) / 2, lblVersion.top() + lblVersion.height() + 100);
+}
+
+void frmSplash::Form_Unload(bool& cancel) {
+    Q_UNUSED(cancel);
+    // Closed before OK opened the main window (by the window manager: the splash offers no way to close
+    // it), it was the program's only window; nothing else would ever end the program.
+    if (forms::Form::loadedForms().size() == 1)
+        QCoreApplication::quit();
 }
 
 void frmSplash::showEvent(QShowEvent* event) {

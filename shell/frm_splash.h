@@ -26,6 +26,7 @@ public:
 
 protected:
     void Form_Load() override;
+    void Form_Unload(bool& cancel) override;
     void showEvent(QShowEvent* event) override;
 
 private:

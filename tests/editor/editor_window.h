@@ -1,11 +1,14 @@
 #pragma once
 
+#include "core/code_page.h"
 #include "shell/frm_main.h"
 #include "support/fake_services.h"
 #include "support/temp_workdir.h"
 
 #include <QApplication>
 #include <QByteArray>
+#include <QDir>
+#include <QInputMethodEvent>
 #include <QString>
 #include <QStringList>
 #include <QTest>
@@ -14,6 +17,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <vector>
 
@@ -83,12 +87,15 @@ private:
     }
 };
 
-// A unit file in the fixed layout holding the given row lines ("Name=Tank"), each indented and ended by ";".
+// A unit file in the fixed layout, in the code page, holding the given row lines ("Name=Tank"), each
+// indented and ended by ";".
 inline QByteArray unitFile(const QStringList& rows) {
-    QByteArray bytes = "[UNITINFO]\r\n\t{\r\n";
+    QString text = "[UNITINFO]\r\n\t{\r\n";
     for (const QString& row : rows)
-        bytes += "\t" + row.toLatin1() + ";\r\n";
-    return bytes + "\t}\r\n";
+        text += "\t" + row + ";\r\n";
+    const std::optional<std::string> bytes = core::encodeCodePage((text + "\t}\r\n").toStdU16String());
+    EXPECT_TRUE(bytes.has_value()) << "a unit file holds only what the code page can store";
+    return QByteArray::fromStdString(bytes.value_or(std::string()));
 }
 
 // n rows named Field0, Field1, ... (none of them in the catalog).
@@ -118,6 +125,40 @@ inline QString catalogIndex(const core::Catalog& catalog, const QString& name) {
     const auto found = std::find(catalog.FieldNames.begin(), catalog.FieldNames.end(), name.toStdU16String());
     return found == catalog.FieldNames.end() ? QString()
                                              : QString::number(found - catalog.FieldNames.begin());
+}
+
+inline QByteArray fileBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
+}
+
+inline QStringList filesIn(const QString& folder) {
+    return QDir(folder).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
+}
+
+// The message of a failed open or save: the lead, the path, CR LF and a reason.
+inline void expectFailureMessage(EditorWindow& w, const QString& lead, const QString& path) {
+    ASSERT_EQ(w.messages().size(), 1u);
+    const FakeMessages::Shown& shown = w.messages().front();
+    EXPECT_EQ(shown.title, "Nirb");
+    const QString start = lead + QDir::toNativeSeparators(path) + "\r\n";
+    EXPECT_TRUE(shown.text.startsWith(start)) << shown.text.toStdString();
+    EXPECT_GT(shown.text.size(), start.size()) << "a reason follows";
+}
+
+// Types into the control's widget as a user does; text outside ASCII comes as an input method gives it.
+inline void typeInto(EditorWindow& w, forms::Control& control, const QString& text) {
+    w.activate();
+    control.setFocus();
+    QWidget* focused = QApplication::focusWidget();
+    ASSERT_NE(focused, nullptr);
+    if (text.toLatin1() == text.toUtf8()) {
+        QTest::keyClicks(focused, text);
+        return;
+    }
+    QInputMethodEvent input;
+    input.setCommitString(text);
+    QApplication::sendEvent(focused, &input);
 }
 
 } // namespace nirb::test

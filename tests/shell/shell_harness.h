@@ -20,6 +20,12 @@ inline void deletePendingWindows() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+// Makes window the active window, the one that gets the keys, and waits until Qt counts it as such.
+inline void activate(QWidget& window) {
+    window.activateWindow();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &window; }));
+}
+
 // A main window as the program opens it, over a temporary working folder and fake platform services.
 // The window is made by open(), after the test has put what it needs into the folder and the settings.
 class ShellHarness {
@@ -61,9 +67,7 @@ public:
     }
     // Loads and shows the main window and makes it the active window, so that it gets the keys.
     shell::frmMain& openActive() {
-        open();
-        window->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        activate(open());
         return *window;
     }
 

@@ -6,6 +6,7 @@
 
 #include <QPointer>
 #include <QScreen>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -160,3 +161,26 @@ TEST(Splash, MissingCatalogIsReportedWhileTheSplashIsUpAndTheMainWindowOpensAfte
 }
 
 } // namespace
+
+// Closed by the window manager (Alt+F4) before OK, the splash leaves nothing behind that could end the
+// program later: the program ends with it.
+TEST(Splash, ClosingItBeforeOkEndsTheProgram) {
+    test::ShellHarness shell;
+    const bool quitOnLastWindow = QApplication::quitOnLastWindowClosed();
+    QApplication::setQuitOnLastWindowClosed(false); // as the program runs: the main window ends it
+    shell::Module1::Main(shell.fakes.services);
+    QPointer<shell::frmSplash> splash = loadedSplash();
+    ASSERT_FALSE(splash.isNull());
+
+    QTimer::singleShot(0, [&] { splash->close(); });
+    QTimer rescue; // the program would run on without a window
+    rescue.setSingleShot(true);
+    QObject::connect(&rescue, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+    rescue.start(5000);
+    const int result = QApplication::exec();
+    QApplication::setQuitOnLastWindowClosed(quitOnLastWindow);
+
+    EXPECT_EQ(result, 0) << "the program did not end";
+    EXPECT_TRUE(forms::Form::loadedForms().empty());
+    closeEverything();
+}

@@ -1,0 +1,386 @@
+#include "core/numeric.h"
+#include "editor_window.h"
+
+#include <QScrollBar>
+#include <QStyleOptionSlider>
+#include <QTest>
+#include <QWheelEvent>
+
+#include <gtest/gtest.h>
+
+namespace nirb::test {
+namespace {
+
+QScrollBar* scrollBar(shell::frmMain& window) {
+    return static_cast<QScrollBar*>(window.vsb1.widget());
+}
+
+// The bar's top on the canvas and the canvas top for a value, as scrolling must set them.
+void expectScrolledTo(shell::frmMain& window, int value) {
+    const float offset = static_cast<float>(value) * window.layout.ScrollScale;
+    EXPECT_EQ(window.vsb1.value(), value);
+    EXPECT_EQ(window.pic1.top(), -offset);
+    EXPECT_EQ(window.vsb1.top(), offset);
+    EXPECT_TRUE(window.pic1.visible());
+}
+
+// Whether the control stands wholly inside the window's inner area at the canvas's current place.
+bool inView(shell::frmMain& window, const forms::Control& control) {
+    const double top = double(window.pic1.top()) + control.top();
+    return top >= 0 && top + control.height() <= window.innerHeight();
+}
+
+TEST(FieldLayout, ChoiceRowsFollowTheUpperCasedCaption) {
+    EditorWindow w;
+    const core::Catalog& catalog = w->catalog;
+    const QStringList weapons = texts(catalog.WeaponList);
+    const QStringList explosions = texts(catalog.ExplodeList);
+    const QStringList selfDestructs = texts(catalog.SelfDestructList);
+    ASSERT_NE(explosions, selfDestructs);
+    struct Case {
+        QString caption;
+        const QStringList* list; // nullptr: a plain row
+    };
+    const Case cases[] = {
+        {"Weapon1", &weapons},
+        {"weapon2", &weapons},
+        {"WEAPONS", &weapons},
+        {"Weapon", &weapons},
+        {"WeaponMainDir1", &weapons},
+        {"Weapo", nullptr},
+        {"XWeapon1", nullptr},
+        {"  weapon1", nullptr},
+        {"ExplodeAs", &explosions},
+        {"explodeas", &explosions},
+        {"ExplodeAs2", nullptr},
+        {"ExplodeAs ", nullptr},
+        {"SelfDestructAs", &selfDestructs},
+        {"selfdestructas", &selfDestructs},
+        {"SelfDestruct", nullptr},
+        {"Name", nullptr},
+    };
+    QStringList lines;
+    for (std::size_t k = 0; k < std::size(cases); ++k)
+        lines << cases[k].caption + QStringLiteral("=V%1").arg(k);
+    ASSERT_TRUE(w.open("unit.fbi", unitFile(lines)));
+
+    const editor::FieldRows& rows = w->rows;
+    ASSERT_EQ(rows.txt.count(), std::size(cases));
+    int box = 0;
+    for (int k = 0; k < rows.txt.count(); ++k) {
+        const Case& c = cases[k];
+        SCOPED_TRACE(c.caption.toStdString());
+        const QString tag = catalogIndex(catalog, c.caption) + ',';
+        if (c.list == nullptr) {
+            EXPECT_EQ(rows.txt(k).tag(), tag);
+            continue;
+        }
+        ASSERT_LT(box, rows.cbo.count());
+        const forms::ComboBox& choice = rows.cbo(box);
+        EXPECT_EQ(rows.txt(k).tag(), tag + QStringLiteral("%1,%2").arg(k).arg(box));
+        EXPECT_EQ(choice.tag(), rows.txt(k).tag());
+        EXPECT_EQ(choice.toolTip(), rows.txt(k).toolTip());
+        EXPECT_EQ(entries(choice), *c.list);
+        // The box starts with the row's own value, though its list does not hold it.
+        EXPECT_EQ(choice.text(), QStringLiteral("V%1").arg(k));
+        EXPECT_TRUE(choice.visible());
+        ++box;
+    }
+    EXPECT_EQ(rows.cbo.count(), box);
+    EXPECT_EQ(w.rowTexts(), lines) << "every row keeps its value";
+    EXPECT_FALSE(rows.cbo(0).toolTip().isEmpty());
+}
+
+TEST(FieldLayout, ChoiceBoxesAreHandedOutAgainByTheNextLayout) {
+    EditorWindow w;
+    const core::Catalog& catalog = w->catalog;
+    const editor::FieldRows& rows = w->rows;
+    ASSERT_TRUE(w.open("first.fbi", unitFile({"A=0", "B=1", "Weapon1=W", "C=3", "D=4", "ExplodeAs=E", "F=6",
+                                              "WeaponX=X", "G=8", "H=9"})));
+    ASSERT_EQ(rows.cbo.count(), 3);
+    EXPECT_EQ(rows.txt(2).tag(), catalogIndex(catalog, "Weapon1") + ",2,0");
+    EXPECT_EQ(rows.txt(5).tag(), catalogIndex(catalog, "ExplodeAs") + ",5,1");
+    EXPECT_EQ(rows.txt(7).tag(), ",7,2") << "a field outside the catalog";
+    EXPECT_EQ(rows.cbo(2).tag(), ",7,2");
+    EXPECT_EQ(entries(rows.cbo(1)), texts(catalog.ExplodeList));
+
+    ASSERT_TRUE(w.open("second.fbi", unitFile({"A=0", "B=1", "C=2", "SelfDestructAs=S", "D=4"})));
+    ASSERT_EQ(rows.cbo.count(), 1);
+    EXPECT_EQ(rows.txt(3).tag(), catalogIndex(catalog, "SelfDestructAs") + ",3,0");
+    EXPECT_EQ(rows.cbo(0).tag(), rows.txt(3).tag());
+    EXPECT_EQ(entries(rows.cbo(0)), texts(catalog.SelfDestructList)) << "its own list and nothing else";
+    EXPECT_EQ(rows.cbo(0).text(), "S");
+    EXPECT_EQ(rows.cbo(0).top(), rows.txt(3).top());
+    for (const int plain : {0, 1, 2, 4})
+        EXPECT_EQ(editor::tagElement(rows.txt(plain).tag(), 2), "") << "row " << plain;
+
+    ASSERT_TRUE(w.open("third.fbi", unitFile({"A=0", "B=1"})));
+    EXPECT_EQ(rows.cbo.count(), 1);
+    EXPECT_FALSE(rows.cbo(0).visible()) << "a choice box that covers no row";
+}
+
+TEST(FieldLayout, TheArrowKeysInAChoiceBoxGoOnFromItsValue) {
+    EditorWindow w;
+    shell::frmMain& window = *w;
+    const QStringList explosions = texts(window.catalog.ExplodeList);
+    ASSERT_GT(explosions.size(), 7);
+    struct Case {
+        QString value;
+        Qt::Key key;
+        QString chosen;
+    };
+    const Case cases[] = {
+        {explosions[5], Qt::Key_Down, explosions[6]},
+        {explosions[5], Qt::Key_Up, explosions[4]},
+        {"NOT_IN_THE_LIST", Qt::Key_Down, explosions[0]},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE((c.value + (c.key == Qt::Key_Down ? " Down" : " Up")).toStdString());
+        ASSERT_TRUE(w.open("unit.fbi", unitFile({"Name=Tank", "ExplodeAs=" + c.value})));
+        w.activate();
+        window.rows.cbo(0).setFocus();
+        QTest::keyClick(QApplication::focusWidget(), c.key);
+        EXPECT_EQ(window.rows.cbo(0).text(), c.chosen);
+        EXPECT_EQ(w.rowTexts(), QStringList({"Name=Tank", "ExplodeAs=" + c.chosen}));
+        EXPECT_TRUE(window.document.isChanged());
+    }
+}
+
+TEST(FieldLayout, AChoiceListWithoutEntriesLeavesAPlainRow) {
+    struct Case {
+        const char* what;
+        std::optional<QByteArray> catalogText;
+        QStringList entries; // of the weapon row's choice box; none: a plain row
+    };
+    const Case cases[] = {
+        {"no catalog", std::nullopt, {}},
+        {"a catalog without a weapon list", QByteArray("[UNITINFO]\r\nName=x;Tip;Help\r\n"), {""}},
+        {"a weapon list of three", QByteArray("[WEAPONS]\r\nB;\r\nA;\r\nC;\r\n"), {"B", "A", "C"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto w = c.catalogText ? std::make_unique<EditorWindow>(*c.catalogText)
+                               : std::make_unique<EditorWindow>(EditorWindow::Catalog::Missing);
+        ASSERT_TRUE(w->open("unit.fbi", unitFile({"Name=Tank", "Weapon1=LASER", "Side=ARM"})));
+        const editor::FieldRows& rows = (*w)->rows;
+        if (c.entries.isEmpty()) {
+            EXPECT_EQ(rows.txt(1).tag(), ",");
+            EXPECT_FALSE(rows.cbo(0).visible());
+            EXPECT_TRUE(rows.txt(1).visible());
+        } else {
+            EXPECT_EQ(editor::tagElement(rows.txt(1).tag(), 3), "0");
+            EXPECT_EQ(entries(rows.cbo(0)), c.entries);
+            EXPECT_TRUE(rows.cbo(0).visible());
+        }
+        EXPECT_EQ(w->rowTexts(), QStringList({"Name=Tank", "Weapon1=LASER", "Side=ARM"}));
+    }
+}
+
+TEST(FieldLayout, RowsStandInOneColumnRightOfTheWidestLabel) {
+    EditorWindow w;
+    shell::frmMain& window = *w;
+    const editor::FieldRows& rows = window.rows;
+    const QStringList lines = {"A=1", "ExplodeAs=E", "AVeryLongFieldNameIndeed=2", "Mid=3"};
+    ASSERT_TRUE(w.open("unit.fbi", unitFile(lines)));
+    ASSERT_LT(rows.lbl(0).width(), rows.lbl(2).width());
+
+    float widest = 0;
+    for (int j = 0; j < rows.lbl.count(); ++j)
+        widest = std::max(widest, rows.lbl(j).width());
+    const int column = core::roundToInt32(200.0 + widest + 100);
+    EXPECT_EQ(window.layout.TextColumnLeft, column);
+
+    const double bannerBottom = double(window.picNIRB.top()) + window.picNIRB.height();
+    for (int j = 0; j < rows.lbl.count(); ++j) {
+        SCOPED_TRACE(lines[j].toStdString());
+        const forms::Label& label = rows.lbl(j);
+        EXPECT_EQ(label.left(), 200);
+        EXPECT_EQ(label.top(), static_cast<float>(bannerBottom + 285 + (285.0 + label.height()) * j));
+        EXPECT_EQ(rows.txt(j).left(), column);
+        EXPECT_EQ(rows.txt(j).top(), core::roundToInt32(label.top()));
+        EXPECT_EQ(rows.txt(j).width(), 3735);
+        EXPECT_EQ(rows.txt(j).height(), 285);
+    }
+    const forms::ComboBox& choice = rows.cbo(0);
+    EXPECT_EQ(choice.left(), column);
+    EXPECT_EQ(choice.top(), rows.txt(1).top());
+    EXPECT_EQ(choice.width(), 3735);
+    // The choice box lies over its row's edit box.
+    const QRect covered = rows.txt(1).widget()->geometry();
+    EXPECT_EQ(forms::Control::fromWidget(window.pic1.widget()->childAt(covered.center())), &choice);
+}
+
+TEST(FieldLayout, CanvasHeightFollowsTheUnitUpToItsCap) {
+    struct Case {
+        const char* what;
+        int rows;
+        std::optional<float> height; // none: the rows' own height
+    };
+    EditorWindow w;
+    shell::frmMain& window = *w;
+    const float inner = window.innerHeight();
+    const Case cases[] = {
+        {"short unit", 2, inner},
+        {"medium unit", 40, std::nullopt},
+        {"very long unit", 600, 245752.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(w.open("unit.fbi", unitFile(plainRows(c.rows))));
+        const forms::TextBox& last = window.rows.txt(c.rows - 1);
+        const float height = c.height.value_or(last.top() + last.height() + 3000);
+        EXPECT_EQ(window.pic1.height(), height);
+        EXPECT_EQ(window.pic1.top(), 0);
+        EXPECT_TRUE(window.pic1.visible());
+
+        const float scale = static_cast<float>(double(height) / 32767);
+        EXPECT_EQ(window.layout.ScrollScale, scale);
+        EXPECT_EQ(window.vsb1.maximum(), core::roundToInt16(double(height) / scale - double(inner) / scale));
+        if (c.height == inner) {
+            EXPECT_EQ(window.vsb1.maximum(), 0);
+        }
+        EXPECT_EQ(window.vsb1.minimum(), 0);
+        EXPECT_EQ(window.vsb1.value(), 0);
+        EXPECT_EQ(window.vsb1.left(), window.innerWidth() - 255 - 50);
+        EXPECT_EQ(window.vsb1.top(), 0);
+        EXPECT_EQ(window.vsb1.height(), inner - 50);
+        EXPECT_TRUE(window.vsb1.visible());
+    }
+}
+
+TEST(FieldLayout, WorkedScrollingExample) {
+    EditorWindow w;
+    shell::frmMain& window = *w;
+    window.setInnerSize(window.innerWidth(), 4005);
+    ASSERT_EQ(window.innerHeight(), 4005);
+    const QByteArray unit = unitFile(plainRows(14));
+    ASSERT_TRUE(w.open("unit.fbi", unit));
+    // Rows below a lower banner make the canvas exactly 12000 twips tall.
+    window.picNIRB.setTop(window.picNIRB.top() + 12000 - window.pic1.height());
+    ASSERT_TRUE(w.open("unit.fbi", unit));
+    ASSERT_EQ(window.pic1.height(), 12000);
+
+    EXPECT_FLOAT_EQ(window.layout.ScrollScale, 0.36622211f);
+    EXPECT_EQ(window.vsb1.maximum(), 21831);
+    window.vsb1.setValue(21831);
+    expectScrolledTo(window, 21831);
+    EXPECT_FLOAT_EQ(window.pic1.top(), -7994.995f);
+    EXPECT_FLOAT_EQ(window.vsb1.top(), 7994.995f);
+    EXPECT_NEAR(window.pic1.top() + window.pic1.height(), 4005, 0.01)
+        << "the canvas bottom meets the window's";
+
+    // The next unit starts at the top again.
+    ASSERT_TRUE(w.open("unit.fbi", unit));
+    expectScrolledTo(window, 0);
+}
+
+TEST(FieldLayout, TheScrollBarMovesTheCanvasOnAClickAndOnReleaseAfterADrag) {
+    EditorWindow w;
+    shell::frmMain& window = *w;
+    ASSERT_TRUE(w.open("unit.fbi", unitFile(plainRows(80))));
+    QScrollBar* bar = scrollBar(window);
+    QStyleOptionSlider option;
+    option.initFrom(bar);
+    option.orientation = Qt::Vertical;
+    option.minimum = bar->minimum();
+    option.maximum = bar->maximum();
+    option.sliderPosition = option.sliderValue = bar->value();
+    option.singleStep = bar->singleStep();
+    option.pageStep = bar->pageStep();
+    option.subControls = QStyle::SC_All;
+    const auto centreOf = [&](QStyle::SubControl part) {
+        return bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, part, bar).center();
+    };
+
+    QTest::mouseClick(bar, Qt::LeftButton, {}, centreOf(QStyle::SC_ScrollBarAddLine));
+    expectScrolledTo(window, 500);
+    QTest::mouseClick(bar, Qt::LeftButton, {}, centreOf(QStyle::SC_ScrollBarSubLine));
+    expectScrolledTo(window, 0);
+
+    // Dragging the thumb moves nothing until it is released.
+    bar->setSliderDown(true);
+    bar->setSliderPosition(7000);
+    EXPECT_EQ(window.pic1.top(), 0);
+    bar->setSliderDown(false);
+    expectScrolledTo(window, 7000);
+
+    window.vsb1.setValue(window.vsb1.maximum());
+    expectScrolledTo(window, window.vsb1.maximum());
+}
+
+TEST(FieldLayout, TheWheelOverTheCanvasScrollsBySmallChanges) {
+    EditorWindow w;
+    shell::frmMain& window = *w;
+    QStringList lines = plainRows(80);
+    lines[4] = "Weapon1=LASER";
+    ASSERT_TRUE(w.open("unit.fbi", unitFile(lines)));
+    // Turns the wheel over a control. Qt hands a wheel event that a widget leaves on to its parents only
+    // when it comes from the system, so the test walks up the parents the same way; the event must end
+    // up with the canvas.
+    const auto turn = [&](forms::Control& over, int notches) {
+        QPoint at = over.widget()->rect().center();
+        for (QWidget* widget = over.widget(); widget != nullptr; widget = widget->parentWidget()) {
+            QWheelEvent event(at, widget->mapToGlobal(at), QPoint(), QPoint(0, -120 * notches), Qt::NoButton,
+                              Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(widget, &event);
+            if (event.isAccepted()) {
+                EXPECT_EQ(widget, window.pic1.widget()) << "the wheel was taken before it reached the canvas";
+                return;
+            }
+            at = widget->mapToParent(at);
+        }
+        ADD_FAILURE() << "nothing took the wheel";
+    };
+    turn(window.rows.txt(3), 1);
+    expectScrolledTo(window, 500);
+    turn(window.rows.lbl(5), 2);
+    expectScrolledTo(window, 1500);
+    turn(window.rows.cbo(0), 1);
+    expectScrolledTo(window, 2000);
+    turn(window.pic1, -1);
+    expectScrolledTo(window, 1500);
+    turn(window.picNIRB, -5);
+    expectScrolledTo(window, 0);
+    const int maximum = window.vsb1.maximum();
+    window.vsb1.setValue(maximum - 100);
+    turn(window.rows.txt(70), 1);
+    expectScrolledTo(window, maximum);
+}
+
+TEST(FieldLayout, FocusMovingToARowOutsideTheWindowScrollsItIntoView) {
+    EditorWindow w;
+    shell::frmMain& window = *w;
+    QStringList lines = plainRows(30);
+    lines[12] = "Weapon1=LASER";
+    ASSERT_TRUE(w.open("unit.fbi", unitFile(lines)));
+    w.activate();
+    const auto focused = [&] { return window.activeControl(); };
+
+    window.rows.txt(0).setFocus();
+    for (int k = 1; k < 30; ++k) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        ASSERT_NE(focused(), nullptr);
+        EXPECT_EQ(focused()->top(), window.rows.txt(k).top()) << "Tab to row " << k;
+        EXPECT_TRUE(inView(window, *focused())) << "Tab to row " << k;
+        EXPECT_EQ(window.vsb1.top(), -window.pic1.top());
+    }
+    EXPECT_GT(window.vsb1.value(), 0);
+    for (int k = 28; k >= 0; --k) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        EXPECT_TRUE(inView(window, *focused())) << "Shift+Tab to row " << k;
+    }
+    EXPECT_EQ(focused(), &window.rows.txt(0));
+
+    // A click on a row reached with the wheel keeps the canvas where it is.
+    window.vsb1.setValue(3000);
+    const float canvasTop = window.pic1.top();
+    int visibleRow = 0;
+    while (!inView(window, window.rows.txt(visibleRow)))
+        ++visibleRow;
+    QTest::mouseClick(window.rows.txt(visibleRow).widget(), Qt::LeftButton);
+    EXPECT_EQ(focused(), &window.rows.txt(visibleRow));
+    EXPECT_EQ(window.pic1.top(), canvasTop);
+}
+
+} // namespace
+} // namespace nirb::test

@@ -1,0 +1,455 @@
+#include "editor_window.h"
+#include "file_size_limit.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace nirb::test {
+namespace {
+
+const QString kCaption = QStringLiteral("NIRB (Unit Field Editor)     ");
+
+TEST(UnitDocument, RowLinesGiveFieldNamesAndValues) {
+    struct Case {
+        QByteArray line;
+        QString name, value;
+    };
+    const Case cases[] = {
+        {"\tName=Tank;", "Name", "Tank"},
+        {"\t\tSide=1;", "\tSide", "1"},
+        {"Armor=500; tough one", "Armor", "500"},
+        {"Name=A=B;", "Name", "A"},
+        {"Name =Tank;", "Name ", "Tank"},
+        {"Note;", "Note;", ""},
+        {"Name=;", "Name", ""},
+        {"  Name = Tank ;", "  Name ", " Tank "},
+        {"\tName=Tank;", "Name", "Tank"},
+    };
+    EditorWindow w;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line.toStdString());
+        ASSERT_TRUE(w.open("unit.fbi", "[UNITINFO]\r\n{\r\n" + c.line + "\r\n// no row\r\n}\r\n"));
+        const std::vector<core::UnitRow> rows = w->document.currentRows();
+        ASSERT_EQ(rows.size(), 1u);
+        EXPECT_EQ(QString::fromStdU16String(rows[0].name), c.name);
+        EXPECT_EQ(QString::fromStdU16String(rows[0].value), c.value);
+        EXPECT_EQ(w->rows.lbl(0).caption(), c.name);
+        EXPECT_EQ(w->rows.txt(0).text(), c.value);
+    }
+}
+
+TEST(UnitDocument, ReadingAndSavingGiveTheSameLinesBack) {
+    EditorWindow w;
+    shell::frmMain& window = *w;
+    const QByteArray unit = "[UNITINFO]\r\n\t{\r\n\tName=Tank;\r\n\tArmor=500;\r\n\t}\r\n";
+    ASSERT_TRUE(w.open("tank.fbi", unit));
+    EXPECT_EQ(w.rowTexts(), QStringList({"Name=Tank", "Armor=500"}));
+    EXPECT_EQ(window.caption(), kCaption + "tank.fbi");
+    w.work.write("tank.fbi", "replaced");
+
+    window.commands.mnuFileSave_Click();
+    EXPECT_EQ(w.work.read("tank.fbi"), unit);
+    EXPECT_EQ(window.document.CurrentPath, w.work.file("tank.fbi"));
+    EXPECT_EQ(window.document.CurrentTitle, "tank.fbi");
+    EXPECT_EQ(window.caption(), kCaption + "tank.fbi");
+    EXPECT_TRUE(w.messages().empty());
+
+    // Row lines under several headers all become rows, in file order.
+    ASSERT_TRUE(w.open("two.fbi", "A=0;\r\n[UNITINFO]\r\n{\r\nB=1;\r\n[SUB]\r\n{\r\nB=3;\r\n}\r\n}\r\n"));
+    EXPECT_EQ(w.rowTexts(), QStringList({"A=0", "B=1", "B=3"}));
+}
+
+TEST(UnitDocument, EveryFixtureOpensAndSavesInTheFixedLayout) {
+    struct Case {
+        QString file;
+        QStringList rows;
+        int comments, subSections, trailingTexts;
+    };
+    const Case cases[] = {
+        {"tank-crlf.fbi",
+         {"UnitName=ruthless", "Version=1.1", "Side=ARM", "ObjectName=ruthless", "Designation=RT-42",
+          "Name=Ruthless", QStringLiteral("Description=Heavy assault tank, r\u00E9sistant"), "FootprintX=3",
+          "FootprintZ=3", "BuildCostEnergy=4200", "BuildCostMetal=310", "MaxDamage=2650",
+          "//ImmuneToParalyzer=1", "MaxVelocity=1.35", "Weapon1=ARM_LIGHTLASER", "Weapon2=ARMTRUCK_MISSILE",
+          "ExplodeAs=BIG_UNITEX", "SelfDestructAs=BIG_UNIT",
+          "Category=ARM MOBILE WEAPON NOTAIR NOTSUB NOTSHIP"},
+         0,
+         0,
+         2},
+        {"scout-lf.fbi",
+         {"  unitname = scout", "  Side=CORE", "  objectname=scout", QStringLiteral("  Name=Sp\u00E4her"),
+          "  footprintx=2", "  FootPrintZ=2", "  mass=1", "  weapon1=CORE_LIGHTLASER",
+          "  explodeas=", "  selfdestructas=SMALL_UNIT", "  RadarDistance=300//2600"},
+         1,
+         0,
+         0},
+        {"forge-nested.fbi",
+         {"UnitName=forge", "Name=Forge", "MaxDamage=5000", "ExplodeAs=LARGE_BUILDINGEX",
+          "SelfDestructAs=LARGE_BUILDING", "\texplosiongenerator0=custom:sparks", "\tnotes=two levels deep"},
+         0,
+         2,
+         0},
+        {"oddities.fbi",
+         {"UnitName=odd", "ShootMe=1", "MaxDamage=100", "MaxDamage=200", "pieceTrailCEGTag = \"RANDOM_FALL\"",
+          "Note;=", "Category=NOTAIR NOTSUB ", "\tSide=ARM"},
+         1,
+         0,
+         1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file.toStdString());
+        EditorWindow w;
+        shell::frmMain& window = *w;
+        w.work.copyFrom(testData(c.file), c.file);
+        const QByteArray original = w.work.read(c.file);
+        ASSERT_TRUE(window.document.LoadUnitFile(w.work.file(c.file), c.file));
+        EXPECT_EQ(w.rowTexts(), c.rows);
+        EXPECT_EQ(window.rows.rowCount(), c.rows.size());
+        for (int k = 0; k < c.rows.size(); ++k)
+            EXPECT_TRUE(window.rows.lbl(k).visible() && window.rows.txt(k).visible()) << "row " << k;
+
+        window.commands.mnuFileSave_Click();
+        EXPECT_EQ(w.work.read(c.file), unitFile(c.rows)) << "the fixed layout, in the code page";
+        // What the layout drops is kept in a backup and reported once.
+        const QString backup = w.work.file(c.file + ".bak");
+        EXPECT_EQ(fileBytes(backup), original);
+        ASSERT_EQ(w.messages().size(), 1u);
+        const QString message = w.messages().front().text;
+        EXPECT_EQ(w.messages().front().title, "Nirb");
+        EXPECT_TRUE(message.contains(QStringLiteral("%1 comment line").arg(c.comments)))
+            << message.toStdString();
+        EXPECT_TRUE(message.contains(QStringLiteral("%1 sub-section").arg(c.subSections)))
+            << message.toStdString();
+        EXPECT_TRUE(message.contains(QStringLiteral("%1 text(s) after").arg(c.trailingTexts)))
+            << message.toStdString();
+        EXPECT_TRUE(message.contains(QDir::toNativeSeparators(backup))) << message.toStdString();
+
+        // Read back, the saved file gives the same rows.
+        ASSERT_TRUE(window.document.LoadUnitFile(w.work.file(c.file), c.file));
+        EXPECT_EQ(w.rowTexts(), c.rows);
+    }
+}
+
+TEST(UnitDocument, NewLandSeaAndAirReadTheTemplatesAndSaveTheFbiName) {
+    struct Case {
+        void (editor::FileCommands::*command)();
+        QString templateName, title;
+    };
+    const Case cases[] = {
+        {&editor::FileCommands::mnuNewLand_Click, "land unit.cfg", "land unit.fbi"},
+        {&editor::FileCommands::mnuNewSea_Click, "sea unit.cfg", "sea unit.fbi"},
+        {&editor::FileCommands::mnuNewAir_Click, "air unit.cfg", "air unit.fbi"},
+    };
+    EditorWindow w;
+    shell::frmMain& window = *w;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.templateName.toStdString());
+        const QByteArray templateBytes = w.work.read(c.templateName);
+        (window.commands.*c.command)();
+        EXPECT_EQ(window.document.CurrentPath, c.templateName);
+        EXPECT_EQ(window.document.CurrentTitle, c.title);
+        EXPECT_EQ(window.caption(), kCaption + c.title);
+        EXPECT_GT(window.rows.rowCount(), 30);
+        EXPECT_EQ(w.rowTexts().front().left(9), "UnitName=");
+
+        window.commands.mnuFileSave_Click();
+        EXPECT_EQ(window.document.CurrentPath, c.title);
+        EXPECT_EQ(window.document.CurrentTitle, c.title);
+        EXPECT_EQ(window.caption(), kCaption + c.title);
+        EXPECT_EQ(w.work.read(c.title), templateBytes) << "the templates are in the fixed layout";
+        EXPECT_EQ(w.work.read(c.templateName), templateBytes) << "the template itself is never written";
+    }
+    EXPECT_TRUE(w.messages().empty());
+    EXPECT_EQ(filesIn(w.work.path()),
+              QStringList({"air unit.cfg", "air unit.fbi", "land unit.cfg", "land unit.fbi", "nirb.cfg",
+                           "sea unit.cfg", "sea unit.fbi"}));
+}
+
+TEST(UnitDocument, SaveReplacesOnlyTheExtensionOfTheFilesOwnName) {
+    struct Case {
+        QString path, saved; // inside the working folder
+    };
+    const Case cases[] = {
+        {"tank.fbi", "tank.fbi"},
+        {"land unit.cfg", "land unit.fbi"},
+        {"noext", "noext.fbi"},
+        {"my.mods/tank.v2.FBI", "my.mods/tank.v2.fbi"},
+        {"my.mods/tank", "my.mods/tank.fbi"},
+        {"my.mods/tank.txt.bak", "my.mods/tank.txt.fbi"},
+    };
+    for (const bool absolute : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE((c.path + (absolute ? " (full path)" : "")).toStdString());
+            EditorWindow w;
+            QDir(w.work.path()).mkdir("my.mods");
+            const QByteArray unit = unitFile({"Name=Tank"});
+            ASSERT_TRUE(w.open("my.mods/open.fbi", unit));
+            const QString folder = QFileInfo(w.work.file(c.saved)).absolutePath();
+            QStringList expectedFiles = filesIn(folder) << QFileInfo(c.saved).fileName();
+            expectedFiles.sort();
+            w->document.CurrentPath = absolute ? w.work.file(c.path) : c.path;
+
+            w->commands.mnuFileSave_Click();
+            EXPECT_EQ(w->document.CurrentPath, absolute ? w.work.file(c.saved) : c.saved);
+            EXPECT_EQ(w.work.read(c.saved), unit);
+            EXPECT_EQ(filesIn(folder), expectedFiles) << "no other file is written";
+            EXPECT_TRUE(w.messages().empty());
+        }
+    }
+}
+
+TEST(UnitDocument, NewAdvancedMakesOneRowPerCatalogField) {
+    EditorWindow w;
+    shell::frmMain& window = *w;
+    const core::Catalog& catalog = window.catalog;
+    ASSERT_TRUE(w.open("long.fbi", unitFile(plainRows(200))));
+    const int fields = static_cast<int>(catalog.FieldNames.size());
+    ASSERT_GT(fields, 10);
+    ASSERT_LT(fields, 200);
+
+    window.commands.mnuNewAdvanced_Click();
+    EXPECT_EQ(window.document.CurrentPath, "MyAdvUnit.fbi");
+    EXPECT_EQ(window.document.CurrentTitle, "MyAdvUnit.fbi");
+    EXPECT_EQ(window.caption(), kCaption + "MyAdvUnit.fbi");
+    EXPECT_EQ(window.rows.lbl.count(), fields);
+    EXPECT_EQ(window.rows.txt.count(), fields);
+    QStringList expected;
+    for (int i = 0; i < fields; ++i) {
+        const QString name = QString::fromStdU16String(catalog.FieldNames[i]);
+        expected << name + '=' + QString::fromStdU16String(catalog.FieldDefaults[i]);
+        EXPECT_EQ(editor::tagElement(window.rows.txt(i).tag(), 1), catalogIndex(catalog, name))
+            << name.toStdString();
+        EXPECT_EQ(window.rows.txt(i).toolTip(), QString::fromStdU16String(catalog.FieldTips[i]))
+            << name.toStdString();
+    }
+    EXPECT_EQ(w.rowTexts(), expected);
+
+    window.commands.mnuFileSave_Click();
+    EXPECT_EQ(w.work.read("MyAdvUnit.fbi"), unitFile(expected));
+    EXPECT_TRUE(w.messages().empty());
+}
+
+TEST(UnitDocument, NewAdvancedWithoutACatalogMakesAnEmptyUnit) {
+    EditorWindow w(EditorWindow::Catalog::Missing);
+    shell::frmMain& window = *w;
+    ASSERT_EQ(w.messages().size(), 1u) << "the missing catalog is reported";
+    w.messages().clear();
+    ASSERT_TRUE(w.open("unit.fbi", unitFile({"Name=Tank", "Side=ARM"})));
+
+    window.commands.mnuNewAdvanced_Click();
+    EXPECT_EQ(window.caption(), kCaption + "MyAdvUnit.fbi");
+    EXPECT_TRUE(w.rowTexts().isEmpty());
+    EXPECT_FALSE(window.rows.lbl(0).visible());
+    window.commands.mnuFileSave_Click();
+    EXPECT_EQ(w.work.read("MyAdvUnit.fbi"), "[UNITINFO]\r\n\t{\r\n\t}\r\n");
+    EXPECT_TRUE(w.messages().empty());
+}
+
+TEST(UnitDocument, AOneRowUnitIsShownAndSaved) {
+    struct Case {
+        QString row;
+        bool choiceRow;
+    };
+    for (const Case& c : {Case{"Name=Tank", false}, Case{"Weapon1=LASER", true}}) {
+        SCOPED_TRACE(c.row.toStdString());
+        EditorWindow w;
+        shell::frmMain& window = *w;
+        ASSERT_TRUE(w.open("many.fbi", unitFile(plainRows(5) << "ExplodeAs=E"
+                                                             << "Weapon2=W")));
+        ASSERT_TRUE(w.open("one.fbi", unitFile({c.row})));
+        EXPECT_EQ(window.rows.lbl.count(), 1);
+        EXPECT_EQ(window.rows.cbo.count(), 1);
+        EXPECT_TRUE(window.rows.lbl(0).visible());
+        EXPECT_TRUE(window.rows.txt(0).visible());
+        EXPECT_EQ(window.rows.cbo(0).visible(), c.choiceRow);
+        EXPECT_EQ(window.rows.lbl(0).caption(), c.row.section('=', 0, 0));
+        EXPECT_EQ(w.rowTexts(), QStringList({c.row}));
+        window.commands.mnuFileSave_Click();
+        EXPECT_EQ(w.work.read("one.fbi"), unitFile({c.row}));
+    }
+}
+
+TEST(UnitDocument, AUnitWithoutRowLinesShowsNoRowAndSavesOnlyTheFrame) {
+    EditorWindow w;
+    shell::frmMain& window = *w;
+    ASSERT_TRUE(w.open("many.fbi", unitFile(plainRows(3) << "Weapon1=W")));
+    ASSERT_TRUE(w.open("empty.fbi", "[UNITINFO]\r\n{\r\n}\r\n"));
+    EXPECT_EQ(window.caption(), kCaption + "empty.fbi");
+    EXPECT_TRUE(w.rowTexts().isEmpty());
+    EXPECT_EQ(window.rows.cbo.count(), 1);
+    for (const forms::Control* control : {static_cast<const forms::Control*>(&window.rows.lbl(0)),
+                                          static_cast<const forms::Control*>(&window.rows.txt(0)),
+                                          static_cast<const forms::Control*>(&window.rows.cbo(0)),
+                                          static_cast<const forms::Control*>(&window.vsb1)})
+        EXPECT_FALSE(control->visible());
+    EXPECT_TRUE(window.pic1.visible());
+    EXPECT_EQ(window.pic1.top(), 0);
+
+    window.commands.mnuFileSave_Click();
+    EXPECT_EQ(w.work.read("empty.fbi"), "[UNITINFO]\r\n\t{\r\n\t}\r\n");
+}
+
+TEST(UnitDocument, SaveBeforeAnyUnitWritesNothing) {
+    EditorWindow w;
+    shell::frmMain& window = *w;
+    const QStringList before = filesIn(w.work.path());
+    window.commands.mnuFileSave_Click();
+    EXPECT_FALSE(window.document.SaveUnitFile());
+    EXPECT_EQ(filesIn(w.work.path()), before);
+    EXPECT_EQ(window.document.CurrentPath, "");
+    EXPECT_EQ(window.caption(), "NIRB (Unit Field Editor)");
+    EXPECT_TRUE(w.messages().empty());
+}
+
+TEST(UnitDocument, AFailedOpenLeavesTheUnitAsItWas) {
+    struct Case {
+        const char* what;
+        QString name;                 // the file to open, in the working folder
+        std::optional<QByteArray> at; // its bytes; none: a folder or nothing, see below
+        bool folder;
+        const char* reason; // a word the reason must hold, or nullptr
+    };
+    QByteArray tooMany = "[UNITINFO]\r\n{\r\n";
+    for (int k = 0; k < 32767; ++k)
+        tooMany += "\tA=1;\r\n";
+    const Case cases[] = {
+        {"a missing file", "gone.fbi", std::nullopt, false, nullptr},
+        {"a folder", "folder.fbi", std::nullopt, true, nullptr},
+        {"more than 32,766 row lines", "huge.fbi", tooMany, false, "32766"},
+        {"a field name too long to show", "long.fbi", unitFile({"A=1", QString(3000, 'N') + "=1"}), false,
+         "too long"},
+        {"a missing template", "sea unit.cfg", std::nullopt, false, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EditorWindow w;
+        shell::frmMain& window = *w;
+        ASSERT_TRUE(w.open("tank.fbi", unitFile({"Name=Tank", "Weapon1=LASER", "Side=ARM"})));
+        typeInto(w, window.rows.txt(2), "X");
+        ASSERT_TRUE(window.document.isChanged());
+        const QStringList rows = w.rowTexts();
+        const QString path = window.document.CurrentPath;
+        QFile::remove(w.work.file(c.name));
+        if (c.at)
+            w.work.write(c.name, *c.at);
+        if (c.folder)
+            QDir(w.work.path()).mkdir(c.name);
+
+        if (c.name.endsWith(".cfg")) {
+            w.fakes.messages.answers.push_back(forms::Answer::No); // do not save the edits first
+            window.commands.mnuNewSea_Click();
+            w.messages().erase(w.messages().begin()); // the question
+            expectFailureMessage(w, "Error opening unit file: ", c.name);
+        } else {
+            EXPECT_FALSE(window.document.LoadUnitFile(w.work.file(c.name), c.name));
+            expectFailureMessage(w, "Error opening unit file: ", w.work.file(c.name));
+        }
+        if (c.reason != nullptr && !w.messages().empty()) {
+            EXPECT_TRUE(w.messages().front().text.contains(c.reason))
+                << w.messages().front().text.toStdString();
+        }
+        EXPECT_EQ(window.document.CurrentPath, path);
+        EXPECT_EQ(window.document.CurrentTitle, "tank.fbi");
+        EXPECT_EQ(window.caption(), kCaption + "tank.fbi");
+        EXPECT_EQ(w.rowTexts(), rows);
+        EXPECT_EQ(rows[2], "Side=XARM");
+        EXPECT_TRUE(window.document.isChanged());
+        EXPECT_TRUE(window.rows.txt(2).visible());
+    }
+}
+
+TEST(UnitDocument, AFailedSaveLeavesTheOldFileAndSaysWhy) {
+    enum class Fault { MissingFolder, TargetIsAFolder, WriteFails };
+    struct Case {
+        const char* what;
+        Fault fault;
+        QString target;
+    };
+    const Case cases[] = {
+        {"the folder is missing", Fault::MissingFolder, "missing/tank.fbi"},
+        {"the target is a folder", Fault::TargetIsAFolder, "folder.fbi"},
+        {"the bytes cannot all be written", Fault::WriteFails, "tank.fbi"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EditorWindow w;
+        shell::frmMain& window = *w;
+        const QByteArray old = unitFile({"Name=Tank", "Side=ARM", "Description=an old description"});
+        ASSERT_TRUE(w.open("tank.fbi", old));
+        typeInto(w, window.rows.txt(0), "X");
+        if (c.fault == Fault::TargetIsAFolder)
+            QDir(w.work.path()).mkdir(c.target);
+        window.document.CurrentPath = w.work.file(c.target);
+        const QStringList before = filesIn(w.work.path());
+        {
+            std::optional<FileSizeLimit> limit;
+            if (c.fault == Fault::WriteFails)
+                limit.emplace(16);
+            EXPECT_FALSE(window.document.SaveUnitFile());
+        }
+        expectFailureMessage(w, "Error saving unit file: ", w.work.file(c.target));
+        EXPECT_EQ(filesIn(w.work.path()), before) << "nothing left behind";
+        EXPECT_EQ(w.work.read("tank.fbi"), old);
+        EXPECT_EQ(QFileInfo(w.work.file(c.target)).isDir(), c.fault == Fault::TargetIsAFolder);
+        EXPECT_TRUE(window.document.isChanged());
+    }
+}
+
+TEST(UnitDocument, ACharacterTheCodePageCannotHoldRefusesTheSave) {
+    struct Case {
+        const char* what;
+        int row;
+        bool choiceBox;
+    };
+    const Case cases[] = {{"an edit box", 1, false}, {"a choice box", 2, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EditorWindow w;
+        shell::frmMain& window = *w;
+        const QByteArray old =
+            unitFile({"Name=Tank", QStringLiteral("Description=r\u00E9sistant \u20AC"), "Weapon1=LASER"});
+        ASSERT_TRUE(w.open("tank.fbi", old));
+        w.activate();
+        forms::Control& control = c.choiceBox ? static_cast<forms::Control&>(window.rows.cbo(0))
+                                              : static_cast<forms::Control&>(window.rows.txt(c.row));
+        typeInto(w, control, QStringLiteral("\u4E2D"));
+        const QString field = window.rows.lbl(c.row).caption();
+        ASSERT_TRUE(w.rowTexts()[c.row].contains(QChar(0x4E2D))) << w.rowTexts()[c.row].toStdString();
+
+        EXPECT_FALSE(window.document.SaveUnitFile());
+        expectFailureMessage(w, "Error saving unit file: ", w.work.file("tank.fbi"));
+        const QString message = w.messages().empty() ? QString() : w.messages().front().text;
+        EXPECT_TRUE(message.contains('"' + field + '"')) << message.toStdString();
+        EXPECT_TRUE(message.contains("U+4E2D")) << message.toStdString();
+        EXPECT_EQ(w.work.read("tank.fbi"), old);
+        EXPECT_FALSE(QFileInfo::exists(w.work.file("tank.fbi.bak")));
+        EXPECT_TRUE(window.document.isChanged());
+    }
+}
+
+TEST(UnitDocument, TypingMarksTheUnitChangedAndSavingClearsIt) {
+    EditorWindow w;
+    shell::frmMain& window = *w;
+    ASSERT_TRUE(w.open("tank.fbi", unitFile({"Name=Tank", "Weapon1=LASER"})));
+    w.activate();
+    EXPECT_FALSE(window.document.isChanged());
+    window.rows.txt(0).setText("set by the program");
+    EXPECT_FALSE(window.document.isChanged());
+
+    for (forms::Control* control : {static_cast<forms::Control*>(&window.rows.txt(0)),
+                                    static_cast<forms::Control*>(&window.rows.cbo(0))}) {
+        typeInto(w, *control, "Z");
+        EXPECT_TRUE(window.document.isChanged());
+        EXPECT_TRUE(window.document.SaveUnitFile());
+        EXPECT_FALSE(window.document.isChanged());
+    }
+    EXPECT_EQ(w.work.read("tank.fbi"), unitFile({"Name=Zset by the program", "Weapon1=ZLASER"}));
+}
+
+} // namespace
+} // namespace nirb::test

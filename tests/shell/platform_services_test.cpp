@@ -1,0 +1,149 @@
+// The real message boxes, file dialog and system shell the program runs with (the other tests use stand-ins).
+#include "forms/qt_services.h"
+#include "support/temp_workdir.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace nirb;
+
+namespace {
+
+// Runs act on the modal dialog of kind Dialog that show() opens, once it is up; closes it should act not.
+template <class Dialog>
+void whileModalIsOpen(const std::function<void()>& show, const std::function<void(Dialog&)>& act) {
+    bool ran = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        ran = true;
+        act(*dialog);
+    });
+    QTimer rescue;
+    rescue.setSingleShot(true);
+    QObject::connect(&rescue, &QTimer::timeout, [] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+            dialog->reject();
+        ADD_FAILURE() << "the dialog was left open";
+    });
+    rescue.start(10000);
+    show();
+    EXPECT_TRUE(ran);
+}
+
+TEST(MessageBoxes, ShowTheTitleOkOnlyNoIconAndCrLfAsALineBreak) {
+    forms::QtMessageBoxService messages;
+    whileModalIsOpen<QMessageBox>(
+        [&] {
+            messages.show(
+                nullptr,
+                QStringLiteral("Error opening NIRB configuration file: nirb.cfg\r\n<b>No</b> such file"),
+                QStringLiteral("Nirb"));
+        },
+        [](QMessageBox& box) {
+            EXPECT_EQ(box.windowTitle(), QStringLiteral("Nirb"));
+            EXPECT_EQ(box.text(),
+                      QStringLiteral("Error opening NIRB configuration file: nirb.cfg\n<b>No</b> such file"));
+            EXPECT_EQ(box.textFormat(), Qt::PlainText) << "a text is shown as written";
+            EXPECT_EQ(box.icon(), QMessageBox::NoIcon);
+            EXPECT_EQ(box.standardButtons(), QMessageBox::Ok);
+            QTest::keyClick(&box, Qt::Key_Return);
+        });
+}
+
+TEST(MessageBoxes, QuestionAnswersYesNoOrCancel) {
+    struct Case {
+        const char* name;
+        std::function<void(QMessageBox&)> answer;
+        forms::Answer expected;
+    };
+    const Case cases[] = {
+        {"Yes", [](QMessageBox& box) { box.button(QMessageBox::Yes)->click(); }, forms::Answer::Yes},
+        {"No", [](QMessageBox& box) { box.button(QMessageBox::No)->click(); }, forms::Answer::No},
+        {"Cancel", [](QMessageBox& box) { box.button(QMessageBox::Cancel)->click(); }, forms::Answer::Cancel},
+        {"Esc", [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Escape); }, forms::Answer::Cancel},
+        {"Enter", [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Return); }, forms::Answer::Yes},
+        {"close box", [](QMessageBox& box) { box.close(); }, forms::Answer::Cancel},
+    };
+    forms::QtMessageBoxService messages;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        forms::Answer answer = forms::Answer::No;
+        whileModalIsOpen<QMessageBox>(
+            [&] {
+                answer = messages.askYesNoCancel(nullptr, QStringLiteral("Save changes to tank.fbi?"),
+                                                 QStringLiteral("Nirb"));
+            },
+            [&](QMessageBox& box) {
+                EXPECT_EQ(box.windowTitle(), QStringLiteral("Nirb"));
+                EXPECT_EQ(box.text(), QStringLiteral("Save changes to tank.fbi?"));
+                EXPECT_EQ(box.icon(), QMessageBox::NoIcon);
+                EXPECT_EQ(box.standardButtons(), QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+                c.answer(box);
+            });
+        EXPECT_EQ(answer, c.expected);
+    }
+}
+
+// The file dialog as Open and Save As ask for it: the one filter, an existing file for Open, a question
+// before replacing a file for Save As, and the folder of the last chosen file to start in.
+TEST(FilePicker, ShowsTheRequestedFilterFlagsAndStartingFile) {
+    struct Case {
+        const char* name;
+        bool save;
+        int flags;
+        QFileDialog::FileMode mode;
+        bool asksBeforeReplacing;
+    };
+    const Case cases[] = {
+        {"Open", false, 4100, QFileDialog::ExistingFile, true},
+        {"Save As", true, 6, QFileDialog::AnyFile, true},
+        {"Save without asking", true, 4, QFileDialog::AnyFile, false},
+    };
+    test::TempWorkDir work;
+    work.write(QStringLiteral("tank.fbi"), "[UNITINFO]\r\n");
+    forms::QtFilePicker picker;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        forms::FilePickRequest request;
+        request.save = c.save;
+        request.filter = QStringLiteral("fbi Files (*.fbi)|*.fbi");
+        request.flags = c.flags;
+        request.startFile = work.file(QStringLiteral("tank.fbi"));
+        QString chosen = QStringLiteral("not asked");
+        whileModalIsOpen<QFileDialog>(
+            [&] { chosen = picker.pick(nullptr, request); },
+            [&](QFileDialog& dialog) {
+                EXPECT_EQ(dialog.nameFilters(), QStringList{QStringLiteral("fbi Files (*.fbi)")});
+                EXPECT_EQ(dialog.acceptMode(), c.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+                EXPECT_EQ(dialog.fileMode(), c.mode);
+                if (c.save) {
+                    EXPECT_EQ(dialog.testOption(QFileDialog::DontConfirmOverwrite), !c.asksBeforeReplacing);
+                }
+                EXPECT_EQ(dialog.directory().absolutePath(), QDir(work.path()).absolutePath());
+                dialog.reject();
+            });
+        EXPECT_TRUE(chosen.isEmpty()) << "cancelled";
+    }
+}
+
+// A text that is no address is never handed on; the result counts as a failure.
+TEST(SystemShell, RefusesATextThatIsNoAddress) {
+    forms::QtSystemShell shell;
+    for (const char* text : {"", "no address", "https://exa mple.org/", "mailto"}) {
+        SCOPED_TRACE(text);
+        const int result = shell.open(nullptr, QString::fromLatin1(text));
+        EXPECT_LE(result, 32);
+        EXPECT_EQ(result, forms::QtSystemShell::kInvalidAddress);
+    }
+}
+
+} // namespace
