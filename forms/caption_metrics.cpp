@@ -10,23 +10,24 @@ QFont plainFont(QFont font) {
 }
 } // namespace
 
-CaptionMetrics::CaptionMetrics(const QFont& font) : m_font(plainFont(font)), m_metrics(m_font) {
+CaptionMetrics::CaptionMetrics(const QFont& font)
+    : m_font(plainFont(font)), m_metrics(m_font), m_exactMetrics(m_font) {
     m_advances.fill(-1);
 }
 
 int CaptionMetrics::width(const QString& caption) const {
-    int sum = 0;
+    qreal sum = 0;
     for (const QChar character : caption) {
         const char16_t code = character.unicode();
         // Controls, combining marks and everything beyond the table go to Qt, whole.
         if (code < 0x20 || code >= kTableEnd || (code >= 0x7F && code < 0xA0) || code == 0xAD)
             return m_metrics.horizontalAdvance(caption);
-        int& advance = m_advances[code];
+        qreal& advance = m_advances[code];
         if (advance < 0)
-            advance = m_metrics.horizontalAdvance(character);
+            advance = m_exactMetrics.horizontalAdvance(character);
         sum += advance;
     }
-    return sum;
+    return qRound(sum);
 }
 
 } // namespace nirb::forms

@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QString>
 
 #include <array>
@@ -26,7 +27,9 @@ private:
 
     QFont m_font;
     QFontMetrics m_metrics;
-    mutable std::array<int, kTableEnd> m_advances{}; // -1: not yet measured
+    QFontMetricsF m_exactMetrics;
+    // Advances in Qt's fixed-point 64ths of a pixel, summed exactly and rounded once, as Qt does.
+    mutable std::array<qreal, kTableEnd> m_advances{}; // negative: not yet measured
 };
 
 } // namespace nirb::forms
