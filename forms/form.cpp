@@ -12,6 +12,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QScreen>
+#include <QTimer>
 #include <QUrl>
 
 #include <algorithm>
@@ -145,14 +146,14 @@ float Form::windowHeight() const {
 }
 
 void Form::setWindowBounds(float left, float top, float width, float height) {
-    const QSize outer(twipsToPixels(width), twipsToPixels(height));
+    const QRect outer(twipsToPixels(left), twipsToPixels(top), twipsToPixels(width), twipsToPixels(height));
     const QSize frameExtra = frameGeometry().size() - size();
-    move(twipsToPixels(left), twipsToPixels(top));
-    resize((outer - frameExtra).expandedTo(QSize(1, 1)));
-    // Until the window manager has framed the window its frame is unknown; the size is corrected then.
-    m_pendingOuterSize = frameExtra.isNull() ? outer : QSize();
+    move(outer.topLeft());
+    resize((outer.size() - frameExtra).expandedTo(QSize(1, 1)));
+    // Until the window manager has framed the window its frame is unknown; the bounds are made right then.
+    m_pendingOuter = frameExtra.isNull() ? outer : QRect();
     m_setBounds = QRectF(left, top, width, height);
-    m_setPixels = QRect(QPoint(twipsToPixels(left), twipsToPixels(top)), outer);
+    m_setPixels = outer;
     layoutClientArea();
 }
 
@@ -188,19 +189,39 @@ void Form::centreOnScreen() {
 
 void Form::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    if (!m_pendingOuterSize.isEmpty()) {
-        const QSize frameExtra = frameGeometry().size() - size();
-        if (!frameExtra.isNull()) {
-            const QSize wanted = m_pendingOuterSize - frameExtra;
-            m_pendingOuterSize = QSize();
-            // Inside the resize event that comes with showing the window, the new size comes back as no
-            // event of its own: the inner area is laid out for it here.
-            resize(wanted.expandedTo(QSize(1, 1)));
-        }
-    }
+    applyPendingOuterBounds();
     layoutClientArea();
     if (m_loaded)
         Form_Resize();
+}
+
+void Form::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    applyPendingOuterBounds();
+}
+
+void Form::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (m_pendingOuter.isNull())
+        return;
+    // A window manager tells the frame it puts around the window a little after the window is shown,
+    // often without any event of ours: look again then.
+    for (const int delay : {0, 100, 500})
+        QTimer::singleShot(delay, this, [this] { applyPendingOuterBounds(); });
+}
+
+void Form::applyPendingOuterBounds() {
+    if (m_pendingOuter.isNull())
+        return;
+    const QSize frameExtra = frameGeometry().size() - size();
+    if (frameExtra.isNull())
+        return;
+    // The frame is known now: the outer bounds are made what the program asked for.
+    const QRect wanted = m_pendingOuter;
+    m_pendingOuter = QRect();
+    resize((wanted.size() - frameExtra).expandedTo(QSize(1, 1)));
+    move(wanted.topLeft());
+    layoutClientArea();
 }
 
 void Form::changeEvent(QEvent* event) {

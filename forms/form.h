@@ -95,6 +95,8 @@ protected:
     // Tab and Shift+Tab follow the window's tab order, also to controls that have no widget yet.
     bool focusNextPrevChild(bool next) override;
     void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -105,6 +107,7 @@ private:
     bool handleFileDrop(QWidget* widget, QEvent* event);
     QStringList droppableFiles(const QMimeData* data) const;
     void layoutClientArea();
+    void applyPendingOuterBounds();
 
     QWidget* m_client;
     QMenuBar* m_menuBar = nullptr;
@@ -116,7 +119,7 @@ private:
     bool m_filterInstalled = false;
     QStringList m_dropExtensions;
     std::function<void(const QStringList&)> m_onFilesDropped;
-    QSize m_pendingOuterSize; // outer size to restore once the window manager has framed the window
+    QRect m_pendingOuter; // outer bounds to make right once the window manager has framed the window
     // The outer bounds as the program set them, in twips, reported as such while the window still stands
     // on the pixels they were rounded to.
     QRectF m_setBounds;

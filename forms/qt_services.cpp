@@ -72,7 +72,7 @@ QString QtFilePicker::pick(QWidget* owner, const FilePickRequest& request) {
 
 QString QtSettingsStore::getSetting(const QString& application, const QString& section, const QString& key,
                                     const QString& defaultValue) {
-    QSettings settings(QSettings::IniFormat, QSettings::UserScope, application, application);
+    QSettings settings(QSettings::NativeFormat, QSettings::UserScope, application, application);
     settings.beginGroup(section);
     const QVariant value = settings.value(key);
     return value.isValid() ? value.toString() : defaultValue;
@@ -80,7 +80,7 @@ QString QtSettingsStore::getSetting(const QString& application, const QString& s
 
 void QtSettingsStore::saveSetting(const QString& application, const QString& section, const QString& key,
                                   const QString& value) {
-    QSettings settings(QSettings::IniFormat, QSettings::UserScope, application, application);
+    QSettings settings(QSettings::NativeFormat, QSettings::UserScope, application, application);
     settings.beginGroup(section);
     settings.setValue(key, value);
 }

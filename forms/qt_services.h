@@ -15,7 +15,8 @@ public:
     QString pick(QWidget* owner, const FilePickRequest& request) override;
 };
 
-// Keeps settings in an INI file, $XDG_CONFIG_HOME/<application>/<application>.conf.
+// Keeps settings in an INI file, $XDG_CONFIG_HOME/<application>/<application>.conf (Qt's native format
+// on Linux).
 class QtSettingsStore : public SettingsStore {
 public:
     QString getSetting(const QString& application, const QString& section, const QString& key,

@@ -71,9 +71,8 @@ void frmMain::createMenus() {
 }
 
 void frmMain::Form_Load() {
-    const Placement placement = readPlacement(m_services.settings);
+    const Placement placement = keepTitleBarOnScreen(readPlacement(m_services.settings));
     setWindowBounds(placement.left, placement.top, placement.width, placement.height);
-    keepTitleBarOnScreen(*this);
     setWindowIcon(programIcon());
     picNIRB.setPicture(bannerPicture());
     InitLayoutMetrics();

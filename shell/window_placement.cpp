@@ -2,6 +2,7 @@
 
 #include "editor/program_texts.h"
 #include "forms/form.h"
+#include "forms/twips.h"
 
 #include <QGuiApplication>
 #include <QLocale>
@@ -60,26 +61,30 @@ void storePlacement(forms::SettingsStore& settings, const forms::Form& window) {
                          numberText(window.windowHeight()));
 }
 
-void keepTitleBarOnScreen(forms::Form& window) {
-    const QRect frame = window.frameGeometry();
+Placement keepTitleBarOnScreen(const Placement& placement) {
+    const QRect frame(forms::twipsToPixels(placement.left), forms::twipsToPixels(placement.top),
+                      forms::twipsToPixels(placement.width), forms::twipsToPixels(placement.height));
     // The strip along the top of the window that the user drags it by.
     const QRect titleBar(frame.left(), frame.top(), frame.width(), 24);
     const QList<QScreen*> screens = QGuiApplication::screens();
     for (const QScreen* screen : screens) {
         const QRect overlap = screen->availableGeometry().intersected(titleBar);
         if (overlap.width() >= 48 && overlap.height() >= 8)
-            return;
+            return placement;
     }
     const QScreen* screen = QGuiApplication::screenAt(frame.center());
     if (screen == nullptr)
         screen = QGuiApplication::primaryScreen();
     if (screen == nullptr)
-        return;
+        return placement;
     const QRect area = screen->availableGeometry();
     const int left =
         std::clamp(frame.left(), area.left(), std::max(area.left(), area.right() - frame.width()));
     const int top = std::clamp(frame.top(), area.top(), std::max(area.top(), area.bottom() - 24));
-    window.move(left, top);
+    Placement moved = placement;
+    moved.left = forms::pixelsToTwips(left);
+    moved.top = forms::pixelsToTwips(top);
+    return moved;
 }
 
 } // namespace nirb::shell

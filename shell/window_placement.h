@@ -21,7 +21,7 @@ struct Placement {
 Placement readPlacement(forms::SettingsStore& settings);
 // Stores the window's bounds unless it is minimised (a maximised window stores its maximised bounds).
 void storePlacement(forms::SettingsStore& settings, const forms::Form& window);
-// Moves the window just enough that its title bar is on a screen, when it is off every screen.
-void keepTitleBarOnScreen(forms::Form& window);
+// The placement moved just enough that the window's title bar is on a screen, when it is off every screen.
+Placement keepTitleBarOnScreen(const Placement& placement);
 
 } // namespace nirb::shell

@@ -1,0 +1,76 @@
+#include "forms/qt_services.h"
+#include "shell/frm_main.h"
+#include "shell/module1.h"
+#include "support/fake_services.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace nirb;
+
+namespace {
+QString configHome() {
+    return qEnvironmentVariable("XDG_CONFIG_HOME");
+}
+} // namespace
+
+// Settings land in $XDG_CONFIG_HOME/Nirb/Nirb.conf, group [Settings], as decimal texts.
+TEST(SettingsStore, KeepsThePlacementInNirbConfUnderTheConfigHome) {
+    forms::QtSettingsStore store;
+    store.saveSetting(QStringLiteral("Nirb"), QStringLiteral("Settings"), QStringLiteral("MainLeft"),
+                      QStringLiteral("1500"));
+    QFile file(configHome() + QStringLiteral("/Nirb/Nirb.conf"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
+    const QByteArray text = file.readAll();
+    EXPECT_TRUE(text.contains("[Settings]")) << text.toStdString();
+    EXPECT_TRUE(text.contains("MainLeft=1500")) << text.toStdString();
+    EXPECT_EQ(store.getSetting(QStringLiteral("Nirb"), QStringLiteral("Settings"), QStringLiteral("MainLeft"),
+                               QStringLiteral("1000")),
+              QStringLiteral("1500"));
+    EXPECT_EQ(store.getSetting(QStringLiteral("Nirb"), QStringLiteral("Settings"), QStringLiteral("MainTop"),
+                               QStringLiteral("1000")),
+              QStringLiteral("1000"));
+}
+
+// A run that ends stores the window where the next run opens it, to the twip.
+TEST(SettingsStore, TheNextRunOpensWhereTheLastOneEnded) {
+    QTemporaryDir work;
+    QDir::setCurrent(work.path());
+    test::FakeServices fakes; // messages and dialogs; the settings are the real ones
+    forms::QtSettingsStore settings;
+    forms::Services services{fakes.messages, fakes.filePicker, settings, fakes.shell};
+    {
+        settings.saveSetting("Nirb", "Settings", "MainLeft", "3000");
+        settings.saveSetting("Nirb", "Settings", "MainTop", "2000");
+        settings.saveSetting("Nirb", "Settings", "MainWidth", "8000");
+        settings.saveSetting("Nirb", "Settings", "MainHeight", "7000");
+        shell::frmMain window(services);
+        window.showForm();
+        EXPECT_EQ(window.windowWidth(), 8000);
+        window.resize(window.width() + 20, window.height() + 10);
+        QCoreApplication::processEvents();
+        shell::Module1::CloseAllAndEnd();
+    }
+    EXPECT_EQ(settings.getSetting("Nirb", "Settings", "MainWidth", ""), QStringLiteral("8295"));
+    EXPECT_EQ(settings.getSetting("Nirb", "Settings", "MainHeight", ""), QStringLiteral("7155"));
+    shell::frmMain again(services);
+    again.showForm();
+    EXPECT_EQ(again.windowWidth(), 8295); // 553 pixels: 533 and the 20 added
+    EXPECT_EQ(again.windowHeight(), 7155);
+    again.unload();
+}
+
+int main(int argc, char** argv) {
+    QTemporaryDir home;
+    qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/config")).toUtf8());
+    qputenv("HOME", home.path().toUtf8());
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
