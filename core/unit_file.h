@@ -44,6 +44,13 @@ struct UnencodableField {
 // The fixed layout in the code page, or the first row holding a character the code page cannot store.
 std::variant<std::string, UnencodableField> writeUnitBytes(const std::vector<UnitRow>& rows);
 
+// The longest line the reader takes apart; a longer line reads as a row with empty name and value.
+inline constexpr std::size_t kMaxLineLength = 32767;
+// The length of a row's line as the fixed layout writes it: TAB, name, "=", value, ";".
+inline std::size_t writtenLineLength(const UnitRow& row) {
+    return row.name.size() + row.value.size() + 3;
+}
+
 // The name a unit is saved under: the extension of the file's own name (from the last "." of the name,
 // not of its folders) replaced by ".fbi"; a name without an extension gets ".fbi" appended.
 std::u16string saveNameFor(std::u16string_view path);

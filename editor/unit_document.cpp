@@ -177,6 +177,19 @@ bool UnitDocument::SaveUnitFile() {
     CurrentPath = savePath;
 
     const std::vector<core::UnitRow> rows = currentRows();
+    // A row whose line would be too long to read back would come back empty: nothing is written then.
+    for (const core::UnitRow& row : rows) {
+        if (core::writtenLineLength(row) > core::kMaxLineLength) {
+            reportSaveFailure(savePath,
+                              QStringLiteral("The field \"%1\" is too long: its line would hold %2 "
+                                             "characters, and a unit file line can hold at most %3. "
+                                             "Nothing was saved.")
+                                  .arg(toQString(row.name).left(60))
+                                  .arg(core::writtenLineLength(row))
+                                  .arg(core::kMaxLineLength));
+            return false;
+        }
+    }
     const auto written = core::writeUnitBytes(rows);
     if (const auto* bad = std::get_if<core::UnencodableField>(&written)) {
         reportSaveFailure(savePath,

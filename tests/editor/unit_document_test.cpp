@@ -432,6 +432,26 @@ TEST(UnitDocument, ACharacterTheCodePageCannotHoldRefusesTheSave) {
     }
 }
 
+// A line longer than the reader takes apart would read back as an empty row: such a value is refused.
+TEST(UnitDocument, AValueTooLongToReadBackRefusesTheSave) {
+    EditorWindow w;
+    shell::frmMain& window = *w;
+    const QByteArray old = unitFile({"Name=Tank", "Notes=short"});
+    ASSERT_TRUE(w.open("tank.fbi", old));
+    // TAB, "Notes", "=", the value and ";": 32,767 characters still fit, one more does not.
+    window.rows.txt(1).setText(QString(32767 - 8, QLatin1Char('x')));
+    EXPECT_TRUE(window.document.SaveUnitFile());
+    EXPECT_EQ(w.messages().size(), 0u);
+    const QByteArray fits = w.work.read("tank.fbi");
+
+    window.rows.txt(1).setText(QString(32767 - 7, QLatin1Char('x')));
+    EXPECT_FALSE(window.document.SaveUnitFile());
+    expectFailureMessage(w, "Error saving unit file: ", w.work.file("tank.fbi"));
+    const QString message = w.messages().empty() ? QString() : w.messages().front().text;
+    EXPECT_TRUE(message.contains(QStringLiteral("\"Notes\""))) << message.toStdString();
+    EXPECT_EQ(w.work.read("tank.fbi"), fits);
+}
+
 TEST(UnitDocument, TypingMarksTheUnitChangedAndSavingClearsIt) {
     EditorWindow w;
     shell::frmMain& window = *w;
