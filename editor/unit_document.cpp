@@ -41,6 +41,12 @@ std::optional<UnitDocument::ReadUnit> UnitDocument::readUnit(const QString& path
         reportOpenFailure(path, QString::fromStdString(file.error.message()));
         return std::nullopt;
     }
+    // Unit files are text; a NUL byte says this one is not (a picture, an archive), and its bytes would
+    // make rows of rubbish.
+    if (file.bytes.find('\0') != std::string::npos) {
+        reportOpenFailure(path, QStringLiteral("It is not a text file: it holds NUL bytes."));
+        return std::nullopt;
+    }
     ReadUnit unit{core::readUnitBytes(file.bytes)};
     if (const auto problem = checkRowsFit(unit.content.rows)) {
         reportOpenFailure(path, *problem);
