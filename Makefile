@@ -22,7 +22,8 @@ FUZZ_TARGETS      := get_field code_page catalog unit_reader save_name
 BUILD_PACKAGES := cmake ninja-build g++ qt6-base-dev libgl-dev
 RUN_PACKAGES   := qt6-qpa-plugins fonts-dejavu-core fonts-liberation
 FUZZ_PACKAGES  := clang libclang-rt-14-dev
-TEST_PACKAGES  := libgtest-dev libgmock-dev xvfb xauth desktop-file-utils appstream shared-mime-info
+TEST_PACKAGES  := libgtest-dev libgmock-dev xvfb xauth xdotool x11-apps x11-utils openbox python3 \
+                  desktop-file-utils appstream shared-mime-info
 
 .PHONY: all build run install package bench test test-debug test-asan deps-build deps-run deps-test format clean
 .PHONY: fuzz fuzz-build test-fuzz deps-fuzz
@@ -53,7 +54,7 @@ test-debug: deps-test build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
 $(ASAN_BUILD)/build.ninja: | deps-build
-	cmake -S . -B $(ASAN_BUILD) -G $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNIRB_SANITIZE=ON
+	cmake -S . -B $(ASAN_BUILD) -G $(GENERATOR) -DCMAKE_BUILD_TYPE=Debug -DNIRB_SANITIZE=ON
 
 test-asan: deps-test $(ASAN_BUILD)/build.ninja
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
