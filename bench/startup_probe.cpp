@@ -1,24 +1,22 @@
-// The program's real start-up, up to the main window shown with its catalog read and no event left to
-// handle; the splash window is accepted from inside, as a user would click OK at once.
-#include "forms/qt_services.h"
+// The program's real start-up, as main() does it, up to the main window shown with its catalog read and no
+// event left to handle; the splash window is accepted from inside, as a user would click OK at once.
 #include "shell/frm_main.h"
 #include "shell/frm_splash.h"
 #include "shell/module1.h"
+#include "shell/program.h"
 
 #include <QApplication>
 #include <QTimer>
 
 int main(int argc, char** argv) {
+    nirb::shell::StartOptions options = nirb::shell::readCommandLine(argc, argv);
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Nirb"));
-    QApplication::setOrganizationName(QStringLiteral("Nirb"));
+    nirb::shell::setApplicationNames();
     QApplication::setQuitOnLastWindowClosed(false);
-    nirb::forms::QtMessageBoxService messages;
-    nirb::forms::QtFilePicker filePicker;
-    nirb::forms::QtSettingsStore settings;
-    nirb::forms::QtSystemShell shell;
-    nirb::forms::Services services{messages, filePicker, settings, shell};
-    nirb::shell::Module1::Main(services);
+    options.dataFolders = nirb::shell::installedDataFolders();
+    nirb::shell::PlatformServices platform;
+    nirb::shell::Module1::Main(platform.services, options);
+
     auto* splash = dynamic_cast<nirb::shell::frmSplash*>(nirb::forms::Form::loadedForms().back());
     QTimer::singleShot(0, splash, [splash] { splash->cmdAccept_Click(); });
     // Ready: once the main window is up and the queue has nothing left, the measurement ends.

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "forms/qt_services.h"
+#include "shell/module1.h"
+
+#include <QStringList>
+
+namespace nirb::shell {
+
+// The steps of the program's start that come before its windows, shared by main() and the start-up
+// benchmark so that both start the same way.
+
+// Where the shipped catalog and templates are read from when the working directory lacks them: beside the
+// installed program, and in the source tree when the program runs from its build folder.
+QStringList installedDataFolders();
+
+void setApplicationNames();
+
+// Reads the command line; --help, --version and mistakes are answered here, without a display.
+StartOptions readCommandLine(int& argc, char* argv[]);
+
+// The platform services of a real run: message boxes, file dialogs, settings and the system shell.
+struct PlatformServices {
+    forms::QtMessageBoxService messages;
+    forms::QtFilePicker filePicker;
+    forms::QtSettingsStore settings;
+    forms::QtSystemShell shell;
+    forms::Services services{messages, filePicker, settings, shell};
+};
+
+} // namespace nirb::shell

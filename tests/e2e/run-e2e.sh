@@ -1,0 +1,329 @@
+#!/usr/bin/env bash
+# The real program in an X server of its own under a small window manager, driven with xdotool as a user would:
+# accept the splash window, New Land (F7), type a new value into the first row, Save (Ctrl+S) and compare the
+# saved "land unit.fbi" byte for byte; F1 on that row shows its help in a message box titled "Nirb"; File > Exit
+# stores the window placement, and a second start opens the main window at the stored size.
+#
+# Usage: run-e2e.sh PROGRAM DATA_FOLDER SCREENSHOT_FOLDER
+# A screenshot is taken at every step; when the test fails they are kept in SCREENSHOT_FOLDER as PNG files.
+# Everything runs in a temporary folder, with its own HOME and XDG folders; nothing of the user's is touched.
+set -uo pipefail
+
+if [[ $# -ne 3 ]]; then
+    echo "usage: $0 PROGRAM DATA_FOLDER SCREENSHOT_FOLDER" >&2
+    exit 2
+fi
+program=$(realpath "$1")
+data=$(realpath "$2")
+shots_out=$3
+here=$(dirname "$(realpath "$0")")
+
+# Seconds one step may take (the sanitizer build on a busy machine is slow), and the whole run at most, so that
+# the test ends, and cleans up, before CTest's own timeout would kill it.
+step_timeout=${NIRB_E2E_STEP_TIMEOUT:-30}
+deadline=$((SECONDS + ${NIRB_E2E_TOTAL_TIMEOUT:-110}))
+
+new_value=e2etank
+# The placement written for the second start, in twips (15 to a pixel): 600 x 500 pixels at 100, 80.
+stored_left=1500 stored_top=1200 stored_width=9000 stored_height=7500
+
+log() { printf 'e2e: %s\n' "$*"; }
+
+for tool in Xvfb openbox xdotool xprop xwininfo xwd; do
+    command -v "$tool" >/dev/null || { log "FAILED: $tool is missing (make deps-test installs it)"; exit 1; }
+done
+
+tmp=$(mktemp -d "${TMPDIR:-/tmp}/nirb-e2e.XXXXXX") || exit 1
+work=$tmp/work
+mkdir -p "$work" "$tmp/shots" "$tmp/home" "$tmp/config" "$tmp/cache" "$tmp/data" "$tmp/state"
+mkdir -m 700 "$tmp/runtime"
+export HOME=$tmp/home XDG_CONFIG_HOME=$tmp/config XDG_CACHE_HOME=$tmp/cache XDG_DATA_HOME=$tmp/data
+export XDG_STATE_HOME=$tmp/state XDG_RUNTIME_DIR=$tmp/runtime
+unset QT_QPA_PLATFORM XAUTHORITY DBUS_SESSION_BUS_ADDRESS SESSION_MANAGER
+settings=$XDG_CONFIG_HOME/Nirb/Nirb.conf
+
+xvfb_pid='' wm_pid='' nirb_pid='' passed=0 shot_number=0
+rm -rf "$shots_out"
+
+# True while the process runs (an ended child that has not been waited for is no longer running).
+running() {
+    local fields
+    [[ -n $1 ]] && read -r -a fields 2>/dev/null <"/proc/$1/stat" && [[ ${fields[2]} != Z ]]
+}
+
+stop() {
+    local pid=$1 i
+    [[ -n $pid ]] || return 0
+    kill "$pid" 2>/dev/null
+    for ((i = 0; i < 50; i++)); do
+        running "$pid" || break
+        sleep 0.1
+    done
+    kill -KILL "$pid" 2>/dev/null
+    wait "$pid" 2>/dev/null
+}
+
+to_png() {
+    local python=/usr/bin/python3
+    [[ -x $python ]] || python=$(command -v python3) || return 1
+    "$python" "$here/xwd-to-png.py" "$1" "$2"
+}
+
+cleanup() {
+    stop "$nirb_pid"
+    stop "$wm_pid"
+    stop "$xvfb_pid"
+    if ((!passed)); then
+        local shot name
+        mkdir -p "$shots_out"
+        for shot in "$tmp"/shots/*.xwd; do
+            [[ -e $shot ]] || continue
+            name=${shot##*/}
+            to_png "$shot" "$shots_out/${name%.xwd}.png" 2>/dev/null || cp "$shot" "$shots_out/"
+        done
+        cp "$tmp"/*.log "$shots_out/" 2>/dev/null
+        if [[ -s $tmp/nirb.log ]]; then
+            log "the program's output:"
+            sed 's/^/    /' "$tmp/nirb.log"
+        fi
+        log "screenshots of each step and the logs: $shots_out"
+    fi
+    rm -rf "$tmp"
+}
+trap cleanup EXIT
+trap 'log "interrupted"; exit 1' INT TERM HUP
+
+# A screenshot of the whole screen, named after the step.
+shot() {
+    [[ -n ${DISPLAY:-} ]] || return 0
+    shot_number=$((shot_number + 1))
+    sleep 0.2 # a window just shown is painted a moment later
+    timeout 10 xwd -root -silent -out "$tmp/shots/$(printf '%02d' "$shot_number")-$1.xwd" 2>/dev/null ||
+        log "no screenshot for $1"
+}
+
+fail() {
+    log "FAILED: $*"
+    shot failure
+    exit 1
+}
+
+# Runs the command until it succeeds; false after the step timeout. Fails at once when the X server, the window
+# manager or the program ends meanwhile.
+wait_until() {
+    local end=$((SECONDS + step_timeout))
+    ((end < deadline)) || end=$deadline
+    until "$@"; do
+        running "$xvfb_pid" || fail "the X server ended"
+        [[ -z $wm_pid ]] || running "$wm_pid" || fail "the window manager ended"
+        if [[ -n $nirb_pid ]] && ! running "$nirb_pid"; then
+            local status=0
+            wait "$nirb_pid" || status=$?
+            nirb_pid=''
+            fail "the program ended unasked, with status $status"
+        fi
+        ((SECONDS < end)) || return 1
+        sleep 0.1
+    done
+}
+
+press() { timeout 10 xdotool key --delay 40 "$@" || fail "could not press $*"; }
+type_text() { timeout 10 xdotool type --delay 40 "$1" || fail "could not type $1"; }
+activate() { timeout 10 xdotool windowactivate --sync "$1" >/dev/null 2>&1 || fail "could not activate window $1"; }
+
+# The first visible window that matches the xdotool search, in $found.
+found=''
+find_window() {
+    found=$(timeout 5 xdotool search --onlyvisible "$@" 2>/dev/null | head -n 1)
+    [[ -n $found ]]
+}
+no_window() { ! find_window "$@"; }
+
+# A drop-down menu of the program is open.
+menu_open() {
+    local window
+    for window in $(timeout 5 xdotool search --onlyvisible --classname '^nirb$' 2>/dev/null); do
+        xprop -id "$window" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q '_NET_WM_WINDOW_TYPE_POPUP_MENU' && return 0
+    done
+    return 1
+}
+
+# The window's outer bounds, frame included, in pixels, in $outer ("left top width height").
+outer=''
+measure_outer() {
+    local info x y width height extents left=0 right=0 top=0 bottom=0
+    info=$(timeout 5 xwininfo -id "$1" 2>/dev/null) || return 1
+    x=$(sed -n 's/^ *Absolute upper-left X: *//p' <<<"$info")
+    y=$(sed -n 's/^ *Absolute upper-left Y: *//p' <<<"$info")
+    width=$(sed -n 's/^ *Width: *//p' <<<"$info")
+    height=$(sed -n 's/^ *Height: *//p' <<<"$info")
+    [[ -n $x && -n $y && -n $width && -n $height ]] || return 1
+    extents=$(timeout 5 xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null)
+    if [[ $extents =~ =\ ([0-9]+),\ ([0-9]+),\ ([0-9]+),\ ([0-9]+) ]]; then
+        left=${BASH_REMATCH[1]} right=${BASH_REMATCH[2]} top=${BASH_REMATCH[3]} bottom=${BASH_REMATCH[4]}
+    fi
+    outer="$((x - left)) $((y - top)) $((width + left + right)) $((height + top + bottom))"
+}
+outer_is() { measure_outer "$1" && [[ $outer == "$2" ]]; }
+
+start_program() {
+    (cd "$work" && exec "$program") >>"$tmp/nirb.log" 2>&1 &
+    nirb_pid=$!
+}
+
+# Accepts the splash window with Enter and gives back the main window in $main.
+accept_splash() {
+    wait_until find_window --classname '^nirb$' || fail "no splash window appeared"
+    local splash=$found
+    activate "$splash"
+    shot "$1-splash"
+    press Return
+    wait_until find_window --name '^NIRB \(Unit Field Editor\)$' || fail "no main window appeared after OK"
+    main=$found
+    activate "$main"
+    shot "$1-main-window"
+}
+
+# File > Exit through the keyboard; the program must end by itself, successfully.
+exit_program() {
+    activate "$main"
+    press alt+f
+    wait_until menu_open || fail "Alt+F opened no File menu"
+    shot "$1-file-menu"
+    press x
+    local pid=$nirb_pid
+    nirb_pid='' # it is meant to end now
+    wait_until ended_pid "$pid" || { nirb_pid=$pid; fail "the program did not end after File > Exit"; }
+    local rc=0
+    wait "$pid" || rc=$?
+    ((rc == 0)) || fail "the program ended with status $rc after File > Exit"
+}
+ended_pid() { ! running "$1"; }
+
+# One value of the [Settings] group of the settings file.
+setting() {
+    tr -d '\r' <"$settings" | awk -v key="$1" '
+        /^\[/ { inside = ($0 == "[Settings]"); next }
+        inside && index($0, key "=") == 1 { print substr($0, length(key) + 2) }'
+}
+
+# The stored placement must be the outer bounds the window had on the screen (to the pixel), given in pixels.
+check_stored_placement() {
+    local bounds key value i=0
+    read -r -a bounds <<<"$1"
+    for key in MainLeft MainTop MainWidth MainHeight; do
+        value=$(setting "$key")
+        [[ $value =~ ^-?[0-9]+(\.[0-9]+)?$ ]] || fail "$key in [Settings] of Nirb.conf is '$value', not a number"
+        awk -v v="$value" -v p="${bounds[i]}" 'BEGIN { d = v - p * 15; exit !(d > -15 && d < 15) }' ||
+            fail "$key in Nirb.conf is $value twips, but the window's was ${bounds[i]} pixels"
+        i=$((i + 1))
+    done
+}
+
+# --- The working folder: the catalog and the three templates -------------------------------------------------
+for file in "nirb.cfg" "land unit.cfg" "sea unit.cfg" "air unit.cfg"; do
+    cp "$data/$file" "$work/" || fail "no $file in $data"
+done
+template=$work/"land unit.cfg"
+saved=$work/"land unit.fbi"
+
+# The first row of the template is the one edited; the catalog must document it, so that F1 has help to show.
+first_field=$(tr -d '\r' <"$template" | awk '
+    /^[ \t]*\{[ \t]*$/ { inside = 1; next }
+    inside { sub(/^[ \t]+/, ""); sub(/=.*/, ""); print; exit }')
+[[ -n $first_field ]] || fail "the land template has no rows"
+tr -d '\r' <"$work/nirb.cfg" | awk -F';' -v field="$first_field" '
+    index($1, field "=") == 1 && $3 != "" { documented = 1 } END { exit !documented }' ||
+    fail "the catalog has no help for $first_field, the template's first row"
+
+# What Save must write: the template's rows in order, the first with the new value, in the fixed layout
+# (CR LF line ends, a tab before each row and each brace).
+expected=$tmp/expected.fbi
+{
+    printf '[UNITINFO]\r\n\t{\r\n'
+    tr -d '\r' <"$template" | awk -v value="$new_value" '
+        /^[ \t]*\{[ \t]*$/ { inside = 1; next }
+        /^[ \t]*\}[ \t]*$/ { inside = 0; next }
+        inside {
+            sub(/^[ \t]+/, ""); sub(/[ \t]+$/, "")
+            if (!edited) { sub(/=.*/, "=" value ";"); edited = 1 }
+            printf "\t%s\r\n", $0
+        }'
+    printf '\t}\r\n'
+} >"$expected"
+cmp -s "$expected" "$template" && fail "the expected file does not differ from the template"
+
+# --- An X server on a free display, and a window manager -----------------------------------------------------
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$tmp/display" >"$tmp/xvfb.log" 2>&1 &
+xvfb_pid=$!
+display_known() { [[ $(wc -l <"$tmp/display") -ge 1 ]]; }
+wait_until display_known || fail "the X server did not start"
+DISPLAY=:$(head -n 1 "$tmp/display")
+export DISPLAY
+log "X server on $DISPLAY"
+
+openbox --sm-disable >"$tmp/wm.log" 2>&1 &
+wm_pid=$!
+wm_ready() { timeout 5 xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+wait_until wm_ready || fail "the window manager did not start"
+
+# --- First start: New Land, edit, save, F1, exit --------------------------------------------------------------
+start_program
+accept_splash 1
+log "main window is up"
+
+press F7
+wait_until find_window --name '^NIRB \(Unit Field Editor\) +land unit\.fbi$' ||
+    fail "F7 did not open the land template (no land unit.fbi in the caption)"
+shot 1-new-land
+
+press Tab ctrl+a
+type_text "$new_value"
+shot 1-typed
+press ctrl+s
+saved_as_expected() { cmp -s "$expected" "$saved"; }
+if ! wait_until saved_as_expected; then
+    if [[ -e $saved ]]; then
+        log "saved file differs from the expected one:"
+        cmp "$expected" "$saved"
+        diff <(od -c "$expected") <(od -c "$saved") | head -n 20
+    fi
+    fail "Ctrl+S did not save the expected land unit.fbi"
+fi
+shot 1-saved
+log "land unit.fbi saved byte for byte as expected"
+
+press F1
+wait_until find_window --name '^Nirb$' || fail "F1 on $first_field showed no message box titled Nirb"
+box=$found
+owner=$(timeout 5 xprop -id "$box" WM_TRANSIENT_FOR 2>/dev/null)
+[[ $owner == *"window id # $(printf '0x%x' "$main")" ]] || fail "the help box does not belong to the main window ($owner)"
+shot 1-field-help
+activate "$box"
+press Return
+wait_until no_window --name '^Nirb$' || fail "Enter did not close the help box"
+log "F1 showed the help box, Enter closed it"
+
+measure_outer "$main" || fail "could not measure the main window"
+on_screen=$outer
+exit_program 1
+[[ -f $settings ]] || fail "File > Exit stored no settings (no $settings)"
+check_stored_placement "$on_screen"
+log "File > Exit stored the placement (left, top, width, height: $on_screen pixels)"
+
+# --- Second start: the stored size comes back -----------------------------------------------------------------
+tr -d '\r' <"$settings" | awk -v l="$stored_left" -v t="$stored_top" -v w="$stored_width" -v h="$stored_height" '
+    /^MainLeft=/ { $0 = "MainLeft=" l } /^MainTop=/ { $0 = "MainTop=" t }
+    /^MainWidth=/ { $0 = "MainWidth=" w } /^MainHeight=/ { $0 = "MainHeight=" h } { print }' >"$tmp/Nirb.conf"
+mv "$tmp/Nirb.conf" "$settings"
+want="$((stored_left / 15)) $((stored_top / 15)) $((stored_width / 15)) $((stored_height / 15))"
+start_program
+accept_splash 2
+wait_until outer_is "$main" "$want" ||
+    fail "the main window's outer bounds are $outer pixels (left, top, width, height), not the stored $want"
+log "second start: the main window's outer bounds are $want pixels, as stored"
+exit_program 2
+check_stored_placement "$want"
+
+passed=1
+log "passed in $SECONDS s"
