@@ -1,6 +1,7 @@
 #include "editor/unit_document.h"
 
 #include "core/get_field.h"
+#include "core/text_lines.h"
 #include "core/whole_file.h"
 #include "editor/program_texts.h"
 
@@ -10,6 +11,16 @@
 #include <QSaveFile>
 
 namespace nirb::editor {
+
+namespace {
+
+QString tooManyRows(std::size_t rows) {
+    return QStringLiteral("It holds %1 field lines; a unit can have at most %2.")
+        .arg(rows)
+        .arg(UnitDocument::kMaxRows);
+}
+
+} // namespace
 
 UnitDocument::UnitDocument(forms::Form& window, FieldRows& rows, FieldLayout& layout,
                            const core::Catalog& catalog, const DataFiles& dataFiles,
@@ -47,6 +58,10 @@ std::optional<UnitDocument::ReadUnit> UnitDocument::readUnit(const QString& path
         reportOpenFailure(path, QStringLiteral("It is not a text file: it holds NUL bytes."));
         return std::nullopt;
     }
+    if (const auto problem = checkRowLines(file.bytes)) {
+        reportOpenFailure(path, *problem);
+        return std::nullopt;
+    }
     ReadUnit unit{core::readUnitBytes(file.bytes)};
     if (const auto problem = checkRowsFit(unit.content.rows)) {
         reportOpenFailure(path, *problem);
@@ -55,11 +70,31 @@ std::optional<UnitDocument::ReadUnit> UnitDocument::readUnit(const QString& path
     return unit;
 }
 
+std::optional<QString> UnitDocument::checkRowLines(std::string_view bytes) {
+    // One pass over the bytes before any row is made, so that a huge file is turned away at once.
+    core::ByteLineReader lines(bytes);
+    std::string_view line;
+    std::size_t rowLines = 0;
+    for (std::size_t number = 1; lines.next(line); ++number) {
+        if (line.find(';') == std::string_view::npos)
+            continue;
+        ++rowLines;
+        // The reader takes such a line for an empty row, and the next save would lose its field.
+        if (line.size() > core::kMaxLineLength)
+            return QStringLiteral("Line %1 is too long: it holds %2 characters, and a unit file line can "
+                                  "hold at most %3.")
+                .arg(number)
+                .arg(line.size())
+                .arg(core::kMaxLineLength);
+    }
+    if (rowLines > std::size_t(kMaxRows))
+        return tooManyRows(rowLines);
+    return std::nullopt;
+}
+
 std::optional<QString> UnitDocument::checkRowsFit(const std::vector<core::UnitRow>& rows) const {
     if (rows.size() > std::size_t(kMaxRows))
-        return QStringLiteral("It holds %1 field lines; a unit can have at most %2.")
-            .arg(rows.size())
-            .arg(kMaxRows);
+        return tooManyRows(rows.size());
     // The edit boxes stand right of the widest field name, and that column must stay within 32,767 twips.
     const forms::Label& label = m_rows.lbl(0);
     const float widest = 32767.0f - 100.0f - 200.0f;

@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <optional>
+#include <string_view>
 
 namespace nirb::editor {
 
@@ -57,6 +58,8 @@ private:
         core::UnitFileContent content;
     };
     std::optional<ReadUnit> readUnit(const QString& path);
+    // Why the row lines of a file cannot make a unit: too many of them, or one too long to be read.
+    static std::optional<QString> checkRowLines(std::string_view bytes);
     std::optional<QString> checkRowsFit(const std::vector<core::UnitRow>& rows) const;
     void showRows(const std::vector<core::UnitRow>& rows);
     // Whether saving to savePath replaces the file the unit was read from, which holds what the fixed

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "editor/editor_window.h"
+#include "shell/shell_harness.h"
+
+#include <QDir>
+#include <QFile>
+#include <QString>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <ostream>
+#include <vector>
+
+namespace nirb::test {
+
+// What a user sees of the current unit: the caption, where it goes, its rows and whether it was edited.
+struct UnitState {
+    QString caption;
+    QString path;
+    QString title;
+    std::vector<core::UnitRow> rows;
+    bool changed = false;
+    bool operator==(const UnitState&) const = default;
+};
+
+inline void PrintTo(const UnitState& state, std::ostream* os) {
+    *os << '"' << state.caption.toStdString() << "\", " << state.rows.size() << " rows"
+        << (state.changed ? ", changed" : "");
+}
+
+inline UnitState stateOf(const shell::frmMain& window) {
+    return {window.caption(), window.document.CurrentPath, window.document.CurrentTitle,
+            window.document.currentRows(), window.document.isChanged()};
+}
+
+// The messages shown, without the unsaved-edits questions.
+inline std::vector<FakeMessages::Shown> reports(const FakeMessages& messages) {
+    std::vector<FakeMessages::Shown> shown;
+    for (const FakeMessages::Shown& message : messages.shown) {
+        if (std::find(messages.questions.begin(), messages.questions.end(), message.text) ==
+            messages.questions.end())
+            shown.push_back(message);
+    }
+    return shown;
+}
+
+// Exactly one message box, titled "Nirb", whose text is lead, CR LF and a reason; its text, or "".
+inline QString expectOneReport(const FakeMessages& messages, const QString& lead) {
+    const std::vector<FakeMessages::Shown> shown = reports(messages);
+    EXPECT_EQ(shown.size(), 1u);
+    if (shown.size() != 1)
+        return QString();
+    const QString& text = shown.front().text;
+    EXPECT_EQ(shown.front().title, QStringLiteral("Nirb"));
+    EXPECT_TRUE(text.startsWith(lead + QStringLiteral("\r\n"))) << text.left(300).toStdString();
+    EXPECT_FALSE(text.mid(lead.size() + 2).trimmed().isEmpty()) << "a reason follows the line break";
+    return text;
+}
+
+// The tank unit in the fixed layout, with a weapon row that gets a choice box.
+inline QByteArray tankUnit() {
+    return "[UNITINFO]\r\n\t{\r\n\tUnitName=tank;\r\n\tSide=ARM;\r\n\tWeapon1=ARM_LIGHTLASER;\r\n"
+           "\tMaxDamage=2650;\r\n\t}\r\n";
+}
+
+} // namespace nirb::test
