@@ -20,6 +20,20 @@ QString tooManyRows(std::size_t rows) {
         .arg(UnitDocument::kMaxRows);
 }
 
+// Writes every byte to a file opened unbuffered. The system may write only part of them (a full disk, a
+// size limit) without saying why; the rest is then tried again, so that the failure that stops it comes
+// with the system's reason ("No space left on device", "File too large").
+bool writeAll(QFileDevice& file, const char* data, qint64 size) {
+    while (size > 0) {
+        const qint64 written = file.write(data, size);
+        if (written <= 0)
+            return false;
+        data += written;
+        size -= written;
+    }
+    return true;
+}
+
 } // namespace
 
 UnitDocument::UnitDocument(forms::Form& window, FieldRows& rows, FieldLayout& layout,
@@ -192,13 +206,13 @@ bool UnitDocument::keepBackup(const QString& savePath) {
     QString problem;
     if (!old.open(QIODevice::ReadOnly))
         problem = old.errorString();
-    else if (!backup.open(QIODevice::WriteOnly))
+    else if (!backup.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         problem = backup.errorString();
     else {
         const QByteArray bytes = old.readAll();
         if (old.error() != QFileDevice::NoError)
             problem = old.errorString();
-        else if (backup.write(bytes) != bytes.size() || !backup.flush() || !backup.commit())
+        else if (!writeAll(backup, bytes.constData(), bytes.size()) || !backup.commit())
             problem = backup.errorString();
     }
     if (!problem.isEmpty()) {
@@ -249,12 +263,11 @@ bool UnitDocument::SaveUnitFile() {
         return false;
 
     // The new file is written beside the old one and takes its place only once complete, so a failed
-    // save leaves the old file as it was. The bytes still buffered are flushed before commit(), which
-    // would not notice their failure and would put a cut-off file in place of the old one.
+    // save leaves the old file as it was. Unbuffered, no byte waits for commit(), which would not notice
+    // a failure to write it and would put a cut-off file in place of the old one.
     QSaveFile file(savePath);
-    if (!file.open(QIODevice::WriteOnly) ||
-        file.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size()) || !file.flush() ||
-        !file.commit()) {
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) ||
+        !writeAll(file, bytes.data(), qint64(bytes.size())) || !file.commit()) {
         const QString reason = file.errorString();
         file.cancelWriting();
         reportSaveFailure(savePath, reason);

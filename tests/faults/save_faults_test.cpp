@@ -1,0 +1,183 @@
+// Saves that fail or are cut off, in a child process of the test so that the fault is real: a disk that
+// fills up while the unit is written, and a process killed at any moment of its save. The file on disk is
+// always either the old unit or the new one, whole.
+#include "faults/fault_harness.h"
+
+#include <QElapsedTimer>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <functional>
+#include <iostream>
+#include <random>
+#include <thread>
+
+namespace nirb::test {
+namespace {
+
+// Starts body in a child process, a copy of this one with the main window as it stands. The child leaves
+// through _exit with what body returns, so nothing of the test program is torn down twice.
+pid_t startChild(const std::function<int()>& body) {
+    std::fflush(nullptr);
+    const pid_t pid = fork();
+    if (pid == 0)
+        _exit(body());
+    EXPECT_GT(pid, 0) << "fork failed";
+    return pid;
+}
+
+// How the child ended: its exit code, or minus the signal that ended it.
+int waitForChild(pid_t pid) {
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid)
+        return -1000;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
+}
+
+QByteArray unitOf(const QStringList& rows) {
+    QByteArray bytes = "[UNITINFO]\r\n\t{\r\n";
+    for (const QString& row : rows)
+        bytes += '\t' + row.toLatin1() + ";\r\n";
+    return bytes + "\t}\r\n";
+}
+
+QStringList numberedRows(int n, const QString& value) {
+    QStringList rows;
+    for (int i = 0; i < n; ++i)
+        rows << QStringLiteral("Field%1=%2 %1").arg(i).arg(value);
+    return rows;
+}
+
+// The main window with the shipped data and the unit `old` open from tank.fbi.
+struct SavedUnit {
+    ShellHarness shell;
+    QString path;
+
+    explicit SavedUnit(const QByteArray& old) {
+        shell.seedShippedData();
+        path = shell.work.file(QStringLiteral("tank.fbi"));
+        shell.work.write(QStringLiteral("tank.fbi"), old);
+        shell.open();
+        shell.fakes.filePicker.choices.push_back(path);
+        shell.choose("mnuFileOpen");
+        shell.fakes.messages.shown.clear();
+    }
+    shell::frmMain& window() const { return *shell.window; }
+};
+
+// A write that fails part way, as on a full disk: the child may write no file beyond the limit.
+TEST(SaveFault, ADiskThatFillsUpWhileSavingLeavesTheOldFileAndSaysSo) {
+    struct Case {
+        const char* what;
+        QByteArray old; // as on disk, and read into the window
+        bool backup;    // the old file is first kept beside it
+    };
+    const QByteArray fixed = unitOf({"UnitName=tank", "Side=ARM", "Notes=", "MaxDamage=2650"});
+    const Case cases[] = {
+        {"a unit in the fixed layout", fixed, false},
+        {"a unit whose comment is first kept in a backup", "// the tank\r\n" + fixed, true},
+    };
+    constexpr rlim_t kLimit = 48 * 1024;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SavedUnit unit(c.old);
+        shell::frmMain& window = unit.window();
+        ASSERT_EQ(window.rows.rowCount(), 4);
+        window.rows.txt(2).setText(QString(30000, QLatin1Char('n'))); // the new file needs 60 KB
+        window.rows.txt(3).setText(QString(30000, QLatin1Char('9')));
+        QStringList files = filesIn(unit.shell.work.path());
+        if (c.backup)
+            files << QStringLiteral("tank.fbi.bak");
+        files.sort();
+
+        const pid_t child = startChild([&] {
+            rlimit limit{};
+            getrlimit(RLIMIT_FSIZE, &limit);
+            limit.rlim_cur = kLimit;
+            std::signal(SIGXFSZ, SIG_IGN);
+            if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
+                return 10;
+            unit.shell.choose("mnuFileSave");
+            const std::vector<FakeMessages::Shown>& shown = unit.shell.fakes.messages.shown;
+            if (shown.size() != 1)
+                return 11;
+            if (shown.front().title != QStringLiteral("Nirb") ||
+                shown.front().text != QStringLiteral("Error saving unit file: ") + unit.path +
+                                          QStringLiteral("\r\nFile too large")) {
+                std::cerr << "the child was told: " << shown.front().text.toStdString() << '\n';
+                return 12;
+            }
+            return 0;
+        });
+        EXPECT_EQ(waitForChild(child), 0)
+            << "10: no limit set, 11: not one message, 12: not the save error with the system's reason";
+        EXPECT_EQ(unit.shell.work.read(QStringLiteral("tank.fbi")), c.old);
+        EXPECT_EQ(filesIn(unit.shell.work.path()), files) << "nothing else left behind";
+        if (c.backup) {
+            EXPECT_EQ(unit.shell.work.read(QStringLiteral("tank.fbi.bak")), c.old);
+        }
+    }
+}
+
+// A save killed at random moments, from before it begins to after it ends: each time the file holds the
+// old unit or the new one, byte for byte. The moments are drawn from a fixed seed, so a failure repeats.
+TEST(CrashSafeSave, ASaveKilledAtAnyMomentLeavesTheOldUnitOrTheNewOneWhole) {
+    constexpr int kRows = 5000;
+    constexpr int kKills = 50;
+    const QString oldValue = QStringLiteral("the old value of a field ").repeated(6);
+    const QString newValue = QStringLiteral("the new value, somewhat longer ").repeated(6);
+    const QByteArray oldUnit = unitOf(numberedRows(kRows, oldValue));
+    const QByteArray newUnit = unitOf(numberedRows(kRows, newValue));
+    SavedUnit unit(oldUnit);
+    shell::frmMain& window = unit.window();
+    ASSERT_EQ(window.rows.rowCount(), kRows);
+    for (int k = 0; k < kRows; ++k)
+        window.rows.txt(k).setText(QStringLiteral("%1 %2").arg(newValue).arg(k));
+    const auto save = [&] {
+        unit.shell.choose("mnuFileSave");
+        return unit.shell.fakes.messages.shown.empty() ? 0 : 1;
+    };
+
+    // A save left alone writes the new unit; how long it takes sets the range the kills are drawn from.
+    QElapsedTimer timer;
+    timer.start();
+    ASSERT_EQ(waitForChild(startChild(save)), 0);
+    const qint64 saveMicroseconds = timer.nsecsElapsed() / 1000;
+    ASSERT_EQ(unit.shell.work.read(QStringLiteral("tank.fbi")), newUnit);
+
+    std::mt19937 random(20261213);
+    std::uniform_int_distribution<qint64> delay(0, saveMicroseconds * 5 / 4);
+    int oldWhole = 0;
+    int newWhole = 0;
+    for (int kill = 0; kill < kKills; ++kill) {
+        unit.shell.work.write(QStringLiteral("tank.fbi"), oldUnit);
+        const qint64 after = delay(random);
+        const pid_t child = startChild(save);
+        std::this_thread::sleep_for(std::chrono::microseconds(after));
+        ::kill(child, SIGKILL);
+        const int end = waitForChild(child);
+        EXPECT_TRUE(end == -SIGKILL || end == 0) << "the save ended with " << end;
+
+        const QByteArray onDisk = unit.shell.work.read(QStringLiteral("tank.fbi"));
+        if (onDisk == oldUnit)
+            ++oldWhole;
+        else if (onDisk == newUnit)
+            ++newWhole;
+        else
+            ADD_FAILURE() << "killed after " << after << " us, the file holds " << onDisk.size()
+                          << " bytes, neither unit";
+    }
+    // The kills fell on both sides of the moment the new file takes the old one's place.
+    EXPECT_GT(oldWhole, 0) << "a save takes " << saveMicroseconds << " us; " << newWhole
+                           << " kills came after";
+    EXPECT_GT(newWhole, 0) << "a save takes " << saveMicroseconds << " us; " << oldWhole
+                           << " kills came before";
+}
+
+} // namespace
+} // namespace nirb::test
