@@ -2,7 +2,7 @@
 # The real program in an X server of its own under a small window manager, driven with xdotool as a user would:
 # accept the splash window, New Land (F7), type a new value into the first row, Save (Ctrl+S) and compare the
 # saved "land unit.fbi" byte for byte; F1 on that row shows its help in a message box titled "Nirb"; File > Exit
-# stores the window placement, and a second start opens the main window at the stored size.
+# stores the window placement, and a second start opens the main window at the stored place and size.
 #
 # Usage: run-e2e.sh PROGRAM DATA_FOLDER SCREENSHOT_FOLDER
 # A screenshot is taken at every step; when the test fails they are kept in SCREENSHOT_FOLDER as PNG files.
