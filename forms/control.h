@@ -19,10 +19,10 @@ class TabOrder;
 // A control as the program sees it: geometry in single-precision twips exactly as set, a tag, a tooltip,
 // its own visibility flag, a place in its window's tab order and in its container's front-to-back order.
 //
-// The control keeps all of this itself; a widget shows it on screen. The members of a control array that
-// live in a picture box get a widget only while they can be seen (or have the focus), so that a unit of
-// tens of thousands of rows costs only the widgets of one window's worth of rows. Everything here behaves
-// the same whether a widget is there or not.
+// The control keeps all of this itself; a widget shows it on screen. Labels, edit boxes and combo boxes
+// that live in a picture box get a widget only while they can be seen (or have the focus), so that a unit
+// of tens of thousands of rows costs only the widgets of one window's worth of rows. Everything here
+// behaves the same whether a widget is there or not.
 class Control {
 public:
     virtual ~Control();
@@ -78,7 +78,7 @@ public:
 protected:
     // container: the picture box or frame the control lives in, nullptr for the window's inner area.
     // takesFocus: the control has a place in the window's tab order. onDemand: the control gets a widget
-    // only while it can be seen, when its container is a picture box (members of control arrays).
+    // only while it can be seen, when its container is a picture box.
     Control(Form& form, Control* container, bool takesFocus, bool onDemand = false);
 
     // Called at the end of each concrete constructor: gives the control its widget now unless it gets one

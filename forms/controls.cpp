@@ -132,7 +132,7 @@ Label::Label(Form& form, Control* container, const QString& caption)
     : Label(form, container, caption, nullptr) {}
 
 Label::Label(Form& form, Control* container, const QString& caption, const Label* model)
-    : Control(form, container, false, model != nullptr),
+    : Control(form, container, false, true),
       m_metrics(model != nullptr ? model->m_metrics : metricsFor(QApplication::font("QLabel"))) {
     setCaption(caption);
     attachWidget();

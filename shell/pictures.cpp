@@ -1,20 +1,37 @@
 #include "shell/pictures.h"
 
+#include <QPixmapCache>
+
 namespace nirb::shell {
 
+namespace {
+
+// Each picture is decoded once, however many windows show it; Qt's pixmap cache lives as long as the
+// application does.
+QPixmap cachedPicture(const QString& path) {
+    QPixmap picture;
+    if (!QPixmapCache::find(path, &picture)) {
+        picture.load(path);
+        QPixmapCache::insert(path, picture);
+    }
+    return picture;
+}
+
+} // namespace
+
 QPixmap bannerPicture() {
-    return QPixmap(QStringLiteral(":/nirb/banner.png"));
+    return cachedPicture(QStringLiteral(":/nirb/banner.png"));
 }
 
 QIcon programIcon() {
     QIcon icon;
-    icon.addFile(QStringLiteral(":/nirb/icon-16.png"), QSize(16, 16));
-    icon.addFile(QStringLiteral(":/nirb/icon-32.png"), QSize(32, 32));
+    icon.addPixmap(cachedPicture(QStringLiteral(":/nirb/icon-16.png")));
+    icon.addPixmap(cachedPicture(QStringLiteral(":/nirb/icon-32.png")));
     return icon;
 }
 
 QPixmap iconPicture() {
-    return QPixmap(QStringLiteral(":/nirb/icon-32.png"));
+    return cachedPicture(QStringLiteral(":/nirb/icon-32.png"));
 }
 
 } // namespace nirb::shell

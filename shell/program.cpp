@@ -24,7 +24,6 @@ void setApplicationNames() {
 }
 
 StartOptions readCommandLine(int& argc, char* argv[]) {
-    QCoreApplication app(argc, argv);
     setApplicationNames();
     QCommandLineParser parser;
     parser.setApplicationDescription(
@@ -33,7 +32,16 @@ StartOptions readCommandLine(int& argc, char* argv[]) {
     parser.addVersionOption();
     parser.addPositionalArgument(QStringLiteral("file"), QStringLiteral("A unit file (.fbi) to open."),
                                  QStringLiteral("[file]"));
-    parser.process(app);
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    // Help, the version and mistakes are answered by Qt, which needs an application object for it; a plain
+    // start does without one and costs nothing here.
+    if (!parser.parse(arguments) || parser.isSet(QStringLiteral("help")) ||
+        parser.isSet(QStringLiteral("version"))) {
+        QCoreApplication app(argc, argv);
+        parser.process(app);
+    }
     StartOptions options;
     if (!parser.positionalArguments().isEmpty())
         options.fileToOpen = parser.positionalArguments().constFirst();
