@@ -36,6 +36,9 @@ Control::Control(Form& form, Control* container, bool takesFocus, bool onDemand)
 }
 
 Control::~Control() {
+    setFocusRedirect(nullptr);
+    for (Control* source : m_redirectedHere)
+        source->m_focusRedirect = nullptr;
     if (m_takesFocus)
         m_form.tabOrder().remove(this);
     if (m_onDemand)
@@ -188,7 +191,15 @@ void Control::bringToFront() {
 }
 
 void Control::setFocusRedirect(Control* other) {
-    m_focusRedirect = other == this ? nullptr : other;
+    if (other == this)
+        other = nullptr;
+    if (other == m_focusRedirect)
+        return;
+    if (m_focusRedirect != nullptr)
+        std::erase(m_focusRedirect->m_redirectedHere, this);
+    m_focusRedirect = other;
+    if (other != nullptr)
+        other->m_redirectedHere.push_back(this);
 }
 
 void Control::setFocus(Qt::FocusReason reason) {

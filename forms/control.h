@@ -122,6 +122,7 @@ private:
     Control* m_container;
     QWidget* m_widget = nullptr;
     Control* m_focusRedirect = nullptr;
+    std::vector<Control*> m_redirectedHere; // the controls whose focus comes here; told when this one goes
     float m_left = 0;
     float m_top = 0;
     float m_width = 0;

@@ -217,15 +217,12 @@ void Label::sizeToCaption() {
 // ---- TextBox
 
 TextBox::TextBox(Form& form, Control* container, const QString& text)
-    : TextBox(form, container, text, false) {}
-
-TextBox::TextBox(Form& form, Control* container, const QString& text, bool onDemand)
-    : Control(form, container, true, onDemand), m_text(text) {
+    : Control(form, container, true, true), m_text(text) {
     attachWidget();
 }
 
 std::unique_ptr<TextBox> TextBox::createLike(const TextBox& model) {
-    std::unique_ptr<TextBox> box(new TextBox(model.form(), model.container(), QString(), true));
+    std::unique_ptr<TextBox> box(new TextBox(model.form(), model.container(), QString()));
     box->move(model.left(), model.top(), model.width(), model.height());
     box->setVisible(false);
     return box;
@@ -288,15 +285,12 @@ QString ChoiceList::at(int index) const {
 // ---- ComboBox
 
 ComboBox::ComboBox(Form& form, Control* container, const QString& text)
-    : ComboBox(form, container, text, false) {}
-
-ComboBox::ComboBox(Form& form, Control* container, const QString& text, bool onDemand)
-    : Control(form, container, true, onDemand), m_text(text) {
+    : Control(form, container, true, true), m_text(text) {
     attachWidget();
 }
 
 std::unique_ptr<ComboBox> ComboBox::createLike(const ComboBox& model) {
-    std::unique_ptr<ComboBox> box(new ComboBox(model.form(), model.container(), QString(), true));
+    std::unique_ptr<ComboBox> box(new ComboBox(model.form(), model.container(), QString()));
     box->move(model.left(), model.top(), model.width(), model.height());
     box->setVisible(false);
     return box;

@@ -69,8 +69,6 @@ protected:
     bool focusable() const override { return true; }
 
 private:
-    TextBox(Form& form, Control* container, const QString& text, bool onDemand);
-
     QString m_text;
     std::function<void()> m_onEdited;
 };
@@ -115,7 +113,6 @@ protected:
     bool focusable() const override { return true; }
 
 private:
-    ComboBox(Form& form, Control* container, const QString& text, bool onDemand);
     void showText(QComboBox* combo) const;
 
     QString m_text;
