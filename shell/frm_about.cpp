@@ -10,13 +10,6 @@ namespace nirb::shell {
 
 namespace {
 
-QFont arial(double points, bool bold) {
-    QFont font(QStringLiteral("Arial"));
-    font.setPointSizeF(points);
-    font.setBold(bold);
-    return font;
-}
-
 // What the program is built on, thanked in two columns of three.
 const char* const kThanks[] = {"The Qt Project", "CMake", "GoogleTest", "Debian", "GCC", "Ninja"};
 

@@ -8,14 +8,6 @@
 
 namespace nirb::shell {
 
-namespace {
-QFont arial(double points, bool bold) {
-    QFont font(QStringLiteral("Arial"));
-    font.setPointSizeF(points);
-    font.setBold(bold);
-    return font;
-}
-} // namespace
 
 frmSplash::frmSplash(forms::Services& services, StartOptions options)
     : forms::Form(nullptr, Qt::Dialog | Qt::CustomizeWindowHint), m_services(services),

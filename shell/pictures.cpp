@@ -30,6 +30,13 @@ QIcon programIcon() {
     return icon;
 }
 
+QFont arial(double points, bool bold) {
+    QFont font(QStringLiteral("Arial"));
+    font.setPointSizeF(points);
+    font.setBold(bold);
+    return font;
+}
+
 QPixmap iconPicture() {
     return cachedPicture(QStringLiteral(":/nirb/icon-32.png"));
 }

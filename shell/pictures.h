@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFont>
 #include <QIcon>
 #include <QPixmap>
 
@@ -10,5 +11,9 @@ QPixmap bannerPicture();
 // The icon of every window, 32 x 32 and 16 x 16.
 QIcon programIcon();
 QPixmap iconPicture();
+
+// The font the splash window and the About box name for their labels ("Arial"; fontconfig gives Liberation
+// Sans, which has its metrics).
+QFont arial(double points, bool bold);
 
 } // namespace nirb::shell
