@@ -5,12 +5,14 @@
 
 #include <QElapsedTimer>
 
+#include <sys/ptrace.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <iostream>
@@ -124,10 +126,102 @@ TEST(SaveFault, ADiskThatFillsUpWhileSavingLeavesTheOldFileAndSaysSo) {
     }
 }
 
-// A save killed at random moments, from before it begins to after it ends: each time the file holds the
-// old unit or the new one, byte for byte. The moments are drawn from a fixed seed, so a failure repeats.
+// A save in a child process, stopped after a given number of its system calls and then killed.
+class KilledSave {
+public:
+    explicit KilledSave(std::function<int()> save) : m_save(std::move(save)) {}
+
+    // Lets the save run to its end, counting the stops at the entry and the exit of each system call;
+    // false when this system does not let a process trace its child.
+    bool countStops() {
+        const pid_t child = start(true);
+        if (!m_traced) {
+            // That child has ended without saving: the save runs untraced.
+            EXPECT_EQ(waitForChild(start(false)), 0) << "the save failed";
+            return false;
+        }
+        m_stops = 0;
+        while (resumeToNextStop(child))
+            ++m_stops;
+        EXPECT_EQ(m_end, 0) << "the save failed";
+        return m_stops > 0;
+    }
+    int stops() const { return m_stops; }
+
+    // Runs the save up to its stop number `stop` (0: its start), lets it go on for the given time and
+    // kills it. Returns how it ended: minus the signal, or 0 when it ended first.
+    int killAfter(int stop, std::chrono::microseconds time) {
+        const pid_t child = start(m_stops > 0);
+        for (int passed = 0; passed < stop; ++passed) {
+            if (!resumeToNextStop(child))
+                return m_end;
+        }
+        if (m_traced)
+            ptrace(PTRACE_DETACH, child, nullptr, nullptr);
+        std::this_thread::sleep_for(time);
+        ::kill(child, SIGKILL);
+        return waitForChild(child);
+    }
+
+private:
+    static constexpr int kNotTraced = 20;
+
+    // Starts the child, traced and stopped before the save when traced is true.
+    pid_t start(bool traced) {
+        m_traced = false;
+        const pid_t child = startChild([&] {
+            if (traced) {
+                if (ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0)
+                    return kNotTraced;
+                raise(SIGSTOP);
+            }
+            return m_save();
+        });
+        if (traced) {
+            int status = 0;
+            if (waitpid(child, &status, 0) == child && WIFSTOPPED(status)) {
+                m_traced = true;
+                ptrace(PTRACE_SETOPTIONS, child, nullptr, PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL);
+            }
+        }
+        m_signal = 0;
+        return child;
+    }
+
+    // Lets the traced child run to its next system call stop; false, with m_end set, when it ended.
+    bool resumeToNextStop(pid_t child) {
+        for (;;) {
+            ptrace(PTRACE_SYSCALL, child, nullptr, reinterpret_cast<void*>(std::intptr_t(m_signal)));
+            m_signal = 0;
+            int status = 0;
+            if (waitpid(child, &status, 0) != child) {
+                m_end = -1000;
+                return false;
+            }
+            if (WIFEXITED(status) || WIFSIGNALED(status)) {
+                m_end = WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
+                return false;
+            }
+            if (WSTOPSIG(status) == (SIGTRAP | 0x80))
+                return true;
+            m_signal = WSTOPSIG(status); // a signal for the child: it gets it as it goes on
+        }
+    }
+
+    std::function<int()> m_save;
+    bool m_traced = false;
+    int m_signal = 0;
+    int m_stops = 0;
+    int m_end = 0;
+};
+
+// A save killed at 50 moments from before it begins to after it ends: each time the file holds the old
+// unit or the new one, byte for byte. The file changes only in system calls, so each kill comes after a
+// number of them, spread evenly over the whole save, and then a random time; the numbers and times are
+// drawn from a fixed seed, so a failure repeats. Where a process may not trace its child, the kills come
+// at random times from the start of the save.
 TEST(CrashSafeSave, ASaveKilledAtAnyMomentLeavesTheOldUnitOrTheNewOneWhole) {
-    constexpr int kRows = 5000;
+    constexpr int kRows = 2000;
     constexpr int kKills = 50;
     const QString oldValue = QStringLiteral("the old value of a field ").repeated(6);
     const QString newValue = QStringLiteral("the new value, somewhat longer ").repeated(6);
@@ -138,29 +232,28 @@ TEST(CrashSafeSave, ASaveKilledAtAnyMomentLeavesTheOldUnitOrTheNewOneWhole) {
     ASSERT_EQ(window.rows.rowCount(), kRows);
     for (int k = 0; k < kRows; ++k)
         window.rows.txt(k).setText(QStringLiteral("%1 %2").arg(newValue).arg(k));
-    const auto save = [&] {
+    KilledSave save([&] {
         unit.shell.choose("mnuFileSave");
         return unit.shell.fakes.messages.shown.empty() ? 0 : 1;
-    };
+    });
 
-    // A save left alone writes the new unit; how long it takes sets the range the kills are drawn from.
+    // A save left alone writes the new unit.
     QElapsedTimer timer;
     timer.start();
-    ASSERT_EQ(waitForChild(startChild(save)), 0);
-    const qint64 saveMicroseconds = timer.nsecsElapsed() / 1000;
+    const bool traced = save.countStops();
+    const qint64 saveTime = timer.nsecsElapsed() / 1000;
     ASSERT_EQ(unit.shell.work.read(QStringLiteral("tank.fbi")), newUnit);
 
     std::mt19937 random(20261213);
-    std::uniform_int_distribution<qint64> delay(0, saveMicroseconds * 5 / 4);
+    std::uniform_real_distribution<double> within(0.0, 1.0);
     int oldWhole = 0;
     int newWhole = 0;
     for (int kill = 0; kill < kKills; ++kill) {
         unit.shell.work.write(QStringLiteral("tank.fbi"), oldUnit);
-        const qint64 after = delay(random);
-        const pid_t child = startChild(save);
-        std::this_thread::sleep_for(std::chrono::microseconds(after));
-        ::kill(child, SIGKILL);
-        const int end = waitForChild(child);
+        const int stop = traced ? int((kill + within(random)) * save.stops() / kKills) : 0;
+        const auto time =
+            std::chrono::microseconds(qint64(within(random) * (traced ? 1000 : saveTime * 1.25)));
+        const int end = save.killAfter(stop, time);
         EXPECT_TRUE(end == -SIGKILL || end == 0) << "the save ended with " << end;
 
         const QByteArray onDisk = unit.shell.work.read(QStringLiteral("tank.fbi"));
@@ -169,14 +262,12 @@ TEST(CrashSafeSave, ASaveKilledAtAnyMomentLeavesTheOldUnitOrTheNewOneWhole) {
         else if (onDisk == newUnit)
             ++newWhole;
         else
-            ADD_FAILURE() << "killed after " << after << " us, the file holds " << onDisk.size()
-                          << " bytes, neither unit";
+            ADD_FAILURE() << "killed " << time.count() << " us after system call stop " << stop << " of "
+                          << save.stops() << ": the file holds " << onDisk.size() << " bytes, neither unit";
     }
     // The kills fell on both sides of the moment the new file takes the old one's place.
-    EXPECT_GT(oldWhole, 0) << "a save takes " << saveMicroseconds << " us; " << newWhole
-                           << " kills came after";
-    EXPECT_GT(newWhole, 0) << "a save takes " << saveMicroseconds << " us; " << oldWhole
-                           << " kills came before";
+    EXPECT_GT(oldWhole, 0) << newWhole << " kills came after the save";
+    EXPECT_GT(newWhole, 0) << oldWhole << " kills came before the save was done";
 }
 
 } // namespace
