@@ -4,6 +4,8 @@
 #include "core/get_field.h"
 #include "core/text_lines.h"
 
+#include <algorithm>
+
 namespace nirb::core {
 
 namespace {
@@ -11,30 +13,99 @@ namespace {
 enum class Section { None, UnitInfo, ExplodeAs, SelfDestructAs, Weapons };
 
 struct Header {
-    std::u16string_view text;
+    std::string_view text;
     Section section;
 };
 
 // Compared in this order, and only as a prefix of the line: what follows a header on its line does not
 // stop it from opening its section.
 constexpr Header kHeaders[] = {
-    {u"[UNITINFO]", Section::UnitInfo},
-    {u"[EXPLODEAS]", Section::ExplodeAs},
-    {u"[SELFDESTRUCTAS]", Section::SelfDestructAs},
-    {u"[WEAPONS]", Section::Weapons},
+    {"[UNITINFO]", Section::UnitInfo},
+    {"[EXPLODEAS]", Section::ExplodeAs},
+    {"[SELFDESTRUCTAS]", Section::SelfDestructAs},
+    {"[WEAPONS]", Section::Weapons},
 };
+
+template <typename Char> bool startsWith(std::basic_string_view<Char> line, std::string_view prefix) {
+    return line.size() >= prefix.size() && std::equal(prefix.begin(), prefix.end(), line.begin());
+}
 
 // Stores value at index, growing the array when index is past its end. The entry counter moves one step
 // at a time and the arrays never shrink, so that growth is always the one element the entry needs.
-void storeAt(TextArray& array, std::size_t index, std::u16string_view value) {
+void storeAt(TextArray& array, std::size_t index, std::u16string&& value) {
     if (index >= array.size()) {
         array.resize(index + 1);
     }
-    array[index] = value;
+    array[index] = std::move(value);
 }
 
 TextArray oneEmptyElement() {
     return TextArray(1);
+}
+
+// One parser for decoded text and for the bytes of the file: every character the rules look at (line ends,
+// TAB, "[", "=", ";" and the header letters) is the same byte in the code page, so the file is cut as it
+// stands and only the columns that are kept are decoded.
+template <typename Char, typename MakeText>
+void parseLines(std::basic_string_view<Char> text, Catalog& catalog, const MakeText& makeText) {
+    using View = std::basic_string_view<Char>;
+    catalog.resetArrays();
+    // Every entry line holds a ";", so no array needs more room than that. Room that is never written is
+    // never touched, and the arrays do not move their texts again and again as they grow.
+    const auto mostEntries = static_cast<std::size_t>(std::count(text.begin(), text.end(), Char(';')));
+    for (TextArray* array :
+         {&catalog.FieldNames, &catalog.FieldDefaults, &catalog.FieldTips, &catalog.FieldHelp,
+          &catalog.WeaponList, &catalog.ExplodeList, &catalog.SelfDestructList}) {
+        array->reserve(mostEntries + 1);
+    }
+
+    Section section = Section::None;
+    // One counter for every section, reset by each header: a section that comes again is filled from
+    // index 0 over what its first run left.
+    std::int32_t entry = 0;
+
+    BasicLineReader<Char> lines(text);
+    View line;
+    while (lines.next(line)) {
+        if (!line.empty() && line.front() == Char('\t')) {
+            line.remove_prefix(1);
+        }
+        if (!line.empty() && line.front() == Char('[')) {
+            for (const Header& header : kHeaders) {
+                if (startsWith(line, header.text)) {
+                    section = header.section;
+                    entry = 0;
+                    break;
+                }
+            }
+        }
+        // The header line itself goes on to its section: with a ";" on it, it is the section's first entry.
+        if (section == Section::None || line.find(Char(';')) == View::npos) {
+            continue;
+        }
+        const auto index = static_cast<std::size_t>(entry);
+        switch (section) {
+        case Section::UnitInfo:
+            storeAt(catalog.FieldNames, index, makeText(fieldView(line, 1, Char('='))));
+            storeAt(catalog.FieldDefaults, index,
+                    makeText(fieldView(fieldView(line, 2, Char('=')), 1, Char(';'))));
+            storeAt(catalog.FieldTips, index, makeText(fieldView(line, 2, Char(';'))));
+            storeAt(catalog.FieldHelp, index, makeText(fieldView(line, 3, Char(';'))));
+            break;
+        case Section::ExplodeAs:
+            storeAt(catalog.ExplodeList, index, makeText(fieldView(line, 1, Char(';'))));
+            break;
+        case Section::SelfDestructAs:
+            storeAt(catalog.SelfDestructList, index, makeText(fieldView(line, 1, Char(';'))));
+            break;
+        case Section::Weapons:
+            storeAt(catalog.WeaponList, index, makeText(fieldView(line, 1, Char(';'))));
+            break;
+        case Section::None:
+            break;
+        }
+        ++entry;
+    }
 }
 
 } // namespace
@@ -47,56 +118,11 @@ void Catalog::resetArrays() {
 }
 
 void parseCatalog(std::u16string_view text, Catalog& catalog) {
-    catalog.resetArrays();
-
-    Section section = Section::None;
-    // One counter for every section, reset by each header: a section that comes again is filled from
-    // index 0 over what its first run left.
-    std::int32_t entry = 0;
-
-    LineReader lines(text);
-    std::u16string_view line;
-    while (lines.next(line)) {
-        if (!line.empty() && line.front() == u'\t') {
-            line.remove_prefix(1);
-        }
-        for (const Header& header : kHeaders) {
-            if (line.starts_with(header.text)) {
-                section = header.section;
-                entry = 0;
-                break;
-            }
-        }
-        // The header line itself goes on to its section: with a ";" on it, it is the section's first entry.
-        if (section == Section::None || line.find(u';') == std::u16string_view::npos) {
-            continue;
-        }
-        const auto index = static_cast<std::size_t>(entry);
-        switch (section) {
-        case Section::UnitInfo:
-            storeAt(catalog.FieldNames, index, fieldView(line, 1, u'='));
-            storeAt(catalog.FieldDefaults, index, fieldView(fieldView(line, 2, u'='), 1, u';'));
-            storeAt(catalog.FieldTips, index, fieldView(line, 2, u';'));
-            storeAt(catalog.FieldHelp, index, fieldView(line, 3, u';'));
-            break;
-        case Section::ExplodeAs:
-            storeAt(catalog.ExplodeList, index, fieldView(line, 1, u';'));
-            break;
-        case Section::SelfDestructAs:
-            storeAt(catalog.SelfDestructList, index, fieldView(line, 1, u';'));
-            break;
-        case Section::Weapons:
-            storeAt(catalog.WeaponList, index, fieldView(line, 1, u';'));
-            break;
-        case Section::None:
-            break;
-        }
-        ++entry;
-    }
+    parseLines(text, catalog, [](std::u16string_view piece) { return std::u16string(piece); });
 }
 
 void parseCatalogBytes(std::string_view bytes, Catalog& catalog) {
-    parseCatalog(decodeCodePage(bytes), catalog);
+    parseLines(bytes, catalog, [](std::string_view piece) { return decodeCodePage(piece); });
 }
 
 std::u16string LookupField(const Catalog& catalog, std::u16string_view name, std::int32_t& index) {
