@@ -529,7 +529,8 @@ void PictureBox::updateOnDemandChildren() {
 
     const QWidget* focus = QApplication::focusWidget();
     bool realized = false;
-    for (Control* child : std::vector<Control*>(m_onDemand)) {
+    // Giving or taking widgets leaves the list of members as it is.
+    for (Control* child : m_onDemand) {
         const int top = twipsToPixels(child->m_top);
         const int bottom = twipsToPixels(double(child->m_top) + child->m_height);
         const int left = twipsToPixels(child->m_left);
