@@ -31,37 +31,33 @@ std::unique_ptr<forms::ComboBox> designedComboBox(forms::Form& form, forms::Pict
 } // namespace
 
 FieldRows::FieldRows(forms::Form& form, forms::PictureBox& canvas)
-    : lbl(designedLabel(form, canvas)), txt(designedTextBox(form, canvas)), cbo(designedComboBox(form, canvas)) {
-    watchEdits(txt(0));
-    watchEdits(cbo(0));
+    : lbl(designedLabel(form, canvas)), txt(designedTextBox(form, canvas)),
+      cbo(designedComboBox(form, canvas)) {
+    txt(0).setOnEdited(editWatcher());
+    cbo(0).setOnEdited(editWatcher());
 }
 
-void FieldRows::setOnEdited(std::function<void()> onEdited) { m_onEdited = std::move(onEdited); }
-
-void FieldRows::watchEdits(forms::TextBox& box) {
-    box.setOnEdited([this] {
-        if (m_onEdited)
-            m_onEdited();
-    });
+void FieldRows::setOnEdited(std::function<void()> onEdited) {
+    m_onEdited = std::move(onEdited);
 }
 
-void FieldRows::watchEdits(forms::ComboBox& box) {
-    box.setOnEdited([this] {
+std::function<void()> FieldRows::editWatcher() {
+    return [this] {
         if (m_onEdited)
             m_onEdited();
-    });
+    };
 }
 
 void FieldRows::ensureRow(int k) {
     if (k < lbl.count())
         return;
     lbl.create();
-    watchEdits(txt.create());
+    txt.create().setOnEdited(editWatcher());
 }
 
 forms::ComboBox& FieldRows::createChoiceBox() {
     forms::ComboBox& box = cbo.create();
-    watchEdits(box);
+    box.setOnEdited(editWatcher());
     return box;
 }
 

@@ -38,8 +38,8 @@ public:
 
 private:
     void setRowsVisible(bool visible, forms::VScrollBar& vsb1);
-    void watchEdits(forms::TextBox& box);
-    void watchEdits(forms::ComboBox& box);
+    // What an edit box or choice box runs when the user edits it: passes the news on.
+    std::function<void()> editWatcher();
 
     int m_rowCount = 0;
     std::function<void()> m_onEdited;
