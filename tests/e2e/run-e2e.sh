@@ -18,6 +18,14 @@ data=$(realpath "$2")
 shots_out=$3
 here=$(dirname "$(realpath "$0")")
 
+# X clients on Linux reach a display through an abstract socket first, and abstract sockets belong to the network
+# namespace, not to the file system: on a machine where another X server (another test run, another sandbox)
+# holds the same display number, the window manager and the program would talk to that server instead of ours.
+# A network namespace of our own keeps the display private; where one cannot be made, the run goes on as it is.
+if [[ -z ${NIRB_E2E_ISOLATED:-} ]] && command -v unshare >/dev/null && unshare --net true 2>/dev/null; then
+    NIRB_E2E_ISOLATED=1 exec unshare --net "$0" "$@"
+fi
+
 # Seconds one step may take (the sanitizer build on a busy machine is slow), and the whole run at most, so that
 # the test ends, and cleans up, before CTest's own timeout would kill it.
 step_timeout=${NIRB_E2E_STEP_TIMEOUT:-30}
@@ -69,6 +77,12 @@ to_png() {
     "$python" "$here/xwd-to-png.py" "$1" "$2"
 }
 
+show_log() {
+    [[ -s $2 ]] || return 0
+    log "$1:"
+    tail -n 40 "$2" | sed 's/^/    /'
+}
+
 cleanup() {
     stop "$nirb_pid"
     stop "$wm_pid"
@@ -82,10 +96,9 @@ cleanup() {
             to_png "$shot" "$shots_out/${name%.xwd}.png" 2>/dev/null || cp "$shot" "$shots_out/"
         done
         cp "$tmp"/*.log "$shots_out/" 2>/dev/null
-        if [[ -s $tmp/nirb.log ]]; then
-            log "the program's output:"
-            sed 's/^/    /' "$tmp/nirb.log"
-        fi
+        show_log "the program's output" "$tmp/nirb.log"
+        show_log "the window manager's output" "$tmp/wm.log"
+        show_log "the X server's output" "$tmp/xvfb.log"
         log "screenshots of each step and the logs: $shots_out"
     fi
     rm -rf "$tmp"
@@ -262,10 +275,23 @@ DISPLAY=:$(head -n 1 "$tmp/display")
 export DISPLAY
 log "X server on $DISPLAY"
 
-openbox --sm-disable >"$tmp/wm.log" 2>&1 &
-wm_pid=$!
+# The window manager is started again when it ends while it starts up (seen once on a CI machine); its
+# output is shown when it fails for good.
 wm_ready() { timeout 5 xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
-wait_until wm_ready || fail "the window manager did not start"
+for attempt in 1 2 3; do
+    openbox --sm-disable >>"$tmp/wm.log" 2>&1 &
+    wm_pid=$!
+    for ((i = 0; i < 10 * step_timeout; i++)); do
+        wm_ready && break 2
+        running "$wm_pid" || break
+        sleep 0.1
+    done
+    running "$wm_pid" && fail "the window manager did not start"
+    wait "$wm_pid"
+    log "the window manager ended with status $? while it started (attempt $attempt)"
+    wm_pid=''
+done
+[[ -n $wm_pid ]] && wm_ready || fail "the window manager did not start"
 
 # --- First start: New Land, edit, save, F1, exit --------------------------------------------------------------
 start_program
