@@ -47,6 +47,9 @@ mkdir -p "$work" "$tmp/shots" "$tmp/home" "$tmp/config" "$tmp/cache" "$tmp/data"
 mkdir -m 700 "$tmp/runtime"
 export HOME=$tmp/home XDG_CONFIG_HOME=$tmp/config XDG_CACHE_HOME=$tmp/cache XDG_DATA_HOME=$tmp/data
 export XDG_STATE_HOME=$tmp/state XDG_RUNTIME_DIR=$tmp/runtime
+# The system folders as the base directory rules give them, whatever the caller set: the window manager finds
+# its theme and configuration there, and ends when it finds none.
+export XDG_DATA_DIRS=/usr/local/share:/usr/share XDG_CONFIG_DIRS=/etc/xdg
 unset QT_QPA_PLATFORM XAUTHORITY DBUS_SESSION_BUS_ADDRESS SESSION_MANAGER
 settings=$XDG_CONFIG_HOME/Nirb/Nirb.conf
 
