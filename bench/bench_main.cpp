@@ -1,6 +1,7 @@
 // Benchmarks of the parsers and of the editor on the offscreen platform. With --first-open the program
 // instead times the first open of a typical unit after start-up, prints it in milliseconds and ends.
 #include "editor_fixture.h"
+#include "forms/forms_style.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -13,6 +14,7 @@
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    nirb::forms::installFormsLook(); // as the program does
     if (argc > 1 && std::strcmp(argv[1], "--first-open") == 0) {
         nirb::bench::EditorFixture& editor = nirb::bench::EditorFixture::instance();
         const QString path = editor.writeUnit(QStringLiteral("typical.fbi"), 128, 18);

@@ -1,5 +1,6 @@
 // The program's real start-up, as main() does it, up to the main window shown with its catalog read and no
 // event left to handle; the splash window is accepted from inside, as a user would click OK at once.
+#include "forms/forms_style.h"
 #include "shell/frm_main.h"
 #include "shell/frm_splash.h"
 #include "shell/module1.h"
@@ -12,6 +13,7 @@ int main(int argc, char** argv) {
     nirb::shell::StartOptions options = nirb::shell::readCommandLine(argc, argv);
     QApplication app(argc, argv);
     nirb::shell::setApplicationNames();
+    nirb::forms::installFormsLook();
     QApplication::setQuitOnLastWindowClosed(false);
     options.dataFolders = nirb::shell::installedDataFolders();
     nirb::shell::PlatformServices platform;

@@ -2,13 +2,11 @@
 
 namespace nirb::forms {
 
-namespace {
 QFont plainFont(QFont font) {
     font.setKerning(false);
     font.setStyleStrategy(QFont::StyleStrategy(font.styleStrategy() | QFont::PreferNoShaping));
     return font;
 }
-} // namespace
 
 CaptionMetrics::CaptionMetrics(const QFont& font)
     : m_font(plainFont(font)), m_metrics(m_font), m_exactMetrics(m_font) {

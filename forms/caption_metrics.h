@@ -13,6 +13,10 @@ namespace nirb::forms {
 // shaping of each caption costs microseconds; captions of plain Latin text are measured here as the sum
 // of their characters' advances instead, which is what Qt's own measurement gives for them in a font that
 // neither kerns nor shapes (the labels' font is made so). Anything else is measured by Qt.
+// The font without kerning and with shaping only where a script needs it: labels are drawn in it, so that
+// their widths add up character by character, and it is the application's font (see installFormsLook).
+QFont plainFont(QFont font);
+
 class CaptionMetrics {
 public:
     explicit CaptionMetrics(const QFont& font);

@@ -1,3 +1,4 @@
+#include "forms/forms_style.h"
 #include "shell/module1.h"
 #include "shell/program.h"
 
@@ -8,6 +9,7 @@ int main(int argc, char* argv[]) {
 
     QApplication app(argc, argv);
     nirb::shell::setApplicationNames();
+    nirb::forms::installFormsLook();
     // The main window ends the program itself once it has stored its placement.
     QApplication::setQuitOnLastWindowClosed(false);
     options.dataFolders = nirb::shell::installedDataFolders();

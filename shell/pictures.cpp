@@ -1,5 +1,6 @@
 #include "shell/pictures.h"
 
+#include <QImageReader>
 #include <QPixmapCache>
 
 namespace nirb::shell {
@@ -11,7 +12,12 @@ namespace {
 QPixmap cachedPicture(const QString& path) {
     QPixmap picture;
     if (!QPixmapCache::find(path, &picture)) {
-        picture.load(path);
+        // Our pictures are PNG files of our own: naming the format and turning off detection keeps the reader
+        // from loading every image format plugin on the system to ask whether it knows the file, which would
+        // cost the start-up several milliseconds.
+        QImageReader reader(path, "png");
+        reader.setAutoDetectImageFormat(false);
+        picture = QPixmap::fromImage(reader.read());
         QPixmapCache::insert(path, picture);
     }
     return picture;

@@ -1,6 +1,8 @@
 // Test entry point for everything that needs widgets: one QApplication on the offscreen platform, home,
 // settings and data kept inside a temporary folder. Programs built with NIRB_REAL_SETTINGS test the real
 // settings store and leave Qt's test mode off, which would send settings into a folder of the user's home.
+#include "forms/forms_style.h"
+
 #include <QApplication>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -18,6 +20,7 @@ int main(int argc, char** argv) {
     QStandardPaths::setTestModeEnabled(true);
 #endif
     QApplication app(argc, argv);
+    nirb::forms::installFormsLook(); // as the program does
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
