@@ -1,5 +1,6 @@
 #include "shell/pictures.h"
 
+#include <QFontDatabase>
 #include <QImageReader>
 #include <QPixmapCache>
 
@@ -36,8 +37,28 @@ QIcon programIcon() {
     return icon;
 }
 
+namespace {
+
+// Arial where it is installed, otherwise the first installed family drawn to Arial's metrics, the ones
+// fontconfig's own aliases put in its place. Naming an installed family lets Qt find the font at once;
+// for a family that is only an alias, Qt asks fontconfig for every font sorted by likeness first, which
+// costs the start-up about a millisecond.
+QString arialFamily() {
+    static const QString family = [] {
+        const QStringList installed = QFontDatabase::families();
+        for (const char* name : {"Arial", "Liberation Sans", "Arimo", "Albany AMT"}) {
+            if (installed.contains(QLatin1String(name), Qt::CaseInsensitive))
+                return QString::fromLatin1(name);
+        }
+        return QStringLiteral("Arial"); // left to fontconfig
+    }();
+    return family;
+}
+
+} // namespace
+
 QFont arial(double points, bool bold) {
-    QFont font(QStringLiteral("Arial"));
+    QFont font(arialFamily());
     font.setPointSizeF(points);
     font.setBold(bold);
     return font;

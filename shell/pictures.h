@@ -12,8 +12,8 @@ QPixmap bannerPicture();
 QIcon programIcon();
 QPixmap iconPicture();
 
-// The font the splash window and the About box name for their labels ("Arial"; fontconfig gives Liberation
-// Sans, which has its metrics).
+// The font the splash window and the About box name for their labels: "Arial", or where it is not
+// installed, a family with its metrics (Liberation Sans on most Linux systems).
 QFont arial(double points, bool bold);
 
 } // namespace nirb::shell

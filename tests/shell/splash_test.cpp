@@ -2,8 +2,11 @@
 #include "shell/frm_main.h"
 #include "shell/frm_splash.h"
 #include "shell/module1.h"
+#include "shell/pictures.h"
 #include "shell_harness.h"
 
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QPointer>
 #include <QScreen>
 #include <QTimer>
@@ -183,4 +186,19 @@ TEST(Splash, ClosingItBeforeOkEndsTheProgram) {
     EXPECT_EQ(result, 0) << "the program did not end";
     EXPECT_TRUE(forms::Form::loadedForms().empty());
     closeEverything();
+}
+
+// The labels' "Arial" is an installed family, Arial itself or one with its metrics, so that Qt draws it
+// without searching fontconfig for a stand-in; size and weight are as asked.
+TEST(Splash, ArialIsAnInstalledFamilyWithArialsMetrics) {
+    const QFont font = shell::arial(9.75, true);
+    const QStringList installed = QFontDatabase::families();
+    EXPECT_TRUE(installed.contains(font.family(), Qt::CaseInsensitive)) << font.family().toStdString();
+    const QStringList compatible = {QStringLiteral("Arial"), QStringLiteral("Liberation Sans"),
+                                    QStringLiteral("Arimo"), QStringLiteral("Albany AMT")};
+    EXPECT_TRUE(compatible.contains(font.family())) << font.family().toStdString();
+    EXPECT_EQ(QFontInfo(font).family(), font.family());
+    EXPECT_EQ(font.pointSizeF(), 9.75);
+    EXPECT_TRUE(font.bold());
+    EXPECT_FALSE(shell::arial(9, false).bold());
 }
