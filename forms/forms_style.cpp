@@ -49,7 +49,11 @@ QIcon FormsStyle::standardIcon(StandardPixmap icon, const QStyleOption* option, 
 }
 
 void installFormsLook() {
-    QApplication::setStyle(new FormsStyle); // the application takes it over
+    QString baseKey = QApplication::style()->name();
+    if (const auto* installed = dynamic_cast<const FormsStyle*>(QApplication::style()))
+        baseKey = installed->baseStyle()->name();
+    // The application takes the new style over and deletes the one it had.
+    QApplication::setStyle(new FormsStyle(baseKey));
     QApplication::setFont(plainFont(QApplication::font()));
 }
 

@@ -10,13 +10,15 @@ namespace nirb::forms {
 // of a window with a menu several milliseconds. Everything else is the base style's.
 class FormsStyle : public QProxyStyle {
 public:
-    FormsStyle() = default;
+    // baseKey names the style underneath, as QStyleFactory knows it.
+    explicit FormsStyle(const QString& baseKey) : QProxyStyle(baseKey) {}
 
     QIcon standardIcon(StandardPixmap icon, const QStyleOption* option = nullptr,
                        const QWidget* widget = nullptr) const override;
 };
 
-// Gives the application FormsStyle and makes its font the labels' plain font (plainFont), so that labels,
+// Gives the application FormsStyle over the style it would otherwise have (the desktop's, or the one named
+// with -style or QT_STYLE_OVERRIDE) and makes its font the labels' plain font (plainFont), so that labels,
 // edit boxes, buttons and menus share one font engine instead of setting up two for every size: call once
 // the application object exists, before any window.
 void installFormsLook();

@@ -18,6 +18,27 @@ TEST(FormsLook, ApplicationFontIsTheLabelsPlainFont) {
     ASSERT_NE(dynamic_cast<nirb::forms::FormsStyle*>(QApplication::style()), nullptr);
 }
 
+// The look keeps the style the application would have had, whatever it is, underneath.
+TEST(FormsLook, KeepsTheApplicationsStyleUnderneath) {
+    const auto* installed = dynamic_cast<nirb::forms::FormsStyle*>(QApplication::style());
+    ASSERT_NE(installed, nullptr);
+    const QString original = installed->baseStyle()->name();
+    ASSERT_FALSE(original.isEmpty());
+    for (const QString& key : {QStringLiteral("windows"), original}) {
+        QApplication::setStyle(key);
+        nirb::forms::installFormsLook();
+        auto* style = dynamic_cast<nirb::forms::FormsStyle*>(QApplication::style());
+        ASSERT_NE(style, nullptr);
+        EXPECT_EQ(style->baseStyle()->name(), key);
+    }
+    // Installed twice, the look does not stack a style over itself.
+    nirb::forms::installFormsLook();
+    auto* again = dynamic_cast<nirb::forms::FormsStyle*>(QApplication::style());
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(dynamic_cast<nirb::forms::FormsStyle*>(again->baseStyle()), nullptr);
+    EXPECT_EQ(again->baseStyle()->name(), original);
+}
+
 // The overflow arrows are drawn: visible pixels at both sizes, and the vertical arrow is the horizontal one
 // turned, not the same picture.
 TEST(FormsLook, DrawsTheMenuBarOverflowArrows) {
