@@ -24,21 +24,6 @@ QPixmap cachedPicture(const QString& path) {
     return picture;
 }
 
-} // namespace
-
-QPixmap bannerPicture() {
-    return cachedPicture(QStringLiteral(":/nirb/banner.png"));
-}
-
-QIcon programIcon() {
-    QIcon icon;
-    icon.addPixmap(cachedPicture(QStringLiteral(":/nirb/icon-16.png")));
-    icon.addPixmap(cachedPicture(QStringLiteral(":/nirb/icon-32.png")));
-    return icon;
-}
-
-namespace {
-
 // Arial where it is installed, otherwise the first installed family drawn to Arial's metrics, the ones
 // fontconfig's own aliases put in its place. Naming an installed family lets Qt find the font at once;
 // for a family that is only an alias, Qt asks fontconfig for every font sorted by likeness first, which
@@ -56,6 +41,17 @@ QString arialFamily() {
 }
 
 } // namespace
+
+QPixmap bannerPicture() {
+    return cachedPicture(QStringLiteral(":/nirb/banner.png"));
+}
+
+QIcon programIcon() {
+    QIcon icon;
+    icon.addPixmap(cachedPicture(QStringLiteral(":/nirb/icon-16.png")));
+    icon.addPixmap(cachedPicture(QStringLiteral(":/nirb/icon-32.png")));
+    return icon;
+}
 
 QFont arial(double points, bool bold) {
     QFont font(arialFamily());
