@@ -12,7 +12,11 @@ inline const QString kAppTitle = QStringLiteral("Nirb");
 inline const QString kMainCaption = QStringLiteral("NIRB (Unit Field Editor)");
 inline const QString kCaptionGap = QStringLiteral("     ");
 
-inline QString toQString(const std::u16string& text) { return QString::fromStdU16String(text); }
-inline std::u16string toU16(const QString& text) { return text.toStdU16String(); }
+inline QString toQString(const std::u16string& text) {
+    return QString::fromStdU16String(text);
+}
+inline std::u16string toU16(const QString& text) {
+    return text.toStdU16String();
+}
 
 } // namespace nirb::editor

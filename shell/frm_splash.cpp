@@ -8,7 +8,6 @@
 
 namespace nirb::shell {
 
-
 frmSplash::frmSplash(forms::Services& services, StartOptions options)
     : forms::Form(nullptr, Qt::Dialog | Qt::CustomizeWindowHint), m_services(services),
       m_options(std::move(options)) {
