@@ -22,7 +22,7 @@ FUZZ_TARGETS      := get_field code_page catalog unit_reader save_name
 BUILD_PACKAGES := cmake ninja-build g++ qt6-base-dev libgl-dev
 RUN_PACKAGES   := qt6-qpa-plugins fonts-dejavu-core fonts-liberation
 FUZZ_PACKAGES  := clang libclang-rt-14-dev
-TEST_PACKAGES  := libgtest-dev libgmock-dev xvfb xauth xdotool x11-apps x11-utils openbox python3 \
+TEST_PACKAGES  := libgtest-dev libgmock-dev clang-format xvfb xauth xdotool x11-apps x11-utils openbox python3 \
                   desktop-file-utils appstream shared-mime-info
 
 .PHONY: all build run install package bench test test-debug test-asan deps-build deps-run deps-test format clean
@@ -50,16 +50,21 @@ run: deps-run build
 
 test: test-debug test-asan test-fuzz
 
+# Configured again once the test packages are there, in case the folder was first made by `make run`; a build
+# without a single test is an error, never a pass.
 test-debug: deps-test build
-	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+	cmake -S . -B $(BUILD)
+	cmake --build $(BUILD) -j $(JOBS)
+	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure --no-tests=error -j $(JOBS)
 
 $(ASAN_BUILD)/build.ninja: | deps-build
 	cmake -S . -B $(ASAN_BUILD) -G $(GENERATOR) -DCMAKE_BUILD_TYPE=Debug -DNIRB_SANITIZE=ON
 
 test-asan: deps-test $(ASAN_BUILD)/build.ninja
+	cmake -S . -B $(ASAN_BUILD)
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 \
-		UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --output-on-failure -j $(JOBS)
+		UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --output-on-failure --no-tests=error -j $(JOBS)
 
 install: build
 	cmake --install $(BUILD) --prefix $(PREFIX)
