@@ -290,12 +290,14 @@ own_wm_config() {
         'window.inactive.label.text.color: #ffffff' >"$theme/themerc"
     printf '%s\n' '<?xml version="1.0"?>' '<openbox_config xmlns="http://openbox.org/3.4/rc">' \
         '<theme><name>nirb-e2e</name></theme>' '</openbox_config>' >"$tmp/openbox-rc.xml"
-    echo --config-file "$tmp/openbox-rc.xml"
 }
 wm_ready() { timeout 5 xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
 for attempt in 1 2 3; do
     wm_options=()
-    ((attempt < 3)) || read -r -a wm_options <<<"$(own_wm_config)"
+    if ((attempt == 3)); then
+        own_wm_config
+        wm_options=(--config-file "$tmp/openbox-rc.xml")
+    fi
     openbox --sm-disable "${wm_options[@]}" >>"$tmp/wm.log" 2>&1 &
     wm_pid=$!
     for ((i = 0; i < 10 * step_timeout; i++)); do
