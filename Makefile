@@ -39,8 +39,11 @@ deps-test: deps-run
 deps-fuzz: deps-build
 	@scripts/ensure-packages $(FUZZ_PACKAGES)
 
+CONFIGURE_DEBUG := cmake -S . -B $(BUILD) -G $(GENERATOR) -DCMAKE_BUILD_TYPE=Debug
+CONFIGURE_ASAN  := cmake -S . -B $(ASAN_BUILD) -G $(GENERATOR) -DCMAKE_BUILD_TYPE=Debug -DNIRB_SANITIZE=ON
+
 $(BUILD)/build.ninja: | deps-build
-	cmake -S . -B $(BUILD) -G $(GENERATOR) -DCMAKE_BUILD_TYPE=Debug
+	$(CONFIGURE_DEBUG)
 
 build: deps-build $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS)
@@ -50,18 +53,15 @@ run: deps-run build
 
 test: test-debug test-asan test-fuzz
 
-# Configured again once the test packages are there, in case the folder was first made by `make run`; a build
-# without a single test is an error, never a pass.
-test-debug: deps-test build
-	cmake -S . -B $(BUILD)
+# Configured once the test packages are there, also when the folder was first made by `make run` without
+# them; a build without a single test is an error, never a pass.
+test-debug: deps-test
+	$(CONFIGURE_DEBUG)
 	cmake --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure --no-tests=error -j $(JOBS)
 
-$(ASAN_BUILD)/build.ninja: | deps-build
-	cmake -S . -B $(ASAN_BUILD) -G $(GENERATOR) -DCMAKE_BUILD_TYPE=Debug -DNIRB_SANITIZE=ON
-
-test-asan: deps-test $(ASAN_BUILD)/build.ninja
-	cmake -S . -B $(ASAN_BUILD)
+test-asan: deps-test
+	$(CONFIGURE_ASAN)
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 \
 		UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --output-on-failure --no-tests=error -j $(JOBS)
@@ -99,7 +99,7 @@ bench: deps-run
 	bench/run-bench $(BENCH_BUILD)
 
 format:
-	find core forms editor shell tests bench fuzz -name '*.cpp' -o -name '*.h' | xargs -r clang-format -i
+	scripts/format-code
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

@@ -1,9 +1,7 @@
 // The program's real start-up, as main() does it, up to the main window shown with its catalog read and no
 // event left to handle; the splash window is accepted from inside, as a user would click OK at once.
-#include "forms/forms_style.h"
 #include "shell/frm_main.h"
 #include "shell/frm_splash.h"
-#include "shell/module1.h"
 #include "shell/program.h"
 
 #include <QApplication>
@@ -12,12 +10,8 @@
 int main(int argc, char** argv) {
     nirb::shell::StartOptions options = nirb::shell::readCommandLine(argc, argv);
     QApplication app(argc, argv);
-    nirb::shell::setApplicationNames();
-    nirb::forms::installFormsLook();
-    QApplication::setQuitOnLastWindowClosed(false);
-    options.dataFolders = nirb::shell::installedDataFolders();
     nirb::shell::PlatformServices platform;
-    nirb::shell::Module1::Main(platform.services, options);
+    nirb::shell::startProgram(platform.services, std::move(options));
 
     auto* splash = dynamic_cast<nirb::shell::frmSplash*>(nirb::forms::Form::loadedForms().back());
     QTimer::singleShot(0, splash, [splash] { splash->cmdAccept_Click(); });

@@ -1,7 +1,9 @@
 #include "shell/program.h"
 
+#include "forms/forms_style.h"
 #include "shell/version.h"
 
+#include <QApplication>
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
@@ -17,10 +19,24 @@ QStringList installedDataFolders() {
     return folders;
 }
 
+namespace {
+
+// The names QSettings and the command line use.
 void setApplicationNames() {
     QCoreApplication::setApplicationName(QStringLiteral("Nirb"));
     QCoreApplication::setOrganizationName(QStringLiteral("Nirb"));
     QCoreApplication::setApplicationVersion(QStringLiteral("%1.%2").arg(kVersionMajor).arg(kVersionMinor));
+}
+
+} // namespace
+
+void startProgram(forms::Services& services, StartOptions options) {
+    setApplicationNames();
+    forms::installFormsLook();
+    // The main window ends the program itself once it has stored its placement.
+    QApplication::setQuitOnLastWindowClosed(false);
+    options.dataFolders = installedDataFolders();
+    Module1::Main(services, options);
 }
 
 StartOptions readCommandLine(int& argc, char* argv[]) {

@@ -14,10 +14,13 @@ namespace nirb::shell {
 // installed program, and in the source tree when the program runs from its build folder.
 QStringList installedDataFolders();
 
-void setApplicationNames();
-
 // Reads the command line; --help, --version and mistakes are answered here, without a display.
 StartOptions readCommandLine(int& argc, char* argv[]);
+
+// Everything the start does once the application object exists: the names, the look of the controls, the
+// rule that the main window, not its closing, ends the program, the data folders, and the splash window
+// (Module1::Main). The caller runs the event loop; services must outlive it.
+void startProgram(forms::Services& services, StartOptions options);
 
 // The platform services of a real run: message boxes, file dialogs, settings and the system shell.
 struct PlatformServices {
