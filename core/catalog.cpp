@@ -125,17 +125,23 @@ void parseCatalogBytes(std::string_view bytes, Catalog& catalog) {
     parseLines(bytes, catalog, [](std::string_view piece) { return decodeCodePage(piece); });
 }
 
-std::u16string LookupField(const Catalog& catalog, std::u16string_view name, std::int32_t& index) {
-    if (!catalog.CatalogLoaded) {
-        return {};
-    }
+std::int32_t FindField(const Catalog& catalog, std::u16string_view name) {
+    if (!catalog.CatalogLoaded)
+        return -1;
     for (std::size_t i = 0; i < catalog.FieldNames.size(); ++i) {
-        if (catalog.FieldNames[i] == name) {
-            index = static_cast<std::int32_t>(i);
-            return i < catalog.FieldTips.size() ? catalog.FieldTips[i] : std::u16string();
-        }
+        if (catalog.FieldNames[i] == name)
+            return static_cast<std::int32_t>(i);
     }
-    return {};
+    return -1;
+}
+
+std::u16string LookupField(const Catalog& catalog, std::u16string_view name, std::int32_t& index) {
+    const std::int32_t found = FindField(catalog, name);
+    if (found < 0)
+        return {};
+    index = found;
+    const auto i = static_cast<std::size_t>(found);
+    return i < catalog.FieldTips.size() ? catalog.FieldTips[i] : std::u16string();
 }
 
 } // namespace nirb::core

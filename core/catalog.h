@@ -30,6 +30,9 @@ struct Catalog {
 void parseCatalog(std::u16string_view text, Catalog& catalog);
 void parseCatalogBytes(std::string_view bytes, Catalog& catalog); // decodes the code page first
 
+// The index of the field called name, -1 when there is none; the same match as LookupField's.
+std::int32_t FindField(const Catalog& catalog, std::u16string_view name);
+
 // The tooltip of the field called name and, only when found, its index in index. First match wins; the
 // comparison is exact. Nothing is found while CatalogLoaded is false.
 std::u16string LookupField(const Catalog& catalog, std::u16string_view name, std::int32_t& index);

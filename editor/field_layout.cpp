@@ -20,6 +20,29 @@ forms::ChoiceList toChoiceList(const core::TextArray& list) {
     return forms::ChoiceList(texts);
 }
 
+enum class ChoiceKind { None, Weapons, Explosions, SelfDestructs };
+
+ChoiceKind choiceKindOfUpper(QStringView name, Qt::CaseSensitivity sensitivity) {
+    if (name.startsWith(u"WEAPON", sensitivity))
+        return ChoiceKind::Weapons;
+    if (name.compare(u"EXPLODEAS", sensitivity) == 0)
+        return ChoiceKind::Explosions;
+    if (name.compare(u"SELFDESTRUCTAS", sensitivity) == 0)
+        return ChoiceKind::SelfDestructs;
+    return ChoiceKind::None;
+}
+
+// Which list a row offers, by its field name in upper case. A name of ASCII letters only (every real one)
+// is compared without making an upper-case copy, which gives the same answer; any other name is put in
+// upper case first, where a character such as U+0131 becomes an ASCII letter.
+ChoiceKind choiceKindOf(const QString& caption) {
+    const bool ascii =
+        std::all_of(caption.cbegin(), caption.cend(), [](QChar c) { return c.unicode() < 0x80; });
+    if (ascii)
+        return choiceKindOfUpper(caption, Qt::CaseInsensitive);
+    return choiceKindOfUpper(caption.toUpper(), Qt::CaseSensitive);
+}
+
 } // namespace
 
 FieldLayout::FieldLayout(Canvas canvas, FieldRows& rows, const core::Catalog& catalog,
@@ -27,18 +50,20 @@ FieldLayout::FieldLayout(Canvas canvas, FieldRows& rows, const core::Catalog& ca
     : m_canvas(canvas), m_rows(rows), m_catalog(catalog), m_metrics(metrics) {}
 
 const forms::ChoiceList* FieldLayout::choiceListFor(const QString& caption) {
-    QString key = caption.toUpper();
-    if (key.startsWith(QStringLiteral("WEAPON")))
-        key = QStringLiteral("WEAPONS");
     const forms::ChoiceList* list = nullptr;
-    if (key == QStringLiteral("EXPLODEAS"))
-        list = &m_explosions;
-    else if (key == QStringLiteral("SELFDESTRUCTAS"))
-        list = &m_selfDestructs;
-    else if (key == QStringLiteral("WEAPONS"))
+    switch (choiceKindOf(caption)) {
+    case ChoiceKind::Weapons:
         list = &m_weapons;
-    else
+        break;
+    case ChoiceKind::Explosions:
+        list = &m_explosions;
+        break;
+    case ChoiceKind::SelfDestructs:
+        list = &m_selfDestructs;
+        break;
+    case ChoiceKind::None:
         return nullptr;
+    }
     if (!m_listsConverted) {
         m_weapons = toChoiceList(m_catalog.WeaponList);
         m_explosions = toChoiceList(m_catalog.ExplodeList);

@@ -10,6 +10,8 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <vector>
+
 namespace nirb::editor {
 
 namespace {
@@ -33,6 +35,44 @@ bool writeAll(QFileDevice& file, const char* data, qint64 size) {
     }
     return true;
 }
+
+// The tooltip and the first tag element of each catalog field, made when a row first needs them.
+class CatalogTexts {
+public:
+    explicit CatalogTexts(const core::Catalog& catalog)
+        : m_catalog(catalog), m_toolTips(catalog.FieldNames.size()), m_tags(catalog.FieldNames.size()),
+          m_noFieldTag(QStringLiteral(",")) {}
+
+    // index: the field's place in the catalog, -1 for a field it does not know.
+    const QString& toolTip(std::int32_t index) {
+        static const QString none;
+        if (index < 0)
+            return none;
+        const auto i = static_cast<std::size_t>(index);
+        if (i >= m_catalog.FieldTips.size())
+            return none;
+        QString& text = m_toolTips[i];
+        if (text.isNull() && !m_catalog.FieldTips[i].empty())
+            text = toQString(m_catalog.FieldTips[i]);
+        return text;
+    }
+
+    // The row's tag as it starts: the field's index and a comma, or only the comma.
+    const QString& tag(std::int32_t index) {
+        if (index < 0)
+            return m_noFieldTag;
+        QString& text = m_tags[static_cast<std::size_t>(index)];
+        if (text.isNull())
+            text = QString::number(index) + QLatin1Char(',');
+        return text;
+    }
+
+private:
+    const core::Catalog& m_catalog;
+    std::vector<QString> m_toolTips;
+    std::vector<QString> m_tags;
+    QString m_noFieldTag;
+};
 
 } // namespace
 
@@ -113,8 +153,8 @@ std::optional<QString> UnitDocument::checkRowsFit(const std::vector<core::UnitRo
     const forms::Label& label = m_rows.lbl(0);
     const float widest = 32767.0f - 100.0f - 200.0f;
     for (std::size_t k = 0; k < rows.size(); ++k) {
-        const QString name = toQString(rows[k].name);
-        if (label.captionWidth(name) >= widest)
+        const std::u16string& name = rows[k].name;
+        if (label.captionWidth(QStringView(name.data(), qsizetype(name.size()))) >= widest)
             return QStringLiteral("The field name on line %1 of its fields is too long to show.").arg(k + 1);
     }
     return std::nullopt;
@@ -122,15 +162,17 @@ std::optional<QString> UnitDocument::checkRowsFit(const std::vector<core::UnitRo
 
 void UnitDocument::showRows(const std::vector<core::UnitRow>& rows) {
     m_rows.ClearFieldRows();
+    // Rows of the same field share one tooltip and one tag text: made once per field, not once per row.
+    CatalogTexts catalogTexts(m_catalog);
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const int k = static_cast<int>(i);
         m_rows.ensureRow(k);
         m_rows.lbl(k).setCaption(toQString(rows[i].name));
-        m_rows.txt(k).setText(toQString(rows[i].value));
-        std::int32_t index = -1;
-        const std::u16string toolTip = core::LookupField(m_catalog, rows[i].name, index);
-        m_rows.txt(k).setToolTip(toQString(toolTip));
-        m_rows.txt(k).setTag((index >= 0 ? QString::number(index) : QString()) + QLatin1Char(','));
+        forms::TextBox& box = m_rows.txt(k);
+        box.setText(toQString(rows[i].value));
+        const std::int32_t index = core::FindField(m_catalog, rows[i].name);
+        box.setToolTip(catalogTexts.toolTip(index));
+        box.setTag(catalogTexts.tag(index));
     }
     m_rows.setRowCount(static_cast<int>(rows.size()));
     m_layout.LayoutFields();

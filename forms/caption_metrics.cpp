@@ -13,13 +13,13 @@ CaptionMetrics::CaptionMetrics(const QFont& font)
     m_advances.fill(-1);
 }
 
-int CaptionMetrics::width(const QString& caption) const {
+int CaptionMetrics::width(QStringView caption) const {
     qreal sum = 0;
     for (const QChar character : caption) {
         const char16_t code = character.unicode();
         // Controls, combining marks and everything beyond the table go to Qt, whole.
         if (code < 0x20 || code >= kTableEnd || (code >= 0x7F && code < 0xA0) || code == 0xAD)
-            return m_metrics.horizontalAdvance(caption);
+            return m_metrics.horizontalAdvance(caption.toString());
         qreal& advance = m_advances[code];
         if (advance < 0)
             advance = m_exactMetrics.horizontalAdvance(character);

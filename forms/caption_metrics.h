@@ -4,6 +4,7 @@
 #include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QString>
+#include <QStringView>
 
 #include <array>
 
@@ -23,7 +24,7 @@ public:
 
     // The font labels are drawn in: the given one, without kerning and shaping.
     const QFont& font() const { return m_font; }
-    int width(const QString& caption) const;
+    int width(QStringView caption) const;
     int height() const { return m_metrics.height(); }
 
 private:

@@ -29,8 +29,8 @@ quint64 nextFrontStamp() {
 } // namespace
 
 Control::Control(Form& form, Control* container, bool takesFocus, bool onDemand)
-    : m_form(form), m_container(container), m_takesFocus(takesFocus),
-      m_onDemand(onDemand && dynamic_cast<PictureBox*>(container) != nullptr) {
+    : m_takesFocus(takesFocus), m_onDemand(onDemand && dynamic_cast<PictureBox*>(container) != nullptr),
+      m_form(form), m_container(container) {
     if (m_takesFocus)
         m_form.tabOrder().append(this);
 }

@@ -118,11 +118,9 @@ private:
     void release(bool keepState = true);
     bool onDemand() const { return m_onDemand; }
 
-    Form& m_form;
-    Control* m_container;
+    // What a picture box reads of each member when it looks for those in view comes first, close together:
+    // a unit of tens of thousands of rows is looked through this way whenever the view changes.
     QWidget* m_widget = nullptr;
-    Control* m_focusRedirect = nullptr;
-    std::vector<Control*> m_redirectedHere; // the controls whose focus comes here; told when this one goes
     float m_left = 0;
     float m_top = 0;
     float m_width = 0;
@@ -131,7 +129,11 @@ private:
     bool m_takesFocus;
     bool m_onDemand;
     int m_tabPosition = -1;
-    quint64 m_frontStamp = 0; // later stamps stand in front of earlier ones
+    Form& m_form;
+    Control* m_container;
+    Control* m_focusRedirect = nullptr;
+    std::vector<Control*> m_redirectedHere; // the controls whose focus comes here; told when this one goes
+    quint64 m_frontStamp = 0;               // later stamps stand in front of earlier ones
     std::size_t m_containerSlot = 0;
     QString m_tag;
     QString m_toolTip;

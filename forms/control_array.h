@@ -6,6 +6,7 @@
 #include <QtGlobal>
 
 #include <memory>
+#include <memory_resource>
 #include <vector>
 
 namespace nirb::forms {
@@ -13,9 +14,15 @@ namespace nirb::forms {
 // Controls that repeat, indexed from 0. Member 0 is there for the array's whole life; further members are
 // made, one at a time, at the index equal to the count, each like member 0 and hidden, and are removed
 // only all together.
+//
+// Because they only ever leave together, members 1 and up live side by side in blocks of the array's own
+// instead of one heap allocation each: a unit of tens of thousands of rows is then made, laid out and
+// removed by walking memory in order, and its removal gives back a few large blocks.
 template <class T> class ControlArray {
 public:
-    explicit ControlArray(std::unique_ptr<T> first) { m_members.push_back(std::move(first)); }
+    explicit ControlArray(std::unique_ptr<T> first) : m_first(std::move(first)) {
+        m_members.push_back(m_first.get());
+    }
     ~ControlArray() { removeAllButFirst(); }
     Q_DISABLE_COPY_MOVE(ControlArray)
 
@@ -24,7 +31,9 @@ public:
 
     // Makes the next member, at index count(), and returns it.
     T& create() {
-        m_members.push_back(T::createLike(*m_members.front()));
+        // The slot first, so that a member once made always has its place in the array.
+        m_members.push_back(nullptr);
+        m_members.back() = T::createLike(*m_first, m_storage.allocate(sizeof(T), alignof(T)));
         return *m_members.back();
     }
 
@@ -33,18 +42,18 @@ public:
         if (m_members.size() < 2)
             return;
         // They leave the tab order together, in one pass, however many they are.
-        std::vector<Control*> leaving;
-        leaving.reserve(m_members.size() - 1);
+        const std::vector<Control*> leaving(m_members.begin() + 1, m_members.end());
+        m_first->form().tabOrder().removeAll(leaving);
         for (std::size_t i = 1; i < m_members.size(); ++i)
-            leaving.push_back(m_members[i].get());
-        m_members.front()->form().tabOrder().removeAll(leaving);
-        for (std::size_t i = 1; i < m_members.size(); ++i)
-            m_members[i].reset();
+            m_members[i]->~T();
         m_members.resize(1);
+        m_storage.release();
     }
 
 private:
-    std::vector<std::unique_ptr<T>> m_members;
+    std::unique_ptr<T> m_first;
+    std::vector<T*> m_members;
+    std::pmr::monotonic_buffer_resource m_storage{64 * sizeof(T)};
 };
 
 } // namespace nirb::forms

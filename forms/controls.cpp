@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <new>
 
 namespace nirb::forms {
 
@@ -138,9 +139,9 @@ Label::Label(Form& form, Control* container, const QString& caption, const Label
     attachWidget();
 }
 
-std::unique_ptr<Label> Label::createLike(const Label& model) {
+Label* Label::createLike(const Label& model, void* storage) {
     // The creating procedure sets the caption; measuring the model's first would be wasted.
-    std::unique_ptr<Label> label(new Label(model.form(), model.container(), QString(), &model));
+    auto* label = ::new (storage) Label(model.form(), model.container(), QString(), &model);
     label->move(model.left(), model.top());
     label->setVisible(false);
     return label;
@@ -206,7 +207,7 @@ void Label::setOnClick(std::function<void()> onClick) {
     }
 }
 
-float Label::captionWidth(const QString& caption) const {
+float Label::captionWidth(QStringView caption) const {
     return pixelsToTwips(m_metrics->width(caption));
 }
 
@@ -221,8 +222,8 @@ TextBox::TextBox(Form& form, Control* container, const QString& text)
     attachWidget();
 }
 
-std::unique_ptr<TextBox> TextBox::createLike(const TextBox& model) {
-    std::unique_ptr<TextBox> box(new TextBox(model.form(), model.container(), QString()));
+TextBox* TextBox::createLike(const TextBox& model, void* storage) {
+    auto* box = ::new (storage) TextBox(model.form(), model.container(), QString());
     box->move(model.left(), model.top(), model.width(), model.height());
     box->setVisible(false);
     return box;
@@ -289,8 +290,8 @@ ComboBox::ComboBox(Form& form, Control* container, const QString& text)
     attachWidget();
 }
 
-std::unique_ptr<ComboBox> ComboBox::createLike(const ComboBox& model) {
-    std::unique_ptr<ComboBox> box(new ComboBox(model.form(), model.container(), QString()));
+ComboBox* ComboBox::createLike(const ComboBox& model, void* storage) {
+    auto* box = ::new (storage) ComboBox(model.form(), model.container(), QString());
     box->move(model.left(), model.top(), model.width(), model.height());
     box->setVisible(false);
     return box;
@@ -493,7 +494,11 @@ void PictureBox::scheduleUpdate() {
     if (m_updatePending || currentWidget() == nullptr)
         return;
     m_updatePending = true;
-    QTimer::singleShot(0, currentWidget(), [this] { updateOnDemandChildren(); });
+    // An update that happens before this one runs (the box shown again) leaves it nothing to do.
+    QTimer::singleShot(0, currentWidget(), [this] {
+        if (m_updatePending)
+            updateOnDemandChildren();
+    });
 }
 
 QWidget* PictureBox::takePooledWidget(const Control& child) {

@@ -23,7 +23,8 @@ namespace nirb::forms {
 class Label : public Control {
 public:
     Label(Form& form, Control* container, const QString& caption);
-    static std::unique_ptr<Label> createLike(const Label& model);
+    // A new member of a control array, made like model (hidden, at its place) in storage of sizeof(Label).
+    static Label* createLike(const Label& model, void* storage);
 
     const QString& caption() const { return m_caption; }
     void setCaption(const QString& caption);
@@ -31,7 +32,7 @@ public:
     void setColour(const QColor& colour);
     void setAlignRight(bool right);
     // The width in twips that caption would give this label.
-    float captionWidth(const QString& caption) const;
+    float captionWidth(QStringView caption) const;
     // A label that acts as a link: a pointing hand over it, and onClick runs on a click.
     void setOnClick(std::function<void()> onClick);
 
@@ -55,7 +56,8 @@ private:
 class TextBox : public Control {
 public:
     TextBox(Form& form, Control* container, const QString& text);
-    static std::unique_ptr<TextBox> createLike(const TextBox& model);
+    // A new member of a control array, made like model (hidden, at its place) in storage of sizeof(TextBox).
+    static TextBox* createLike(const TextBox& model, void* storage);
 
     QString text() const;
     void setText(const QString& text);
@@ -91,7 +93,8 @@ private:
 class ComboBox : public Control {
 public:
     ComboBox(Form& form, Control* container, const QString& text);
-    static std::unique_ptr<ComboBox> createLike(const ComboBox& model);
+    // A new member of a control array, made like model (hidden, at its place) in storage of sizeof(ComboBox).
+    static ComboBox* createLike(const ComboBox& model, void* storage);
 
     QString text() const;
     void setText(const QString& text);

@@ -29,11 +29,24 @@ void TabOrder::remove(Control* control) {
 void TabOrder::removeAll(const std::vector<Control*>& controls) {
     if (controls.empty())
         return;
-    const std::unordered_set<const Control*> leaving(controls.begin(), controls.end());
-    std::erase_if(m_controls, [&leaving](const Control* control) { return leaving.count(control) != 0; });
-    for (Control* control : controls)
+    // Each control knows its place, so the leaving ones are marked by place and the rest close up in order.
+    std::vector<char> leaving(m_controls.size(), 0);
+    std::size_t first = m_controls.size();
+    for (Control* control : controls) {
+        const int position = control->m_tabPosition;
+        if (position >= 0 && position < count() && m_controls[std::size_t(position)] == control) {
+            leaving[std::size_t(position)] = 1;
+            first = std::min(first, std::size_t(position));
+        }
         control->m_tabPosition = -1;
-    renumber(0, m_controls.size());
+    }
+    std::size_t kept = first;
+    for (std::size_t i = first; i < m_controls.size(); ++i) {
+        if (leaving[i] == 0)
+            m_controls[kept++] = m_controls[i];
+    }
+    m_controls.resize(kept);
+    renumber(first, m_controls.size());
 }
 
 int TabOrder::indexOf(const Control* control) const {

@@ -172,6 +172,7 @@ TEST(Catalog, LookupFindsTheFirstExactMatchAndOtherwiseLeavesTheIndexAlone) {
         std::int32_t index = 42;
         EXPECT_EQ(LookupField(catalog, c.name, index), c.tip);
         EXPECT_EQ(index, c.index);
+        EXPECT_EQ(FindField(catalog, c.name), c.index == 42 ? -1 : c.index);
     }
 }
 
@@ -188,6 +189,7 @@ TEST(Catalog, LookupFindsNothingUntilTheCatalogIsLoaded) {
     std::int32_t index = 7;
     EXPECT_EQ(LookupField(catalog, u"Name", index), u"");
     EXPECT_EQ(index, 7);
+    EXPECT_EQ(FindField(catalog, u"Name"), -1);
 
     Catalog neverRead;
     EXPECT_EQ(LookupField(neverRead, u"", index), u"");

@@ -58,6 +58,9 @@ TEST(FieldLayout, ChoiceRowsFollowTheUpperCasedCaption) {
         {"selfdestructas", &selfDestructs},
         {"SelfDestruct", nullptr},
         {"Name", nullptr},
+        // Names that are not plain ASCII are put in upper case as they stand.
+        {QStringLiteral("Weapon\u00e9"), &weapons},
+        {QStringLiteral("W\u00e9apon1"), nullptr},
     };
     QStringList lines;
     for (std::size_t k = 0; k < std::size(cases); ++k)

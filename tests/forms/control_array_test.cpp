@@ -1,0 +1,81 @@
+#include "forms/control_array.h"
+#include "forms/controls.h"
+#include "forms/form.h"
+
+#include <gtest/gtest.h>
+
+using namespace nirb::forms;
+
+namespace {
+
+// Edit boxes in a canvas between two buttons, the way a window holds its rows between other controls.
+class ArrayWindow : public Form {
+public:
+    Button before{*this, nullptr, QStringLiteral("Before")};
+    PictureBox canvas{*this, nullptr};
+    ControlArray<TextBox> boxes{std::make_unique<TextBox>(*this, &canvas, QStringLiteral("first"))};
+    Button after{*this, nullptr, QStringLiteral("After")};
+
+    void fill(int count, const QString& prefix) {
+        for (int k = 1; k < count; ++k) {
+            TextBox& box = boxes.create();
+            box.setText(prefix + QString::number(k));
+            box.setTag(QString::number(k) + QLatin1Char(','));
+        }
+    }
+};
+
+TEST(ControlArray, MembersAreMadeLikeTheFirstAndJoinTheTabOrderAtTheEnd) {
+    ArrayWindow window;
+    window.boxes(0).move(100, 200, 3000, 285);
+    window.boxes(0).setVisible(true);
+    window.fill(4, QStringLiteral("v"));
+
+    ASSERT_EQ(window.boxes.count(), 4);
+    EXPECT_EQ(window.boxes(0).text(), "first");
+    for (int k = 1; k < 4; ++k) {
+        const TextBox& box = window.boxes(k);
+        EXPECT_EQ(box.text(), QStringLiteral("v%1").arg(k));
+        EXPECT_EQ(box.tag(), QStringLiteral("%1,").arg(k));
+        EXPECT_EQ(box.left(), 100);
+        EXPECT_EQ(box.top(), 200);
+        EXPECT_EQ(box.width(), 3000);
+        EXPECT_FALSE(box.visible()) << "members are made hidden";
+        EXPECT_EQ(box.tabIndex(), 2 + k);
+    }
+    EXPECT_EQ(window.before.tabIndex(), 0);
+    EXPECT_EQ(window.boxes(0).tabIndex(), 1);
+    EXPECT_EQ(window.after.tabIndex(), 2);
+}
+
+TEST(ControlArray, RemovedMembersLeaveTheTabOrderAndNewOnesStartAfresh) {
+    ArrayWindow window;
+    // Members placed between the others, as rows are, must leave the rest in their order, numbered
+    // without gaps.
+    window.fill(2000, QStringLiteral("old"));
+    for (int k = 0; k < window.boxes.count(); ++k)
+        window.boxes(k).setTabIndex(k + 1);
+    EXPECT_EQ(window.after.tabIndex(), 2000 + 1);
+
+    for (int round = 0; round < 3; ++round) {
+        window.boxes.removeAllButFirst();
+        ASSERT_EQ(window.boxes.count(), 1);
+        EXPECT_EQ(window.tabOrder().count(), 3);
+        EXPECT_EQ(window.before.tabIndex(), 0);
+        EXPECT_EQ(window.boxes(0).tabIndex(), 1);
+        EXPECT_EQ(window.after.tabIndex(), 2);
+        EXPECT_EQ(window.boxes(0).text(), "first") << "member 0 stays as it is";
+
+        window.fill(300, QStringLiteral("new"));
+        ASSERT_EQ(window.boxes.count(), 300);
+        for (int k = 1; k < 300; ++k) {
+            ASSERT_EQ(window.boxes(k).text(), QStringLiteral("new%1").arg(k));
+            ASSERT_EQ(window.boxes(k).tabIndex(), 2 + k);
+        }
+    }
+    window.boxes.removeAllButFirst();
+    window.boxes.removeAllButFirst(); // nothing left to remove
+    EXPECT_EQ(window.tabOrder().count(), 3);
+}
+
+} // namespace
