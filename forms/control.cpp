@@ -95,7 +95,9 @@ void Control::release(bool keepState) {
     widget->setProperty(kControlProperty, QVariant());
     if (m_onDemand) {
         widget->hide();
-        static_cast<PictureBox*>(m_container)->returnPooledWidget(*this, widget);
+        auto* box = static_cast<PictureBox*>(m_container);
+        box->syncOnDemand(*this);
+        box->returnPooledWidget(*this, widget);
     } else {
         delete widget;
     }
@@ -154,7 +156,7 @@ void Control::applyGeometry() {
         m_widget->setGeometry(x, y, w, h);
     }
     if (m_onDemand)
-        static_cast<PictureBox*>(m_container)->onDemandChildChanged();
+        static_cast<PictureBox*>(m_container)->onDemandChildChanged(*this);
     geometryChanged();
 }
 
@@ -163,7 +165,7 @@ void Control::setVisible(bool visible) {
     if (m_widget != nullptr)
         applyVisibility(visible);
     if (m_onDemand)
-        static_cast<PictureBox*>(m_container)->onDemandChildChanged();
+        static_cast<PictureBox*>(m_container)->onDemandChildChanged(*this);
 }
 
 void Control::applyVisibility(bool visible) {

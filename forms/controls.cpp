@@ -388,11 +388,12 @@ PictureBox::PictureBox(Form& form, Control* container, bool takesFocus)
 
 PictureBox::~PictureBox() {
     // Members that outlive the box keep their state without widgets and stop asking the box for any.
-    for (Control* child : m_onDemand) {
-        child->release();
-        child->m_onDemand = false;
-    }
+    const std::vector<OnDemandEntry> members = std::move(m_onDemand);
     m_onDemand.clear();
+    for (const OnDemandEntry& entry : members) {
+        entry.child->release();
+        entry.child->m_onDemand = false;
+    }
 }
 
 QWidget* PictureBox::makeWidget(QWidget* parent) const {
@@ -473,19 +474,36 @@ void PictureBox::geometryChanged() {
 
 void PictureBox::adoptOnDemand(Control* child) {
     child->m_containerSlot = m_onDemand.size();
-    m_onDemand.push_back(child);
+    m_onDemand.push_back(entryFor(*child));
 }
 
 void PictureBox::forgetOnDemand(Control* child) {
     const std::size_t slot = child->m_containerSlot;
-    if (slot >= m_onDemand.size() || m_onDemand[slot] != child)
+    if (slot >= m_onDemand.size() || m_onDemand[slot].child != child)
         return;
     m_onDemand[slot] = m_onDemand.back();
-    m_onDemand[slot]->m_containerSlot = slot;
+    m_onDemand[slot].child->m_containerSlot = slot;
     m_onDemand.pop_back();
 }
 
-void PictureBox::onDemandChildChanged() {
+PictureBox::OnDemandEntry PictureBox::entryFor(Control& child) {
+    return {&child,
+            child.m_left,
+            child.m_top,
+            child.m_width,
+            child.m_height,
+            child.m_visible,
+            child.m_widget != nullptr};
+}
+
+void PictureBox::syncOnDemand(const Control& child) {
+    const std::size_t slot = child.m_containerSlot;
+    if (slot < m_onDemand.size() && m_onDemand[slot].child == &child)
+        m_onDemand[slot] = entryFor(*m_onDemand[slot].child);
+}
+
+void PictureBox::onDemandChildChanged(const Control& child) {
+    syncOnDemand(child);
     if (!m_updatePending && !m_frozen && currentWidget() != nullptr && currentWidget()->isVisible())
         scheduleUpdate();
 }
@@ -534,31 +552,37 @@ void PictureBox::updateOnDemandChildren() {
 
     const QWidget* focus = QApplication::focusWidget();
     bool realized = false;
-    // Giving or taking widgets leaves the list of members as it is.
-    for (Control* child : m_onDemand) {
-        const int top = twipsToPixels(child->m_top);
-        const int bottom = twipsToPixels(double(child->m_top) + child->m_height);
-        const int left = twipsToPixels(child->m_left);
-        const int right = twipsToPixels(double(child->m_left) + child->m_width);
-        const bool seen = child->m_visible && bottom >= view.top() && top <= view.bottom() &&
+    // Entries may change while widgets are given or taken, but none comes or goes.
+    for (std::size_t slot = 0; slot < m_onDemand.size(); ++slot) {
+        const OnDemandEntry& entry = m_onDemand[slot];
+        const int top = twipsToPixels(entry.top);
+        const int bottom = twipsToPixels(double(entry.top) + entry.height);
+        const int left = twipsToPixels(entry.left);
+        const int right = twipsToPixels(double(entry.left) + entry.width);
+        const bool seen = entry.visible && bottom >= view.top() && top <= view.bottom() &&
                           right >= view.left() && left <= view.right();
-        if (seen && child->m_widget == nullptr) {
+        if (seen == entry.hasWidget)
+            continue;
+        Control* child = entry.child;
+        if (seen) {
             child->realize();
             realized = true;
-        } else if (!seen && child->m_widget != nullptr) {
+        } else {
             const bool hasFocus =
                 focus != nullptr && (focus == child->m_widget || child->m_widget->isAncestorOf(focus));
             if (!hasFocus)
                 child->release();
         }
     }
+    // Giving widgets asked for another look; this one has just been taken.
+    m_updatePending = false;
     if (realized)
         restack();
 }
 
 int PictureBox::onDemandWidgetCount() const {
     return int(std::count_if(m_onDemand.begin(), m_onDemand.end(),
-                             [](const Control* child) { return child->m_widget != nullptr; }));
+                             [](const OnDemandEntry& entry) { return entry.hasWidget; }));
 }
 
 void PictureBox::restack() {

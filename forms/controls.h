@@ -154,7 +154,10 @@ private:
     friend class Control;
     void adoptOnDemand(Control* child);
     void forgetOnDemand(Control* child);
-    void onDemandChildChanged();
+    // The child's geometry or visibility changed: its entry follows, and an update is scheduled.
+    void onDemandChildChanged(const Control& child);
+    // The child's entry follows what the child now is (its widget given or taken).
+    void syncOnDemand(const Control& child);
     QWidget* takePooledWidget(const Control& child);
     void returnPooledWidget(const Control& child, QWidget* widget);
     void scheduleUpdate();
@@ -165,7 +168,20 @@ private:
     std::function<void(int)> m_onWheel;
     bool m_frozen = false;
     bool m_updatePending = false;
-    std::vector<Control*> m_onDemand;
+    // What the look for members in view needs of each, kept here side by side rather than read from the
+    // members themselves: a unit of tens of thousands of rows is looked through whenever the view changes,
+    // and this way that walks a small array in order instead of every member's memory.
+    struct OnDemandEntry {
+        Control* child;
+        float left;
+        float top;
+        float width;
+        float height;
+        bool visible;
+        bool hasWidget;
+    };
+    static OnDemandEntry entryFor(Control& child);
+    std::vector<OnDemandEntry> m_onDemand;
     std::unordered_map<std::type_index, std::vector<QWidget*>> m_pool;
     QObject* m_parentWatcher = nullptr;
 };
