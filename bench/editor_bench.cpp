@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <memory>
 #include <vector>
 
 #include <benchmark/benchmark.h>
@@ -17,7 +18,8 @@ using nirb::bench::EditorFixture;
 // machine busy for a moment) then moves nothing, which a mean over a handful of passes would.
 class PassTimes {
 public:
-    explicit PassTimes(benchmark::State& state) : m_state(state) {}
+    explicit PassTimes(benchmark::State& state, QString counter = QStringLiteral("median_ms"))
+        : m_state(state), m_counter(std::move(counter)) {}
     ~PassTimes() {
         if (m_times.empty())
             return;
@@ -25,7 +27,7 @@ public:
         const std::size_t middle = m_times.size() / 2;
         const double median =
             m_times.size() % 2 == 1 ? m_times[middle] : (m_times[middle - 1] + m_times[middle]) / 2;
-        m_state.counters["median_ms"] = median;
+        m_state.counters[m_counter.toStdString()] = median;
     }
     template <class Work> void time(Work&& work) {
         const auto start = std::chrono::steady_clock::now();
@@ -36,6 +38,7 @@ public:
 
 private:
     benchmark::State& m_state;
+    QString m_counter;
     std::vector<double> m_times;
 };
 
@@ -53,26 +56,35 @@ void BM_TypicalUnitWarmOpen(benchmark::State& state) {
 }
 BENCHMARK(BM_TypicalUnitWarmOpen)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(401);
 
-// The largest units: 1 row in 20 a choice row. Each open replaces a unit of the same size, as the first,
-// untimed one replaces whatever the benchmark before left; smaller units get more passes, as each is
-// quicker and its figure is the one the cost of a further row is taken from.
+// The largest units: 1 row in 20 a choice row. The sizes take turns, round after round (in rising order
+// and then falling), so that a machine that gets busier or quieter while the benchmark runs moves every
+// size alike, and the cost of a further row, taken between sizes, stays a property of the editor. Each
+// timed open replaces a unit of the same size, opened just before and not timed.
+constexpr int kUnitSizes[] = {1000, 4000, 16000, 32766};
+
 void BM_LargeUnitOpen(benchmark::State& state) {
     EditorFixture& editor = EditorFixture::instance();
-    const int rows = static_cast<int>(state.range(0));
-    const QString path = editor.writeUnit(QStringLiteral("large%1.fbi").arg(rows), rows, 20);
-    editor.open(path);
-    {
-        PassTimes times(state);
-        for (auto _ : state)
-            times.time([&] { editor.open(path); });
+    std::vector<QString> paths;
+    std::vector<std::unique_ptr<PassTimes>> times;
+    for (const int rows : kUnitSizes) {
+        paths.push_back(editor.writeUnit(QStringLiteral("large%1.fbi").arg(rows), rows, 20));
+        times.push_back(std::make_unique<PassTimes>(state, QStringLiteral("median_ms_%1").arg(rows)));
     }
-    state.counters["rows"] = rows;
+    bool rising = true;
+    for (auto _ : state) {
+        for (std::size_t turn = 0; turn < paths.size(); ++turn) {
+            const std::size_t k = rising ? turn : paths.size() - 1 - turn;
+            state.PauseTiming();
+            editor.open(paths[k]);
+            state.ResumeTiming();
+            times[k]->time([&] { editor.open(paths[k]); });
+        }
+        rising = !rising;
+    }
+    times.clear(); // the medians go to the counters
     state.counters["peak_MB"] = nirb::bench::peakResidentMegabytes();
 }
-BENCHMARK(BM_LargeUnitOpen)->Arg(1000)->Iterations(61)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_LargeUnitOpen)->Arg(4000)->Iterations(31)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_LargeUnitOpen)->Arg(16000)->Iterations(15)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_LargeUnitOpen)->Arg(32766)->Iterations(15)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LargeUnitOpen)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(21);
 
 void BM_ReplaceLargestByNewLand(benchmark::State& state) {
     EditorFixture& editor = EditorFixture::instance();

@@ -37,8 +37,10 @@ Control::Control(Form& form, Control* container, bool takesFocus, bool onDemand)
 
 Control::~Control() {
     setFocusRedirect(nullptr);
-    for (Control* source : m_redirectedHere)
-        source->m_focusRedirect = nullptr;
+    if (m_links != nullptr) {
+        for (Control* source : m_links->redirectedHere)
+            source->m_focusRedirect = nullptr;
+    }
     if (m_takesFocus)
         m_form.tabOrder().remove(this);
     if (m_onDemand)
@@ -87,9 +89,11 @@ void Control::release(bool keepState) {
         return;
     if (keepState)
         unbindWidget(m_widget);
-    for (const QMetaObject::Connection& connection : m_connections)
-        QObject::disconnect(connection);
-    m_connections.clear();
+    if (m_links != nullptr) {
+        for (const QMetaObject::Connection& connection : m_links->connections)
+            QObject::disconnect(connection);
+        m_links->connections.clear();
+    }
     QWidget* widget = m_widget;
     m_widget = nullptr;
     widget->setProperty(kControlProperty, QVariant());
@@ -198,10 +202,16 @@ void Control::setFocusRedirect(Control* other) {
     if (other == m_focusRedirect)
         return;
     if (m_focusRedirect != nullptr)
-        std::erase(m_focusRedirect->m_redirectedHere, this);
+        std::erase(m_focusRedirect->links().redirectedHere, this);
     m_focusRedirect = other;
     if (other != nullptr)
-        other->m_redirectedHere.push_back(this);
+        other->links().redirectedHere.push_back(this);
+}
+
+Control::Links& Control::links() {
+    if (m_links == nullptr)
+        m_links = std::make_unique<Links>();
+    return *m_links;
 }
 
 void Control::setFocus(Qt::FocusReason reason) {

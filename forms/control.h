@@ -6,6 +6,8 @@
 #include <QMetaObject>
 
 #include <cstddef>
+#include <cstdint>
+#include <memory>
 #include <vector>
 
 class QWidget;
@@ -95,7 +97,7 @@ protected:
 
     // Keeps a connection made in bindWidget; it is cut when the widget leaves the control.
     void keepConnection(QMetaObject::Connection connection) {
-        m_connections.push_back(std::move(connection));
+        links().connections.push_back(std::move(connection));
     }
     // Called whenever the control moved or was resized.
     virtual void geometryChanged() {}
@@ -129,15 +131,22 @@ private:
     bool m_takesFocus;
     bool m_onDemand;
     int m_tabPosition = -1;
+    std::uint32_t m_containerSlot = 0;
     Form& m_form;
     Control* m_container;
     Control* m_focusRedirect = nullptr;
-    std::vector<Control*> m_redirectedHere; // the controls whose focus comes here; told when this one goes
-    quint64 m_frontStamp = 0;               // later stamps stand in front of earlier ones
-    std::size_t m_containerSlot = 0;
+
+    // What only some controls need at some time, made when first needed: the rows of a large unit are
+    // tens of thousands of controls, nearly all without a widget and without a focus redirection.
+    struct Links {
+        std::vector<Control*> redirectedHere; // the controls whose focus comes here; told when this one goes
+        std::vector<QMetaObject::Connection> connections; // cut when the widget leaves the control
+    };
+    Links& links();
+    std::unique_ptr<Links> m_links;
+    quint64 m_frontStamp = 0; // later stamps stand in front of earlier ones
     QString m_tag;
     QString m_toolTip;
-    std::vector<QMetaObject::Connection> m_connections;
 };
 
 } // namespace nirb::forms

@@ -5,8 +5,9 @@
 
 #include <QtGlobal>
 
+#include "forms/member_storage.h"
+
 #include <memory>
-#include <memory_resource>
 #include <vector>
 
 namespace nirb::forms {
@@ -17,7 +18,7 @@ namespace nirb::forms {
 //
 // Because they only ever leave together, members 1 and up live side by side in blocks of the array's own
 // instead of one heap allocation each: a unit of tens of thousands of rows is then made, laid out and
-// removed by walking memory in order, and its removal gives back a few large blocks.
+// removed by walking memory in order, and the next unit's members take the same blocks.
 template <class T> class ControlArray {
 public:
     explicit ControlArray(std::unique_ptr<T> first) : m_first(std::move(first)) {
@@ -47,13 +48,13 @@ public:
         for (std::size_t i = 1; i < m_members.size(); ++i)
             m_members[i]->~T();
         m_members.resize(1);
-        m_storage.release();
+        m_storage.rewind();
     }
 
 private:
     std::unique_ptr<T> m_first;
     std::vector<T*> m_members;
-    std::pmr::monotonic_buffer_resource m_storage{64 * sizeof(T)};
+    MemberStorage m_storage{64 * sizeof(T)};
 };
 
 } // namespace nirb::forms

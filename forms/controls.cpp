@@ -157,12 +157,18 @@ void Label::bindWidget(QWidget* widget) {
     auto* label = static_cast<QLabel*>(widget);
     label->setFont(m_metrics->font());
     label->setText(m_caption);
-    label->setAlignment(m_alignRight ? Qt::AlignRight : Qt::AlignLeft);
+    label->setAlignment(m_look != nullptr && m_look->alignRight ? Qt::AlignRight : Qt::AlignLeft);
     applyColour();
-    if (m_onClick) {
+    if (m_look != nullptr && m_look->onClick) {
         label->setCursor(Qt::PointingHandCursor);
-        label->installEventFilter(new ClickFilter(label, m_onClick));
+        label->installEventFilter(new ClickFilter(label, m_look->onClick));
     }
+}
+
+Label::Look& Label::look() {
+    if (m_look == nullptr)
+        m_look = std::make_unique<Look>();
+    return *m_look;
 }
 
 void Label::setCaption(const QString& caption) {
@@ -180,30 +186,30 @@ void Label::setFont(const QFont& font) {
 }
 
 void Label::setColour(const QColor& colour) {
-    m_colour = colour;
+    look().colour = colour;
     applyColour();
 }
 
 void Label::applyColour() {
     QWidget* label = currentWidget();
-    if (label == nullptr || !m_colour.isValid())
+    if (label == nullptr || m_look == nullptr || !m_look->colour.isValid())
         return;
     QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, m_colour);
+    palette.setColor(QPalette::WindowText, m_look->colour);
     label->setPalette(palette);
 }
 
 void Label::setAlignRight(bool right) {
-    m_alignRight = right;
+    look().alignRight = right;
     if (QWidget* label = currentWidget())
         static_cast<QLabel*>(label)->setAlignment(right ? Qt::AlignRight : Qt::AlignLeft);
 }
 
 void Label::setOnClick(std::function<void()> onClick) {
-    m_onClick = std::move(onClick);
+    look().onClick = std::move(onClick);
     if (QWidget* label = currentWidget()) {
         label->setCursor(Qt::PointingHandCursor);
-        label->installEventFilter(new ClickFilter(label, m_onClick));
+        label->installEventFilter(new ClickFilter(label, m_look->onClick));
     }
 }
 
@@ -473,7 +479,7 @@ void PictureBox::geometryChanged() {
 }
 
 void PictureBox::adoptOnDemand(Control* child) {
-    child->m_containerSlot = m_onDemand.size();
+    child->m_containerSlot = static_cast<std::uint32_t>(m_onDemand.size());
     m_onDemand.push_back(entryFor(*child));
 }
 
@@ -482,7 +488,7 @@ void PictureBox::forgetOnDemand(Control* child) {
     if (slot >= m_onDemand.size() || m_onDemand[slot].child != child)
         return;
     m_onDemand[slot] = m_onDemand.back();
-    m_onDemand[slot].child->m_containerSlot = slot;
+    m_onDemand[slot].child->m_containerSlot = static_cast<std::uint32_t>(slot);
     m_onDemand.pop_back();
 }
 

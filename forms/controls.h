@@ -45,11 +45,18 @@ private:
     void sizeToCaption();
     void applyColour();
 
+    // What few labels have (the About box's links and coloured captions), kept apart so that the labels
+    // of tens of thousands of rows do not each carry it.
+    struct Look {
+        QColor colour;
+        bool alignRight = false;
+        std::function<void()> onClick;
+    };
+    Look& look();
+
     QString m_caption;
     std::shared_ptr<const CaptionMetrics> m_metrics; // shared by the labels of one font
-    QColor m_colour;
-    bool m_alignRight = false;
-    std::function<void()> m_onClick;
+    std::unique_ptr<Look> m_look;
 };
 
 // A single-line edit box.

@@ -1,8 +1,12 @@
 #include "forms/control_array.h"
 #include "forms/controls.h"
 #include "forms/form.h"
+#include "forms/member_storage.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdint>
+#include <set>
 
 using namespace nirb::forms;
 
@@ -76,6 +80,40 @@ TEST(ControlArray, RemovedMembersLeaveTheTabOrderAndNewOnesStartAfresh) {
     window.boxes.removeAllButFirst();
     window.boxes.removeAllButFirst(); // nothing left to remove
     EXPECT_EQ(window.tabOrder().count(), 3);
+}
+
+TEST(MemberStorage, HandsOutAlignedRoomThatNeverOverlapsAndTakesTheSameBlocksAfterARewind) {
+    MemberStorage storage(256);
+    struct Piece {
+        std::uintptr_t start;
+        std::size_t size;
+    };
+    const auto fill = [&storage] {
+        std::vector<Piece> pieces;
+        for (int k = 0; k < 500; ++k) {
+            const std::size_t size = 24 + std::size_t(k % 7) * 40; // some larger than the first block
+            const std::size_t alignment = k % 3 == 0 ? 16 : 8;
+            const auto start = reinterpret_cast<std::uintptr_t>(storage.allocate(size, alignment));
+            EXPECT_EQ(start % alignment, 0u) << "piece " << k;
+            pieces.push_back({start, size});
+        }
+        return pieces;
+    };
+    const std::vector<Piece> first = fill();
+    std::set<std::pair<std::uintptr_t, std::uintptr_t>> spans;
+    for (const Piece& piece : first)
+        spans.insert({piece.start, piece.start + piece.size});
+    for (auto span = spans.begin(); std::next(span) != spans.end(); ++span)
+        ASSERT_LE(span->second, std::next(span)->first) << "two pieces overlap";
+
+    const std::size_t capacity = storage.capacity();
+    EXPECT_LT(capacity, 4 * (500 * (24 + 6 * 40))) << "blocks grow by doubling, not one per piece";
+    storage.rewind();
+    const std::vector<Piece> second = fill();
+    EXPECT_EQ(storage.capacity(), capacity) << "the same amount again needs no new block";
+    ASSERT_EQ(second.size(), first.size());
+    for (std::size_t k = 0; k < first.size(); ++k)
+        EXPECT_EQ(second[k].start, first[k].start) << "piece " << k;
 }
 
 } // namespace

@@ -1,0 +1,44 @@
+#include "forms/member_storage.h"
+
+#include <algorithm>
+
+namespace nirb::forms {
+
+void* MemberStorage::allocate(std::size_t size, std::size_t alignment) {
+    Q_ASSERT(alignment <= alignof(std::max_align_t));
+    for (;;) {
+        if (m_current < m_blocks.size()) {
+            Block& block = m_blocks[m_current];
+            const std::size_t start = (m_used + alignment - 1) / alignment * alignment;
+            if (start + size <= block.size) {
+                m_used = start + size;
+                return block.bytes.get() + start;
+            }
+            if (m_current + 1 < m_blocks.size()) {
+                ++m_current;
+                m_used = 0;
+                continue;
+            }
+        }
+        // Each new block is twice the last one, so that a large array needs few of them.
+        const std::size_t blockSize = std::max(m_nextBlockSize, size);
+        m_blocks.push_back({std::make_unique_for_overwrite<std::byte[]>(blockSize), blockSize});
+        m_nextBlockSize = blockSize * 2;
+        m_current = m_blocks.size() - 1;
+        m_used = 0;
+    }
+}
+
+void MemberStorage::rewind() {
+    m_current = 0;
+    m_used = 0;
+}
+
+std::size_t MemberStorage::capacity() const {
+    std::size_t total = 0;
+    for (const Block& block : m_blocks)
+        total += block.size;
+    return total;
+}
+
+} // namespace nirb::forms
