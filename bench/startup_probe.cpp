@@ -1,5 +1,6 @@
 // The program's real start-up, as main() does it, up to the main window shown with its catalog read and no
 // event left to handle; the splash window is accepted from inside, as a user would click OK at once.
+#include "ready_mark.h"
 #include "shell/frm_main.h"
 #include "shell/frm_splash.h"
 #include "shell/program.h"
@@ -20,6 +21,8 @@ int main(int argc, char** argv) {
         QTimer::singleShot(0, &app, [&app] {
             auto* window = dynamic_cast<nirb::shell::frmMain*>(nirb::forms::Form::loadedForms().front());
             const bool ready = window != nullptr && window->isVisible() && window->catalog.CatalogLoaded;
+            if (ready)
+                nirb::bench::reportReady();
             app.exit(ready ? 0 : 1);
         });
     });
