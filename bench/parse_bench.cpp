@@ -1,6 +1,7 @@
 #include "bench_inputs.h"
 #include "core/catalog.h"
 #include "core/unit_file.h"
+#include "pass_times.h"
 
 #include <benchmark/benchmark.h>
 
@@ -25,8 +26,12 @@ void BM_ParseUnitFile(benchmark::State& state) {
     keepFreedMemory();
     const QByteArray input = nirb::bench::makeLargeUnitText(kInputSize);
     const std::string_view bytes(input.constData(), std::size_t(input.size()));
+    nirb::bench::PassTimes times(state);
     for (auto _ : state) {
-        auto content = std::make_unique<nirb::core::UnitFileContent>(nirb::core::readUnitBytes(bytes));
+        std::unique_ptr<nirb::core::UnitFileContent> content;
+        times.time([&] {
+            content = std::make_unique<nirb::core::UnitFileContent>(nirb::core::readUnitBytes(bytes));
+        });
         benchmark::DoNotOptimize(content->rows.data());
         // Only the reading is measured; the rows go to the window and live on there.
         state.PauseTiming();
@@ -35,15 +40,16 @@ void BM_ParseUnitFile(benchmark::State& state) {
     }
     state.SetBytesProcessed(state.iterations() * input.size());
 }
-BENCHMARK(BM_ParseUnitFile)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_ParseUnitFile)->Unit(benchmark::kMillisecond)->Iterations(41);
 
 void BM_ParseCatalog(benchmark::State& state) {
     keepFreedMemory();
     const QByteArray input = nirb::bench::makeLargeCatalogText(kInputSize);
     const std::string_view bytes(input.constData(), std::size_t(input.size()));
+    nirb::bench::PassTimes times(state);
     for (auto _ : state) {
         auto catalog = std::make_unique<nirb::core::Catalog>();
-        nirb::core::parseCatalogBytes(bytes, *catalog);
+        times.time([&] { nirb::core::parseCatalogBytes(bytes, *catalog); });
         benchmark::DoNotOptimize(catalog->FieldNames.data());
         // Only the parsing is measured; the program keeps its one catalog until it ends.
         state.PauseTiming();
@@ -52,6 +58,6 @@ void BM_ParseCatalog(benchmark::State& state) {
     }
     state.SetBytesProcessed(state.iterations() * input.size());
 }
-BENCHMARK(BM_ParseCatalog)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_ParseCatalog)->Unit(benchmark::kMillisecond)->Iterations(41);
 
 } // namespace

@@ -85,13 +85,15 @@ void parseLines(std::basic_string_view<Char> text, Catalog& catalog, const MakeT
         }
         const auto index = static_cast<std::size_t>(entry);
         switch (section) {
-        case Section::UnitInfo:
-            storeAt(catalog.FieldNames, index, makeText(fieldView(line, 1, Char('='))));
-            storeAt(catalog.FieldDefaults, index,
-                    makeText(fieldView(fieldView(line, 2, Char('=')), 1, Char(';'))));
-            storeAt(catalog.FieldTips, index, makeText(fieldView(line, 2, Char(';'))));
-            storeAt(catalog.FieldHelp, index, makeText(fieldView(line, 3, Char(';'))));
+        case Section::UnitInfo: {
+            const auto byEquals = firstFields<2>(line, Char('='));
+            const auto bySemicolons = firstFields<3>(line, Char(';'));
+            storeAt(catalog.FieldNames, index, makeText(byEquals[0]));
+            storeAt(catalog.FieldDefaults, index, makeText(fieldView(byEquals[1], 1, Char(';'))));
+            storeAt(catalog.FieldTips, index, makeText(bySemicolons[1]));
+            storeAt(catalog.FieldHelp, index, makeText(bySemicolons[2]));
             break;
+        }
         case Section::ExplodeAs:
             storeAt(catalog.ExplodeList, index, makeText(fieldView(line, 1, Char(';'))));
             break;

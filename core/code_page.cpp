@@ -47,8 +47,17 @@ int encodeChar(char16_t c) {
 std::u16string decodeCodePage(std::string_view bytes) {
     std::u16string text(bytes.size(), u'\0');
     char16_t* out = text.data();
-    for (const char byte : bytes) {
-        *out++ = kDecode[static_cast<unsigned char>(byte)];
+    const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
+    // Every byte first as its Latin-1 character, a loop the compiler widens many bytes at a time; then the
+    // 32 bytes where the code page differs from Latin-1, which most texts do not hold at all.
+    bool differs = false;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        out[i] = in[i];
+        differs |= (in[i] & 0xE0) == 0x80;
+    }
+    if (differs) {
+        for (std::size_t i = 0; i < bytes.size(); ++i)
+            out[i] = kDecode[in[i]];
     }
     return text;
 }

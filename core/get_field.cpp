@@ -4,15 +4,10 @@ namespace nirb::core {
 
 namespace {
 
-// Positions in the program's text rules are 16-bit, so a longer text has no pieces at all. Texts of exactly
-// 32,766 and 32,767 characters are still cut as usual: the position just past their end no longer fits,
-// but nothing is gained by treating them differently from shorter texts.
-constexpr std::size_t kLongestText = 32767;
-
 template <typename Char>
 std::basic_string_view<Char> pieceOf(std::basic_string_view<Char> text, std::int16_t n, Char delimiter) {
     using View = std::basic_string_view<Char>;
-    if (n < 1 || text.empty() || text.size() > kLongestText) {
+    if (n < 1 || text.empty() || text.size() > kLongestFieldText) {
         return {};
     }
     std::size_t start = 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -27,13 +28,7 @@ public:
             return false;
         }
         const Char* data = m_text.data();
-        std::size_t end = m_pos;
-        // A plain loop: it runs over every character of a file, and one comparison rules out almost every
-        // character at once, where find_first_of would look each one up in a set.
-        while (end < size &&
-               (static_cast<unsigned>(data[end]) > '\r' || (data[end] != '\n' && data[end] != '\r'))) {
-            ++end;
-        }
+        const std::size_t end = lineEnd();
         line = m_text.substr(m_pos, end - m_pos);
         if (end + 1 < size && data[end] == '\r' && data[end + 1] == '\n') {
             m_pos = end + 2;
@@ -44,8 +39,42 @@ public:
     }
 
 private:
+    // Where the line that starts at m_pos ends: at its CR or LF, or at the end of the text.
+    std::size_t lineEnd() {
+        const std::size_t size = m_text.size();
+        if constexpr (sizeof(Char) == 1) {
+            // Bytes are searched with memchr, many at a time. The next LF and the next CR are each kept once
+            // found, so that a file that uses only one kind of line end is still searched once, not once
+            // for every line.
+            if (m_nextLf == kUnknown || m_nextLf < m_pos)
+                m_nextLf = find('\n');
+            if (m_nextCr == kUnknown || m_nextCr < m_pos)
+                m_nextCr = find('\r');
+            return std::min(m_nextLf, m_nextCr);
+        } else {
+            // A plain loop: one comparison rules out almost every character at once, where find_first_of
+            // would look each one up in a set.
+            const Char* data = m_text.data();
+            std::size_t end = m_pos;
+            while (end < size &&
+                   (static_cast<unsigned>(data[end]) > '\r' || (data[end] != '\n' && data[end] != '\r'))) {
+                ++end;
+            }
+            return end;
+        }
+    }
+    // The position of the next c from m_pos on, or the size of the text when there is none.
+    std::size_t find(char c) const {
+        const std::size_t found = m_text.find(static_cast<Char>(c), m_pos);
+        return found == std::basic_string_view<Char>::npos ? m_text.size() : found;
+    }
+
     std::basic_string_view<Char> m_text;
     std::size_t m_pos = 0;
+    // For bytes: the next LF and CR found by the last search (the size of the text when there is none).
+    static constexpr std::size_t kUnknown = std::size_t(-1);
+    std::size_t m_nextLf = kUnknown;
+    std::size_t m_nextCr = kUnknown;
 };
 
 using LineReader = BasicLineReader<char16_t>;

@@ -74,12 +74,13 @@ UnitFileContent readUnit(std::basic_string_view<Char> text, const MakeText& make
             ++content.dropped.trailingTexts;
         }
 
-        View name = fieldView(line, 1, Char('='));
+        const auto byEquals = firstFields<2>(line, Char('='));
+        View name = byEquals[0];
         // Only the one TAB the layout indents with goes; a second one is part of the name.
         if (!line.empty() && line.front() == '\t' && !name.empty()) {
             name.remove_prefix(1);
         }
-        const View value = fieldView(fieldView(line, 2, Char('=')), 1, Char(';'));
+        const View value = fieldView(byEquals[1], 1, Char(';'));
         content.rows.push_back(UnitRow{makeText(name), makeText(value)});
     }
     return content;
