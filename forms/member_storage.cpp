@@ -20,16 +20,21 @@ void* MemberStorage::allocate(std::size_t size, std::size_t alignment) {
                 continue;
             }
         }
-        // Each new block is twice the last one, so that a large array needs few of them.
+        // Each new block is twice the last one up to a megabyte, so that a large array needs few of them
+        // and the room left over at the end is never more than a block.
         const std::size_t blockSize = std::max(m_nextBlockSize, size);
         m_blocks.push_back({std::make_unique_for_overwrite<std::byte[]>(blockSize), blockSize});
-        m_nextBlockSize = blockSize * 2;
+        m_nextBlockSize = std::min(blockSize * 2, kLargestBlock);
         m_current = m_blocks.size() - 1;
         m_used = 0;
     }
 }
 
 void MemberStorage::rewind() {
+    // The blocks the members that went needed are kept; blocks they did not reach (left from a larger
+    // array before them) go back, so that what is kept follows the last unit and not the largest one.
+    if (m_current + 1 < m_blocks.size())
+        m_blocks.resize(m_current + 1);
     m_current = 0;
     m_used = 0;
 }

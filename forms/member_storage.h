@@ -11,7 +11,8 @@ namespace nirb::forms {
 // Memory for the members of a control array, handed out in order from blocks that grow as the array does.
 // The members only ever go all together, and then the blocks are kept and handed out again from the
 // first: opening one large unit after another reuses the memory the last one had, instead of giving it
-// back to the system and asking for fresh pages (each of which costs microseconds on first touch).
+// back to the system and asking for fresh pages (each of which costs microseconds on first touch). What is
+// kept is what the last members needed: a small unit after a large one gives the rest back when it goes.
 //
 // Written here because the standard's memory resources either give their blocks back when rewound
 // (std::pmr::monotonic_buffer_resource) or hand out single objects from size classes
@@ -23,7 +24,8 @@ public:
 
     // Room for one object of size bytes, aligned to alignment (at most that of std::max_align_t).
     void* allocate(std::size_t size, std::size_t alignment);
-    // Every object in the blocks has been destroyed: the blocks are handed out again from the start.
+    // Every object in the blocks has been destroyed: the blocks are handed out again from the start. Blocks
+    // that the objects since the last rewind did not reach are given back.
     void rewind();
     // Bytes held in blocks, used or not.
     std::size_t capacity() const;
@@ -33,6 +35,8 @@ private:
         std::unique_ptr<std::byte[]> bytes;
         std::size_t size;
     };
+    static constexpr std::size_t kLargestBlock = std::size_t(1) << 20;
+
     std::vector<Block> m_blocks;
     std::size_t m_current = 0; // the block being handed out
     std::size_t m_used = 0;    // bytes handed out of it

@@ -114,6 +114,22 @@ TEST(MemberStorage, HandsOutAlignedRoomThatNeverOverlapsAndTakesTheSameBlocksAft
     ASSERT_EQ(second.size(), first.size());
     for (std::size_t k = 0; k < first.size(); ++k)
         EXPECT_EQ(second[k].start, first[k].start) << "piece " << k;
+
+    // Fewer pieces keep only the blocks they reach once they are gone.
+    storage.rewind();
+    storage.allocate(100, 8);
+    storage.rewind();
+    EXPECT_EQ(storage.capacity(), 256u);
+}
+
+TEST(MemberStorage, BlocksStopGrowingAtAMegabyte) {
+    MemberStorage storage(4096);
+    for (int k = 0; k < 20000; ++k)
+        storage.allocate(1000, 8); // 20 MB
+    const std::size_t capacity = storage.capacity();
+    EXPECT_GE(capacity, 20000u * 1000u);
+    // What is left over: the rest of the last block, and less than a piece at the end of each block.
+    EXPECT_LE(capacity, 20000u * 1000u + (std::size_t(1) << 20) + 64 * 1000u);
 }
 
 } // namespace
