@@ -132,6 +132,12 @@ std::shared_ptr<const CaptionMetrics> metricsFor(const QFont& font) {
 Label::Label(Form& form, Control* container, const QString& caption)
     : Label(form, container, caption, nullptr) {}
 
+Label::Label(Form& form, Control* container, const QString& caption, const QFont& font)
+    : Control(form, container, false, true), m_metrics(metricsFor(font)) {
+    setCaption(caption);
+    attachWidget();
+}
+
 Label::Label(Form& form, Control* container, const QString& caption, const Label* model)
     : Control(form, container, false, true),
       m_metrics(model != nullptr ? model->m_metrics : metricsFor(QApplication::font("QLabel"))) {

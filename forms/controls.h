@@ -23,6 +23,8 @@ namespace nirb::forms {
 class Label : public Control {
 public:
     Label(Form& form, Control* container, const QString& caption);
+    // A label in its own font from the start: the caption is measured once, in the font it is shown in.
+    Label(Form& form, Control* container, const QString& caption, const QFont& font);
     // A new member of a control array, made like model (hidden, at its place) in storage of sizeof(Label).
     static Label* createLike(const Label& model, void* storage);
 

@@ -14,12 +14,9 @@ frmSplash::frmSplash(forms::Services& services, StartOptions options)
     setInnerSize(6255, 4455);
     setFixedSize(size());
     fraMainFrame.move(45, -15, 6060, 4350);
-    lblProductName.setFont(arial(18, true));
     lblProductName.move(1680, 240);
     picLogo.move(2040, 1080, 2175, 2550);
-    lblDesc.setFont(arial(9.75, true));
     lblDesc.move(1800, 2880);
-    lblVersion.setFont(arial(12, true));
     lblVersion.setAlignRight(true);
     lblVersion.move(2040, 3240);
     cmdAccept.move(2520, 3720, 975, 495);

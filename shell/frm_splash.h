@@ -4,6 +4,7 @@
 #include "forms/form.h"
 #include "forms/services.h"
 #include "shell/module1.h"
+#include "shell/pictures.h"
 
 #include <memory>
 
@@ -18,10 +19,10 @@ public:
     void cmdAccept_Click();
 
     forms::Frame fraMainFrame{*this, nullptr};
-    forms::Label lblProductName{*this, &fraMainFrame, QStringLiteral("DRUVE Utilities")};
+    forms::Label lblProductName{*this, &fraMainFrame, QStringLiteral("DRUVE Utilities"), arial(18, true)};
     forms::PictureBox picLogo{*this, &fraMainFrame};
-    forms::Label lblDesc{*this, &fraMainFrame, QStringLiteral("NIRB (Unit Field Editor)")};
-    forms::Label lblVersion{*this, &fraMainFrame, QStringLiteral("Version")};
+    forms::Label lblDesc{*this, &fraMainFrame, QStringLiteral("NIRB (Unit Field Editor)"), arial(9.75, true)};
+    forms::Label lblVersion{*this, &fraMainFrame, QStringLiteral("Version"), arial(12, true)};
     forms::Button cmdAccept{*this, &fraMainFrame, QStringLiteral("OK")};
 
 protected:
