@@ -56,7 +56,7 @@ void BM_LargeUnitOpen(benchmark::State& state) {
     times.clear(); // the medians go to the counters
     state.counters["peak_MB"] = nirb::bench::peakResidentMegabytes();
 }
-BENCHMARK(BM_LargeUnitOpen)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(21);
+BENCHMARK(BM_LargeUnitOpen)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(31);
 
 void BM_ReplaceLargestByNewLand(benchmark::State& state) {
     EditorFixture& editor = EditorFixture::instance();
