@@ -32,9 +32,15 @@ public:
 
     // Makes the next member, at index count(), and returns it.
     T& create() {
-        // The slot first, so that a member once made always has its place in the array.
+        // The slot first, so that a member once made always has its place in the array; a member that
+        // could not be made leaves no empty slot behind.
         m_members.push_back(nullptr);
-        m_members.back() = T::createLike(*m_first, m_storage.allocate(sizeof(T), alignof(T)));
+        try {
+            m_members.back() = T::createLike(*m_first, m_storage.allocate(sizeof(T), alignof(T)));
+        } catch (...) {
+            m_members.pop_back();
+            throw;
+        }
         return *m_members.back();
     }
 
