@@ -3,6 +3,7 @@
 #include "forms/form.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 
@@ -72,6 +73,33 @@ TEST(OnDemandWidgets, OnlyTheRowsInViewHaveWidgets) {
     ASSERT_TRUE(window.boxes(1500).hasWidget());
     EXPECT_FALSE(window.boxes(5).hasWidget());
     EXPECT_LT(window.canvas.onDemandWidgetCount(), 200);
+}
+
+// The canvas follows what happens to a member without its view moving: a member moved into view gets a
+// widget, one moved out or hidden gives it back, and one shown again gets one again.
+TEST(OnDemandWidgets, MembersMovedOrHiddenInPlaceFollowAtTheNextLook) {
+    ShownRows shown;
+    RowsWindow& window = shown.window;
+    TextBox& far = window.boxes(1500);
+    ASSERT_FALSE(far.hasWidget());
+    far.move(2000, 2 * RowsWindow::kPitch, 3000, 285);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(far.hasWidget()) << "moved into view";
+    EXPECT_EQ(far.widget()->geometry().top(), int(2 * RowsWindow::kPitch / 15));
+
+    far.setTop(1400 * RowsWindow::kPitch);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(far.hasWidget()) << "moved out of view";
+
+    Label& near = window.labels(3);
+    ASSERT_TRUE(near.hasWidget());
+    near.setVisible(false);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(near.hasWidget()) << "hidden";
+    near.setVisible(true);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(near.hasWidget()) << "shown again";
+    EXPECT_EQ(static_cast<QLabel*>(near.widget())->text(), QStringLiteral("Field3"));
 }
 
 TEST(OnDemandWidgets, ARowScrolledBackIntoViewIsAsItWas) {
