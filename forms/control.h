@@ -120,8 +120,8 @@ private:
     void release(bool keepState = true);
     bool onDemand() const { return m_onDemand; }
 
-    // What a picture box reads of each member when it looks for those in view comes first, close together:
-    // a unit of tens of thousands of rows is looked through this way whenever the view changes.
+    // The state that every move, resize and show touches comes first, close together: laying out a unit
+    // of tens of thousands of rows changes it for each row several times.
     QWidget* m_widget = nullptr;
     float m_left = 0;
     float m_top = 0;
