@@ -32,7 +32,7 @@ ChoiceKind choiceKindOfUpper(QStringView name, Qt::CaseSensitivity sensitivity) 
     return ChoiceKind::None;
 }
 
-// Which list a row offers, by its field name in upper case. A name of ASCII letters only (every real one)
+// Which list a row offers, by its field name in upper case. A name of ASCII characters only (every real one)
 // is compared without making an upper-case copy, which gives the same answer; any other name is put in
 // upper case first, where a character such as U+0131 becomes an ASCII letter.
 ChoiceKind choiceKindOf(const QString& caption) {
