@@ -39,6 +39,7 @@ void BM_ParseUnitFile(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.SetBytesProcessed(state.iterations() * input.size());
+    state.counters["input_bytes"] = double(input.size());
 }
 BENCHMARK(BM_ParseUnitFile)->Unit(benchmark::kMillisecond)->Iterations(41);
 
@@ -57,6 +58,7 @@ void BM_ParseCatalog(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.SetBytesProcessed(state.iterations() * input.size());
+    state.counters["input_bytes"] = double(input.size());
 }
 BENCHMARK(BM_ParseCatalog)->Unit(benchmark::kMillisecond)->Iterations(41);
 

@@ -19,7 +19,12 @@ std::vector<std::u16string> splitLines(std::u16string_view text);
 // byte version serves files in the code page, whose CR and LF are the same bytes as the characters.
 template <typename Char> class BasicLineReader {
 public:
-    explicit BasicLineReader(std::basic_string_view<Char> text) : m_text(text) {}
+    explicit BasicLineReader(std::basic_string_view<Char> text) : m_text(text) {
+        if constexpr (sizeof(Char) == 1) {
+            m_nextLf = find('\n');
+            m_nextCr = find('\r');
+        }
+    }
 
     // Sets line to the next line and returns true, or returns false when the text is used up.
     bool next(std::basic_string_view<Char>& line) {
@@ -46,9 +51,9 @@ private:
             // Bytes are searched with memchr, many at a time. The next LF and the next CR are each kept once
             // found, so that a file that uses only one kind of line end is still searched once, not once
             // for every line.
-            if (m_nextLf == kUnknown || m_nextLf < m_pos)
+            if (m_nextLf < m_pos)
                 m_nextLf = find('\n');
-            if (m_nextCr == kUnknown || m_nextCr < m_pos)
+            if (m_nextCr < m_pos)
                 m_nextCr = find('\r');
             return std::min(m_nextLf, m_nextCr);
         } else {
@@ -72,9 +77,8 @@ private:
     std::basic_string_view<Char> m_text;
     std::size_t m_pos = 0;
     // For bytes: the next LF and CR found by the last search (the size of the text when there is none).
-    static constexpr std::size_t kUnknown = std::size_t(-1);
-    std::size_t m_nextLf = kUnknown;
-    std::size_t m_nextCr = kUnknown;
+    std::size_t m_nextLf = 0;
+    std::size_t m_nextCr = 0;
 };
 
 using LineReader = BasicLineReader<char16_t>;

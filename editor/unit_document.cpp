@@ -153,8 +153,7 @@ std::optional<QString> UnitDocument::checkRowsFit(const std::vector<core::UnitRo
     const forms::Label& label = m_rows.lbl(0);
     const float widest = 32767.0f - 100.0f - 200.0f;
     for (std::size_t k = 0; k < rows.size(); ++k) {
-        const std::u16string& name = rows[k].name;
-        if (label.captionWidth(QStringView(name.data(), qsizetype(name.size()))) >= widest)
+        if (label.captionWidth(rows[k].name) >= widest)
             return QStringLiteral("The field name on line %1 of its fields is too long to show.").arg(k + 1);
     }
     return std::nullopt;

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <climits>
 #include <new>
+#include <utility>
 
 namespace nirb::forms {
 
@@ -130,24 +131,21 @@ std::shared_ptr<const CaptionMetrics> metricsFor(const QFont& font) {
 // ---- Label
 
 Label::Label(Form& form, Control* container, const QString& caption)
-    : Label(form, container, caption, nullptr) {}
+    : Label(form, container, caption, metricsFor(QApplication::font("QLabel"))) {}
 
 Label::Label(Form& form, Control* container, const QString& caption, const QFont& font)
-    : Control(form, container, false, true), m_metrics(metricsFor(font)) {
-    setCaption(caption);
-    attachWidget();
-}
+    : Label(form, container, caption, metricsFor(font)) {}
 
-Label::Label(Form& form, Control* container, const QString& caption, const Label* model)
-    : Control(form, container, false, true),
-      m_metrics(model != nullptr ? model->m_metrics : metricsFor(QApplication::font("QLabel"))) {
+Label::Label(Form& form, Control* container, const QString& caption,
+             std::shared_ptr<const CaptionMetrics> metrics)
+    : Control(form, container, false, true), m_metrics(std::move(metrics)) {
     setCaption(caption);
     attachWidget();
 }
 
 Label* Label::createLike(const Label& model, void* storage) {
     // The creating procedure sets the caption; measuring the model's first would be wasted.
-    auto* label = ::new (storage) Label(model.form(), model.container(), QString(), &model);
+    auto* label = ::new (storage) Label(model.form(), model.container(), QString(), model.m_metrics);
     label->move(model.left(), model.top());
     label->setVisible(false);
     return label;
@@ -400,9 +398,7 @@ PictureBox::PictureBox(Form& form, Control* container, bool takesFocus)
 
 PictureBox::~PictureBox() {
     // Members that outlive the box keep their state without widgets and stop asking the box for any.
-    const std::vector<OnDemandEntry> members = std::move(m_onDemand);
-    m_onDemand.clear();
-    for (const OnDemandEntry& entry : members) {
+    for (const OnDemandEntry& entry : std::exchange(m_onDemand, {})) {
         entry.child->release();
         entry.child->m_onDemand = false;
     }

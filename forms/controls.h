@@ -43,7 +43,8 @@ protected:
     void bindWidget(QWidget* widget) override;
 
 private:
-    Label(Form& form, Control* container, const QString& caption, const Label* model);
+    Label(Form& form, Control* container, const QString& caption,
+          std::shared_ptr<const CaptionMetrics> metrics);
     void sizeToCaption();
     void applyColour();
 

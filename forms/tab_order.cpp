@@ -29,23 +29,16 @@ void TabOrder::remove(Control* control) {
 void TabOrder::removeAll(const std::vector<Control*>& controls) {
     if (controls.empty())
         return;
-    // Each control knows its place, so the leaving ones are marked by place and the rest close up in order.
-    std::vector<char> leaving(m_controls.size(), 0);
+    // Every control in the order knows its place: the leaving ones lose theirs, the rest close up in one
+    // pass, and only those after the first that left are numbered again.
     std::size_t first = m_controls.size();
     for (Control* control : controls) {
         const int position = control->m_tabPosition;
-        if (position >= 0 && position < count() && m_controls[std::size_t(position)] == control) {
-            leaving[std::size_t(position)] = 1;
+        if (position >= 0 && position < count() && m_controls[std::size_t(position)] == control)
             first = std::min(first, std::size_t(position));
-        }
         control->m_tabPosition = -1;
     }
-    std::size_t kept = first;
-    for (std::size_t i = first; i < m_controls.size(); ++i) {
-        if (leaving[i] == 0)
-            m_controls[kept++] = m_controls[i];
-    }
-    m_controls.resize(kept);
+    std::erase_if(m_controls, [](const Control* control) { return control->m_tabPosition < 0; });
     renumber(first, m_controls.size());
 }
 

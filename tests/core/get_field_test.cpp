@@ -1,4 +1,5 @@
 #include "core/get_field.h"
+#include "support/short_texts.h"
 
 #include <gtest/gtest.h>
 
@@ -84,27 +85,18 @@ TEST(GetField, CutsAtEveryDelimiterAndKeepsPiecesAsTheyStand) {
 // Every text of up to seven characters made of "a", ";" and "=": the first pieces found in one pass are
 // the pieces fieldView gives one by one, for both delimiters, and a text too long has none.
 TEST(GetField, FirstFieldsAreThePiecesOneByOne) {
-    const char alphabet[] = {'a', ';', '='};
-    for (std::size_t length = 0; length <= 7; ++length) {
-        std::size_t combinations = 1;
-        for (std::size_t k = 0; k < length; ++k)
-            combinations *= 3;
-        for (std::size_t code = 0; code < combinations; ++code) {
-            std::string text;
-            for (std::size_t k = 0, rest = code; k < length; ++k, rest /= 3)
-                text += alphabet[rest % 3];
-            for (const char delimiter : {';', '='}) {
-                const auto pieces = firstFields<4>(std::string_view(text), delimiter);
-                for (std::size_t n = 1; n <= 4; ++n) {
-                    const std::string_view expected = fieldView(text, std::int16_t(n), delimiter);
-                    ASSERT_EQ(pieces[n - 1], expected) << text << " piece " << n << " at " << delimiter;
-                    if (!expected.empty()) {
-                        ASSERT_EQ(pieces[n - 1].data(), expected.data()) << "a view into the text";
-                    }
+    test::forEachShortText("a;=", 7, [](const std::string& text) {
+        for (const char delimiter : {';', '='}) {
+            const auto pieces = firstFields<4>(std::string_view(text), delimiter);
+            for (std::size_t n = 1; n <= 4; ++n) {
+                const std::string_view expected = fieldView(text, std::int16_t(n), delimiter);
+                ASSERT_EQ(pieces[n - 1], expected) << text << " piece " << n << " at " << delimiter;
+                if (!expected.empty()) {
+                    ASSERT_EQ(pieces[n - 1].data(), expected.data()) << "a view into the text";
                 }
             }
         }
-    }
+    });
     const std::u16string tooLong(32768, u';');
     for (const auto& piece : firstFields<3>(std::u16string_view(tooLong), u';'))
         EXPECT_TRUE(piece.empty());

@@ -1,4 +1,5 @@
 #include "core/text_lines.h"
+#include "support/short_texts.h"
 
 #include <gtest/gtest.h>
 
@@ -52,23 +53,14 @@ TEST(TextLines, EndAtCrLfLfOrCrAlone) {
 // Every text of up to six characters made of "a", CR and LF: the byte reader, which searches ahead and
 // keeps what it found, cuts each exactly as the character reader does.
 TEST(TextLines, ByteReaderCutsEveryShortMixOfLineEndsAsTheCharacterReader) {
-    const char alphabet[] = {'a', '\r', '\n'};
-    for (std::size_t length = 0; length <= 6; ++length) {
-        std::size_t combinations = 1;
-        for (std::size_t k = 0; k < length; ++k)
-            combinations *= 3;
-        for (std::size_t code = 0; code < combinations; ++code) {
-            std::string bytes;
-            for (std::size_t k = 0, rest = code; k < length; ++k, rest /= 3)
-                bytes += alphabet[rest % 3];
-            const std::u16string text(bytes.begin(), bytes.end());
-            std::vector<std::u16string> byteLines;
-            ByteLineReader reader(bytes);
-            for (std::string_view line; reader.next(line);)
-                byteLines.emplace_back(line.begin(), line.end());
-            ASSERT_EQ(byteLines, splitLines(text)) << testing::PrintToString(bytes);
-        }
-    }
+    test::forEachShortText("a\r\n", 6, [](const std::string& bytes) {
+        const std::u16string text(bytes.begin(), bytes.end());
+        std::vector<std::u16string> byteLines;
+        ByteLineReader reader(bytes);
+        for (std::string_view line; reader.next(line);)
+            byteLines.emplace_back(line.begin(), line.end());
+        ASSERT_EQ(byteLines, splitLines(text)) << testing::PrintToString(bytes);
+    });
 }
 
 TEST(TextLines, ReaderHandsOutViewsIntoTheText) {
