@@ -44,6 +44,10 @@ int encodeChar(char16_t c) {
 
 } // namespace
 
+char16_t decodeByte(unsigned char byte) {
+    return kDecode[byte];
+}
+
 std::u16string decodeCodePage(std::string_view bytes) {
     std::u16string text(bytes.size(), u'\0');
     char16_t* out = text.data();

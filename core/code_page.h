@@ -11,6 +11,8 @@ namespace nirb::core {
 // (the five bytes the code page leaves undefined map to the C1 controls of the same value), so reading a
 // file and writing the same text gives the same bytes back.
 std::u16string decodeCodePage(std::string_view bytes);
+// The character of one byte.
+char16_t decodeByte(unsigned char byte);
 
 // The bytes of text, or nothing when a character has no byte in the code page.
 std::optional<std::string> encodeCodePage(std::u16string_view text);

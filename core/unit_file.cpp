@@ -1,7 +1,6 @@
 #include "core/unit_file.h"
 
 #include "core/code_page.h"
-#include "core/get_field.h"
 #include "core/text_lines.h"
 
 #include <algorithm>
@@ -12,15 +11,6 @@ namespace {
 
 template <typename Char> bool isBlank(Char c) {
     return c == ' ' || c == '\t';
-}
-
-template <typename Char> bool allBlank(std::basic_string_view<Char> text) {
-    for (const Char c : text) {
-        if (!isBlank(c)) {
-            return false;
-        }
-    }
-    return true;
 }
 
 // The line without the spaces and TABs around it.
@@ -38,6 +28,143 @@ template <typename Char> bool isOnly(std::basic_string_view<Char> text, char c) 
     return text.size() == 1 && text.front() == c;
 }
 
+template <typename Char> bool isComment(std::basic_string_view<Char> trimmed) {
+    return trimmed.size() >= 2 && trimmed[0] == '/' && trimmed[1] == '/';
+}
+
+// Watches the lines go by for anything the fixed layout would not write back as it stands.
+template <typename Char> class FixedLayoutCheck {
+public:
+    using View = std::basic_string_view<Char>;
+
+    void rowLine(View line, View trimmed, std::size_t semicolon, const RowLineParts& parts) {
+        // A commented-out row reads as a row, but it is the user's comment all the same.
+        if (m_unitClosed || !parts.hasEquals || semicolon + 1 < line.size() || isComment(trimmed) ||
+            trimmed.front() == '[') {
+            m_holdsAll = false;
+        }
+        noteContent();
+    }
+
+    void otherLine(View trimmed) {
+        if (trimmed.empty()) {
+            return; // blank lines mean nothing to the unit
+        }
+        if (trimmed.front() == '[') {
+            // The first header is the unit's own; text beside it, or any later header, is not.
+            if (m_headerSeen || trimmed.back() != ']' ||
+                std::count(trimmed.begin(), trimmed.end(), ']') != 1) {
+                m_holdsAll = false;
+            }
+            m_headerSeen = true;
+        } else if (isOnly(trimmed, '{')) {
+            if (!m_headerSeen || m_opened) {
+                m_holdsAll = false;
+            }
+            m_opened = true;
+        } else if (isOnly(trimmed, '}')) {
+            if (!m_opened || m_unitClosed) {
+                m_holdsAll = false;
+            }
+            m_unitClosed = true;
+        } else {
+            m_holdsAll = false; // a comment, or text the reader skips
+        }
+        noteContent();
+    }
+
+    bool holdsAll() const {
+        // Text before the header would move inside the unit; a file without a header has no "before".
+        return m_holdsAll && !(m_headerSeen && m_contentBeforeHeader);
+    }
+
+private:
+    void noteContent() {
+        if (!m_headerSeen) {
+            m_contentBeforeHeader = true;
+        }
+    }
+
+    bool m_holdsAll = true;
+    bool m_headerSeen = false;
+    bool m_contentBeforeHeader = false;
+    bool m_opened = false;
+    bool m_unitClosed = false;
+};
+
+// Follows the sub-sections of the unit ("[SFXTypes]" and its braces inside "[UNITINFO]"), so that each row
+// can say which one it stands in. A section ends with the brace that closes it, or with the next header at
+// its own depth when it has no braces of its own.
+template <typename Char, typename MakeText> class SectionTracker {
+public:
+    using View = std::basic_string_view<Char>;
+
+    SectionTracker(const MakeText& makeText, std::vector<RowSection>& sections)
+        : m_makeText(makeText), m_sections(sections) {}
+
+    void otherLine(View trimmed) {
+        if (!trimmed.empty() && trimmed.front() == '[') {
+            const std::size_t close = trimmed.find(Char(']'));
+            const View header = close == View::npos ? trimmed : trimmed.substr(0, close + 1);
+            if (m_unitHeaderSeen) {
+                closeSections(m_depth);
+                m_open.push_back({makeText(header), m_depth});
+                m_changed = true;
+            }
+            m_unitHeaderSeen = true;
+            trimmed.remove_prefix(header.size());
+        }
+        // Braces count up to a comment; a comment may well mention one.
+        for (std::size_t i = 0; i < trimmed.size(); ++i) {
+            if (trimmed[i] == '/' && i + 1 < trimmed.size() && trimmed[i + 1] == '/') {
+                break;
+            }
+            if (trimmed[i] == '{') {
+                ++m_depth;
+            } else if (trimmed[i] == '}') {
+                --m_depth;
+                closeSections(m_depth);
+            }
+        }
+    }
+
+    void row(std::size_t index) {
+        if (m_open.empty()) {
+            return;
+        }
+        if (m_changed || m_sections.empty()) {
+            std::u16string name;
+            for (const Open& section : m_open) {
+                name += section.name;
+            }
+            m_sections.push_back({index, 0, std::move(name)});
+            m_changed = false;
+        }
+        ++m_sections.back().rowCount;
+    }
+
+private:
+    struct Open {
+        std::u16string name;
+        long depth; // the brace depth at its header
+    };
+
+    std::u16string makeText(View text) const { return std::u16string(m_makeText(text)); }
+    void closeSections(long depth) {
+        while (!m_open.empty() && m_open.back().depth >= depth) {
+            m_open.pop_back();
+            m_changed = true;
+        }
+    }
+
+    const MakeText& m_makeText;
+    std::vector<RowSection>& m_sections;
+    std::vector<Open> m_open;
+    long m_depth = 0;
+    bool m_unitHeaderSeen = false;
+    bool m_changed = false;
+};
+
 // One reader for decoded text and for the bytes of a file: every character that the rules look at (line
 // ends, "=", ";", "[", braces, spaces and TABs) is the same byte in the code page, so a file is cut into
 // lines and pieces as it stands and only the names and values are decoded, straight into the rows.
@@ -47,42 +174,27 @@ UnitFileContent readUnit(std::basic_string_view<Char> text, const MakeText& make
     UnitFileContent content;
     // Every row line holds a ";", so this is room enough, and memory never written is never touched.
     content.rows.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), Char(';'))));
-    bool headerSeen = false;
+    FixedLayoutCheck<Char> layoutCheck;
+    SectionTracker<Char, MakeText> sections(makeText, content.sections);
 
     BasicLineReader<Char> lines(text);
     View line;
     while (lines.next(line)) {
         const std::size_t semicolon = line.find(Char(';'));
         const View trimmed = trimBlanks(line);
-
-        // Anything that opens with "[" is a header: the first one is the unit's own, which the fixed layout
-        // writes back; every later one opens a sub-section whose rows the layout would move into the unit.
-        if (!trimmed.empty() && trimmed.front() == '[') {
-            if (headerSeen) {
-                ++content.dropped.subSections;
-            }
-            headerSeen = true;
-        } else if (semicolon == View::npos && !trimmed.empty() && !isOnly(trimmed, '{') &&
-                   !isOnly(trimmed, '}')) {
-            ++content.dropped.comments;
-        }
-
         if (semicolon == View::npos) {
+            layoutCheck.otherLine(trimmed);
+            sections.otherLine(trimmed);
             continue;
         }
-        if (!allBlank(line.substr(semicolon + 1))) {
-            ++content.dropped.trailingTexts;
-        }
-
-        const auto byEquals = firstFields<2>(line, Char('='));
-        View name = byEquals[0];
-        // Only the one TAB the layout indents with goes; a second one is part of the name.
-        if (!line.empty() && line.front() == '\t' && !name.empty()) {
-            name.remove_prefix(1);
-        }
-        const View value = fieldView(byEquals[1], 1, Char(';'));
-        content.rows.push_back(UnitRow{makeText(name), makeText(value)});
+        const RowLineParts parts = splitRowLine(line);
+        layoutCheck.rowLine(line, trimmed, semicolon, parts);
+        sections.row(content.rows.size());
+        content.rows.push_back(
+            UnitRow{makeText(line.substr(parts.nameBegin, parts.nameEnd - parts.nameBegin)),
+                    makeText(line.substr(parts.valueBegin, parts.valueEnd - parts.valueBegin))});
     }
+    content.fixedLayoutHoldsAll = layoutCheck.holdsAll();
     return content;
 }
 
@@ -109,15 +221,31 @@ std::u16string writeUnitText(const std::vector<UnitRow>& rows) {
     return text;
 }
 
-std::variant<std::string, UnencodableField> writeUnitBytes(const std::vector<UnitRow>& rows) {
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        std::size_t at = findUnencodable(rows[i].name);
-        if (at != std::u16string::npos) {
-            return UnencodableField{i, rows[i].name[at]};
+std::optional<UnwritableField> checkValue(std::size_t row, std::u16string_view value) {
+    for (const char16_t c : value) {
+        if (c == u';' || c == u'=' || c == u'\r' || c == u'\n') {
+            return UnwritableField{row, UnwritableField::Reason::EndsValue, c, 0};
         }
-        at = findUnencodable(rows[i].value);
+    }
+    const std::size_t at = findUnencodable(value);
+    if (at != std::u16string_view::npos) {
+        return UnwritableField{row, UnwritableField::Reason::NotInCodePage, value[at], 0};
+    }
+    return std::nullopt;
+}
+
+WrittenUnit writeUnitBytes(const std::vector<UnitRow>& rows) {
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const std::size_t at = findUnencodable(rows[i].name);
         if (at != std::u16string::npos) {
-            return UnencodableField{i, rows[i].value[at]};
+            return UnwritableField{i, UnwritableField::Reason::NotInCodePage, rows[i].name[at], 0};
+        }
+        if (const auto bad = checkValue(i, rows[i].value)) {
+            return *bad;
+        }
+        // A longer line would read back as an empty row, and its field would be lost.
+        if (writtenLineLength(rows[i]) > kMaxLineLength) {
+            return UnwritableField{i, UnwritableField::Reason::LineTooLong, 0, writtenLineLength(rows[i])};
         }
     }
     // Every character was checked above, so the encoding cannot fail here.

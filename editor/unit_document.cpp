@@ -2,6 +2,7 @@
 
 #include "core/get_field.h"
 #include "core/text_lines.h"
+#include "core/unit_rewrite.h"
 #include "core/whole_file.h"
 #include "editor/program_texts.h"
 
@@ -101,7 +102,7 @@ void UnitDocument::reportSaveFailure(const QString& path, const QString& reason)
 }
 
 std::optional<UnitDocument::ReadUnit> UnitDocument::readUnit(const QString& path) {
-    const core::FileBytes file = core::readWholeFile(QFile::encodeName(path).toStdString());
+    core::FileBytes file = core::readWholeFile(QFile::encodeName(path).toStdString());
     if (file.error) {
         reportOpenFailure(path, QString::fromStdString(file.error.message()));
         return std::nullopt;
@@ -116,7 +117,10 @@ std::optional<UnitDocument::ReadUnit> UnitDocument::readUnit(const QString& path
         reportOpenFailure(path, *problem);
         return std::nullopt;
     }
-    ReadUnit unit{core::readUnitBytes(file.bytes)};
+    ReadUnit unit{core::readUnitBytes(file.bytes), {}};
+    // Only a file with more than the fixed layout holds needs its text again when it is saved.
+    if (!unit.content.fixedLayoutHoldsAll)
+        unit.text = std::move(file.bytes);
     if (const auto problem = checkRowsFit(unit.content.rows)) {
         reportOpenFailure(path, *problem);
         return std::nullopt;
@@ -159,7 +163,8 @@ std::optional<QString> UnitDocument::checkRowsFit(const std::vector<core::UnitRo
     return std::nullopt;
 }
 
-void UnitDocument::showRows(const std::vector<core::UnitRow>& rows) {
+void UnitDocument::showRows(const core::UnitFileContent& content) {
+    const std::vector<core::UnitRow>& rows = content.rows;
     m_rows.ClearFieldRows();
     // Rows of the same field share one tooltip and one tag text: made once per field, not once per row.
     CatalogTexts catalogTexts(m_catalog);
@@ -173,6 +178,15 @@ void UnitDocument::showRows(const std::vector<core::UnitRow>& rows) {
         box.setToolTip(catalogTexts.toolTip(index));
         box.setTag(catalogTexts.tag(index));
     }
+    // A row of a sub-section says so first: its field means something within that section, not the unit.
+    for (const core::RowSection& section : content.sections) {
+        const QString name = toQString(section.name);
+        for (std::size_t i = section.firstRow; i < section.firstRow + section.rowCount; ++i) {
+            forms::TextBox& box = m_rows.txt(static_cast<int>(i));
+            const QString tip = box.toolTip();
+            box.setToolTip(tip.isEmpty() ? name : name + QLatin1Char(' ') + tip);
+        }
+    }
     m_rows.setRowCount(static_cast<int>(rows.size()));
     m_layout.LayoutFields();
 }
@@ -184,9 +198,9 @@ bool UnitDocument::LoadUnitFile(const QString& path, const QString& title, const
     CurrentPath = path;
     CurrentTitle = title;
     setCaption();
-    showRows(unit->content.rows);
+    showRows(unit->content);
     m_sourcePath = QFileInfo(readPath).absoluteFilePath();
-    m_dropped = unit->content.dropped;
+    m_keptText = std::move(unit->text);
     m_changed = false;
     m_hasUnit = true;
     return true;
@@ -211,9 +225,9 @@ bool UnitDocument::newAdvanced() {
     CurrentPath = QStringLiteral("MyAdvUnit.fbi");
     CurrentTitle = CurrentPath;
     setCaption();
-    showRows(rows);
+    showRows({rows, {}, true});
     m_sourcePath.clear();
-    m_dropped = {};
+    m_keptText.reset();
     m_changed = false;
     m_hasUnit = true;
     return true;
@@ -234,7 +248,7 @@ std::vector<core::UnitRow> UnitDocument::currentRows() const {
 }
 
 bool UnitDocument::savesOverSource(const QString& savePath) const {
-    if (!m_dropped.any() || m_sourcePath.isEmpty())
+    if (m_sourcePath.isEmpty())
         return false;
     const QFileInfo target(savePath);
     return target.exists() && target.canonicalFilePath() == QFileInfo(m_sourcePath).canonicalFilePath();
@@ -266,6 +280,34 @@ bool UnitDocument::keepBackup(const QString& savePath) {
     return true;
 }
 
+QString UnitDocument::whyUnwritable(const core::UnwritableField& bad,
+                                    const std::vector<core::UnitRow>& rows) {
+    const core::UnitRow& row = rows[bad.row];
+    using Reason = core::UnwritableField::Reason;
+    switch (bad.reason) {
+    case Reason::LineTooLong:
+        return QStringLiteral("The field \"%1\" is too long: its line would hold %2 characters, and a unit "
+                              "file line can hold at most %3. Nothing was saved.")
+            .arg(toQString(row.name).left(60))
+            .arg(bad.lineLength)
+            .arg(core::kMaxLineLength);
+    case Reason::EndsValue: {
+        const QString what = bad.character == u'\r' || bad.character == u'\n'
+                                 ? QStringLiteral("a line break")
+                                 : QStringLiteral("\"%1\"").arg(QChar(bad.character));
+        return QStringLiteral("The value of the field \"%1\" holds %2, which would end the value when the "
+                              "file is read again. Nothing was saved.")
+            .arg(toQString(row.name).left(60), what);
+    }
+    case Reason::NotInCodePage:
+        break;
+    }
+    return QStringLiteral("The field \"%1\" holds the character \"%2\" (U+%3), which a unit file cannot "
+                          "store. Nothing was saved.")
+        .arg(toQString(row.name), QString(QChar(bad.character)))
+        .arg(QString::number(unsigned(bad.character), 16).toUpper().rightJustified(4, QLatin1Char('0')));
+}
+
 bool UnitDocument::SaveUnitFile() {
     if (!m_hasUnit)
         return false;
@@ -273,34 +315,24 @@ bool UnitDocument::SaveUnitFile() {
     CurrentPath = savePath;
 
     const std::vector<core::UnitRow> rows = currentRows();
-    // A row whose line would be too long to read back would come back empty: nothing is written then.
-    for (const core::UnitRow& row : rows) {
-        if (core::writtenLineLength(row) > core::kMaxLineLength) {
-            reportSaveFailure(savePath,
-                              QStringLiteral("The field \"%1\" is too long: its line would hold %2 "
-                                             "characters, and a unit file line can hold at most %3. "
-                                             "Nothing was saved.")
-                                  .arg(toQString(row.name).left(60))
-                                  .arg(core::writtenLineLength(row))
-                                  .arg(core::kMaxLineLength));
-            return false;
-        }
-    }
-    const auto written = core::writeUnitBytes(rows);
-    if (const auto* bad = std::get_if<core::UnencodableField>(&written)) {
-        reportSaveFailure(savePath,
-                          QStringLiteral("The field \"%1\" holds the character \"%2\" (U+%3), which a "
-                                         "unit file cannot store. Nothing was saved.")
-                              .arg(toQString(rows[bad->row].name), QString(QChar(bad->character)))
-                              .arg(QString::number(unsigned(bad->character), 16)
-                                       .toUpper()
-                                       .rightJustified(4, QLatin1Char('0'))));
+    // A file with more than the fixed layout holds is written back into its own text, so that the
+    // comments, notes and sub-sections stay and only the changed values change.
+    std::optional<core::WrittenUnit> written;
+    if (m_keptText)
+        written = core::rewriteUnitBytes(*m_keptText, rows);
+    // Rows that no longer match their text can only go into the fixed layout, which leaves the rest out:
+    // the file they came from is kept beside it first.
+    const bool dropsText = m_keptText && !written;
+    if (!written)
+        written = core::writeUnitBytes(rows);
+    if (const auto* bad = std::get_if<core::UnwritableField>(&*written)) {
+        reportSaveFailure(savePath, whyUnwritable(*bad, rows));
         return false;
     }
-    const std::string& bytes = std::get<std::string>(written);
+    std::string& bytes = std::get<std::string>(*written);
 
-    const bool overSource = savesOverSource(savePath);
-    if (overSource && !keepBackup(savePath))
+    const bool backupFirst = dropsText && savesOverSource(savePath);
+    if (backupFirst && !keepBackup(savePath))
         return false;
 
     // The new file is written beside the old one and takes its place only once complete, so a failed
@@ -315,19 +347,20 @@ bool UnitDocument::SaveUnitFile() {
         return false;
     }
     m_changed = false;
-    if (overSource) {
-        const core::DroppedContent dropped = m_dropped;
-        m_dropped = {};
-        m_messages.show(
-            &m_window,
-            QStringLiteral("The unit was saved in the editor's layout, which does not keep %1 comment "
-                           "line(s), %2 sub-section(s) and %3 text(s) after \";\".\r\nThe old file "
-                           "was kept as %4.")
-                .arg(dropped.comments)
-                .arg(dropped.subSections)
-                .arg(dropped.trailingTexts)
-                .arg(QDir::toNativeSeparators(savePath + QStringLiteral(".bak"))),
-            kAppTitle);
+    if (dropsText) {
+        m_keptText.reset();
+        m_sourcePath.clear();
+    } else if (m_keptText) {
+        // The next save starts from what is in the file now.
+        *m_keptText = std::move(bytes);
+    }
+    if (backupFirst) {
+        m_messages.show(&m_window,
+                        QStringLiteral("The unit was saved in the editor's layout, which does not keep the "
+                                       "comments, sub-sections and notes of the file it was read from.\r\n"
+                                       "The old file was kept as %1.")
+                            .arg(QDir::toNativeSeparators(savePath + QStringLiteral(".bak"))),
+                        kAppTitle);
     }
     return true;
 }

@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace nirb::editor {
@@ -56,15 +57,17 @@ public:
 private:
     struct ReadUnit {
         core::UnitFileContent content;
+        // The file's bytes, kept only when the fixed layout does not hold all of it.
+        std::optional<std::string> text;
     };
     std::optional<ReadUnit> readUnit(const QString& path);
     // Why the row lines of a file cannot make a unit: too many of them, or one too long to be read.
     static std::optional<QString> checkRowLines(std::string_view bytes);
     std::optional<QString> checkRowsFit(const std::vector<core::UnitRow>& rows) const;
-    void showRows(const std::vector<core::UnitRow>& rows);
-    // Whether saving to savePath replaces the file the unit was read from, which holds what the fixed
-    // layout does not keep.
+    void showRows(const core::UnitFileContent& content);
+    // Whether saving to savePath replaces the file the unit was read from.
     bool savesOverSource(const QString& savePath) const;
+    static QString whyUnwritable(const core::UnwritableField& bad, const std::vector<core::UnitRow>& rows);
     // Copies the file at savePath, byte for byte, to the same name with ".bak" added.
     bool keepBackup(const QString& savePath);
     void reportOpenFailure(const QString& path, const QString& reason);
@@ -78,10 +81,10 @@ private:
     forms::MessageBoxService& m_messages;
     bool m_changed = false;
     bool m_hasUnit = false;
-    // The file the unit was read from and what the fixed layout will not keep of it; a save over that
-    // very file first keeps the old one beside it.
+    // The file the unit was read from, and its text when the fixed layout does not hold all of it: saves
+    // write that text back with only the changed values replaced.
     QString m_sourcePath;
-    core::DroppedContent m_dropped;
+    std::optional<std::string> m_keptText;
 };
 
 } // namespace nirb::editor

@@ -1,10 +1,12 @@
 // The unit reader over any bytes: reading the bytes is reading their decoded text, and the rows read,
 // written in the fixed layout and read again, come back the same whenever the layout can hold them (no "="
 // or ";" in a name or value, no TAB at the start of a name, lines within the 32,767 characters that the
-// field splitter cuts).
+// field splitter cuts). Written back into the bytes they came from, unchanged rows give the same bytes,
+// and a changed value reads back as it was set.
 
 #include "core/code_page.h"
 #include "core/unit_file.h"
+#include "core/unit_rewrite.h"
 #include "fuzz/fuzz_support.h"
 
 #include <cstdint>
@@ -34,7 +36,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const UnitFileContent fromText = nirb::core::readUnitText(nirb::core::decodeCodePage(bytes));
     require(content.rows == fromText.rows, "reading the bytes gives the rows of their decoded text");
-    require(content.dropped == fromText.dropped, "reading the bytes drops what their decoded text drops");
+    require(content.sections == fromText.sections &&
+                content.fixedLayoutHoldsAll == fromText.fixedLayoutHoldsAll,
+            "reading the bytes finds the sections and the layout of their decoded text");
+
+    const auto same = nirb::core::rewriteUnitBytes(bytes, content.rows);
+    require(same && std::get<std::string>(*same) == bytes, "unchanged rows rewrite to the same bytes");
+    if (!content.rows.empty()) {
+        std::vector<UnitRow> edited = content.rows;
+        UnitRow& middle = edited[edited.size() / 2];
+        middle.value = middle.value == u"x" ? u"" : u"x";
+        const auto rewritten = nirb::core::rewriteUnitBytes(bytes, edited);
+        require(rewritten.has_value(), "rows that match their text can be rewritten");
+        if (const auto* text = std::get_if<std::string>(&*rewritten)) {
+            require(nirb::core::readUnitBytes(*text).rows == edited, "a rewritten value reads back");
+        } else {
+            require(bytes.size() > 32000, "only a line near the longest length refuses a one-letter value");
+        }
+    }
 
     std::vector<UnitRow> rows;
     for (const UnitRow& row : content.rows) {
@@ -54,7 +73,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const UnitFileContent again = nirb::core::readUnitBytes(writtenBytes);
     require(again.rows == rows, "written rows read back the same");
-    require(again.dropped.comments == 0 && again.dropped.trailingTexts == 0,
-            "the fixed layout has no comments and no text after a row");
+    require(again.sections.empty(), "the fixed layout has no sub-sections");
     return 0;
 }

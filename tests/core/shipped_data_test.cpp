@@ -186,7 +186,7 @@ TEST_P(ShippedTemplate, IsAPlausibleUnitInTheFixedLayout) {
     const UnitFileContent unit = readUnitBytes(bytes);
     EXPECT_GE(unit.rows.size(), 40u);
     EXPECT_LE(unit.rows.size(), 70u);
-    EXPECT_FALSE(unit.dropped.any());
+    EXPECT_TRUE(unit.fixedLayoutHoldsAll);
 
     const auto written = writeUnitBytes(unit.rows);
     ASSERT_TRUE(std::holds_alternative<std::string>(written));

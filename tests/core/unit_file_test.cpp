@@ -15,9 +15,8 @@ namespace nirb::core {
 void PrintTo(const UnitRow& row, std::ostream* os) {
     *os << testing::PrintToString(row.name) << "=" << testing::PrintToString(row.value);
 }
-void PrintTo(const DroppedContent& d, std::ostream* os) {
-    *os << "{comments " << d.comments << ", sub-sections " << d.subSections << ", trailing texts "
-        << d.trailingTexts << "}";
+void PrintTo(const RowSection& s, std::ostream* os) {
+    *os << "{rows " << s.firstRow << " +" << s.rowCount << " " << testing::PrintToString(s.name) << "}";
 }
 
 namespace {
@@ -31,7 +30,8 @@ UnitFileContent readBothWays(const std::u16string& text) {
     EXPECT_TRUE(bytes.has_value());
     const UnitFileContent fromBytes = readUnitBytes(bytes.value_or(""));
     EXPECT_EQ(fromBytes.rows, content.rows) << "read from bytes";
-    EXPECT_EQ(fromBytes.dropped, content.dropped) << "read from bytes";
+    EXPECT_EQ(fromBytes.sections, content.sections) << "read from bytes";
+    EXPECT_EQ(fromBytes.fixedLayoutHoldsAll, content.fixedLayoutHoldsAll) << "read from bytes";
     return content;
 }
 
@@ -75,7 +75,7 @@ TEST(UnitFile, ReadsTheFixtures) {
     struct Case {
         std::string file;
         Rows rows;
-        DroppedContent dropped;
+        std::vector<RowSection> sections;
     };
     const Case cases[] = {
         {"tank-crlf.fbi",
@@ -98,7 +98,7 @@ TEST(UnitFile, ReadsTheFixtures) {
           {u"ExplodeAs", u"BIG_UNITEX"},
           {u"SelfDestructAs", u"BIG_UNIT"},
           {u"Category", u"ARM MOBILE WEAPON NOTAIR NOTSUB NOTSHIP"}},
-         {.comments = 0, .subSections = 0, .trailingTexts = 2}},
+         {}},
         {"scout-lf.fbi",
          {{u"  unitname ", u" scout"},
           {u"  Side", u"CORE"},
@@ -111,7 +111,7 @@ TEST(UnitFile, ReadsTheFixtures) {
           {u"  explodeas", u""},
           {u"  selfdestructas", u"SMALL_UNIT"},
           {u"  RadarDistance", u"300//2600"}},
-         {.comments = 1, .subSections = 0, .trailingTexts = 0}},
+         {}},
         {"forge-nested.fbi",
          {{u"UnitName", u"forge"},
           {u"Name", u"Forge"},
@@ -120,7 +120,7 @@ TEST(UnitFile, ReadsTheFixtures) {
           {u"SelfDestructAs", u"LARGE_BUILDING"},
           {u"\texplosiongenerator0", u"custom:sparks"},
           {u"\tnotes", u"two levels deep"}},
-         {.comments = 0, .subSections = 2, .trailingTexts = 0}},
+         {{5, 1, u"[SFXTypes]"}, {6, 1, u"[customParams]"}}},
         {"oddities.fbi",
          {{u"UnitName", u"odd"},
           {u"ShootMe", u"1"},
@@ -130,7 +130,7 @@ TEST(UnitFile, ReadsTheFixtures) {
           {u"Note;", u""},
           {u"Category", u"NOTAIR NOTSUB "},
           {u"\tSide", u"ARM"}},
-         {.comments = 1, .subSections = 0, .trailingTexts = 1}},
+         {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
@@ -138,33 +138,58 @@ TEST(UnitFile, ReadsTheFixtures) {
         const UnitFileContent content = readUnitBytes(bytes);
         EXPECT_EQ(readUnitText(decodeCodePage(bytes)).rows, content.rows) << "read as decoded text";
         EXPECT_EQ(content.rows, c.rows);
-        EXPECT_EQ(content.dropped, c.dropped);
-        EXPECT_TRUE(content.dropped.any());
+        EXPECT_EQ(content.sections, c.sections);
+        EXPECT_FALSE(content.fixedLayoutHoldsAll) << "every fixture holds what the fixed layout does not";
     }
 }
 
-TEST(UnitFile, CountsWhatTheFixedLayoutDoesNotKeep) {
+TEST(UnitFile, TellsWhetherTheFixedLayoutHoldsAllOfAFile) {
     struct Case {
         std::u16string text;
-        DroppedContent dropped;
+        bool holdsAll;
     };
     const Case cases[] = {
-        {u"[UNITINFO]\r\n\t{\r\n\tA=1;\r\n\t}\r\n", {}},
-        {u"\r\n  \r\n\t\r\n[UNITINFO]\r\n  {  \r\n}", {}},
-        {u"[UNITINFO] {\n\tA=1;\n}", {}},
-        {u"// made by hand\r\n[UNITINFO]\r\n", {.comments = 1}},
-        {u"[UNITINFO]\r\n{\r\n\tCanMove=1\r\n\t// old=2\r\n}\r\n", {.comments = 2}},
-        {u"[UNITINFO]\r\n{{\r\n} }\r\n", {.comments = 2}},
-        {u"[UNITINFO]\r\n[SFXTypes]\r\n  [customParams] {\r\n", {.subSections = 2}},
-        {u"[UNITINFO]\r\n\tA=1;\t \r\n\tB=2;;\r\n\tC=3; //was 2\r\n", {.trailingTexts = 2}},
-        {u"\tA=1;B=2;\r\nrest", {.comments = 1, .trailingTexts = 1}},
+        {u"[UNITINFO]\r\n\t{\r\n\tA=1;\r\n\t}\r\n", true},
+        {u"\r\n  \r\n\t\r\n[UNITINFO]\r\n  {  \r\n}\n\n", true},
+        {u"[UnitInfo]\n{\n  A = 1;\n\t\tB=;\r}", true},
+        {u"A=1;\nB=2;", true},
+        {u"[UNITINFO]\rA=1;", true},
+        {u"// made by hand\r\n[UNITINFO]\r\n", false},
+        {u"A=1;\r\n[UNITINFO]\r\n{\r\n}\r\n", false},
+        {u"[UNITINFO] // made by hand\r\n{\r\n}\r\n", false},
+        {u"[UNITINFO] {\n\tA=1;\n}", false},
+        {u"[UNITINFO]\r\n{\r\n\tCanMove=1\r\n}\r\n", false},
+        {u"[UNITINFO]\r\n{\r\n\t//Old=2;\r\n}\r\n", false},
+        {u"[UNITINFO]\r\n{\r\n\t// Copyright 2004;\r\n}\r\n", false},
+        {u"[UNITINFO]\r\n{\r\n{\r\n}\r\n", false},
+        {u"[UNITINFO]\r\n{\r\n}\r\n}\r\n", false},
+        {u"[UNITINFO]\r\n{\r\n}\r\nA=1;\r\n", false},
+        {u"[UNITINFO]\r\n{\r\n}\r\n// the end\r\n", false},
+        {u"[UNITINFO]\r\n{\r\n\t[SFXTypes]\r\n}\r\n", false},
+        {u"[UNITINFO]\r\n\tA=1;\t \r\n", false},
+        {u"[UNITINFO]\r\n\tC=3; //was 2\r\n", false},
+        {u"[UNITINFO]\r\n\tA=1;B=2;\r\n", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.text));
-        const DroppedContent dropped = readBothWays(c.text).dropped;
-        EXPECT_EQ(dropped, c.dropped);
-        EXPECT_EQ(dropped.any(), !(c.dropped == DroppedContent{}));
+        EXPECT_EQ(readBothWays(c.text).fixedLayoutHoldsAll, c.holdsAll);
     }
+}
+
+TEST(UnitFile, RowsOfSubSectionsKnowTheirSection) {
+    const UnitFileContent content = readBothWays(u"[UNITINFO]\n{\nA=1;\n"
+                                                 u"\t[customParams]\n\t{ // {\n\t\tB=2;\n\t\tC=3;\n\t}\n"
+                                                 u"D=4;\n"
+                                                 u"[weapon1] {\n [damage] {\n  E=5;\n }\n F=6;\n}\n"
+                                                 u"[loose]\nG=7;\n[other]\nH=8;\n}\n"
+                                                 u"[UNITINFO]\n{\nI=9;\n}\n");
+    ASSERT_EQ(content.rows.size(), 9u);
+    EXPECT_EQ(content.sections, (std::vector<RowSection>{{1, 2, u"[customParams]"},
+                                                         {4, 1, u"[weapon1][damage]"},
+                                                         {5, 1, u"[weapon1]"},
+                                                         {6, 1, u"[loose]"},
+                                                         {7, 1, u"[other]"},
+                                                         {8, 1, u"[UNITINFO]"}}));
 }
 
 TEST(UnitFile, WritesTheFixedLayout) {
@@ -193,25 +218,26 @@ TEST(UnitFile, FixedLayoutReadsAndWritesBackTheSameBytes) {
     for (const std::string& bytes : files) {
         SCOPED_TRACE(testing::PrintToString(bytes));
         const UnitFileContent content = readUnitBytes(bytes);
-        EXPECT_EQ(content.dropped, DroppedContent{});
+        EXPECT_TRUE(content.fixedLayoutHoldsAll);
         const auto written = writeUnitBytes(content.rows);
         ASSERT_TRUE(std::holds_alternative<std::string>(written));
         EXPECT_EQ(std::get<std::string>(written), bytes);
     }
 }
 
-// What a save writes is read back as the same rows and keeps nothing the layout would drop again, except
-// that a name holding ";" (oddities.fbi has "Note;") puts its "=" and value after that ";".
+// What the fixed layout writes is read back as the same rows. A name holding ";" (oddities.fbi has "Note;")
+// puts its "=" and value after that ";", and a commented-out row (tank-crlf.fbi) stays a comment: the
+// layout alone no longer holds those files.
 TEST(UnitFile, WrittenFixturesReadBackAsTheSameRows) {
     struct Case {
         std::string file;
-        DroppedContent droppedAfterSave;
+        bool holdsAllAfterSave;
     };
     const Case cases[] = {
-        {"tank-crlf.fbi", {}},
-        {"scout-lf.fbi", {}},
-        {"forge-nested.fbi", {}},
-        {"oddities.fbi", {.trailingTexts = 1}},
+        {"tank-crlf.fbi", false},
+        {"scout-lf.fbi", true},
+        {"forge-nested.fbi", true},
+        {"oddities.fbi", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
@@ -220,15 +246,17 @@ TEST(UnitFile, WrittenFixturesReadBackAsTheSameRows) {
         ASSERT_TRUE(std::holds_alternative<std::string>(written));
         const UnitFileContent reread = readUnitBytes(std::get<std::string>(written));
         EXPECT_EQ(reread.rows, rows);
-        EXPECT_EQ(reread.dropped, c.droppedAfterSave);
+        EXPECT_EQ(reread.fixedLayoutHoldsAll, c.holdsAllAfterSave);
     }
 }
 
-TEST(UnitFile, RefusesTheFirstRowTheCodePageCannotStore) {
+TEST(UnitFile, RefusesTheFirstRowThatWouldNotReadBack) {
+    using Reason = UnwritableField::Reason;
     struct Case {
         Rows rows;
         std::size_t row;
         char16_t character;
+        Reason reason = Reason::NotInCodePage;
     };
     const Case cases[] = {
         {{{u"Name", u"Tank"}, {u"Bad\u4E2D", u"x"}, {u"V", u"\u0100"}}, 1, u'\u4E2D'},
@@ -236,13 +264,25 @@ TEST(UnitFile, RefusesTheFirstRowTheCodePageCannotStore) {
         {{{u"Cost", u"\u20AC"}, {u"Snow", u"\u2603"}}, 1, u'\u2603'},
         {{{u"\u0101", u"\u0102"}}, 0, u'\u0101'},
         {{{u"C1", u"\u0080"}}, 0, u'\u0080'},
+        {{{u"Name", u"Tank"}, {u"Side", u"ARM;CORE"}}, 1, u';', Reason::EndsValue},
+        {{{u"Name", u"A=B"}}, 0, u'=', Reason::EndsValue},
+        {{{u"Name", u"two\nlines"}}, 0, u'\n', Reason::EndsValue},
+        {{{u"Name", u"\r"}}, 0, u'\r', Reason::EndsValue},
+        {{{u"Name", std::u16string(32761, u'x')}}, 0, 0, Reason::LineTooLong},
     };
     for (const Case& c : cases) {
         const auto written = writeUnitBytes(c.rows);
-        ASSERT_TRUE(std::holds_alternative<UnencodableField>(written));
-        EXPECT_EQ(std::get<UnencodableField>(written).row, c.row);
-        EXPECT_EQ(std::get<UnencodableField>(written).character, c.character);
+        ASSERT_TRUE(std::holds_alternative<UnwritableField>(written));
+        const UnwritableField bad = std::get<UnwritableField>(written);
+        EXPECT_EQ(bad.row, c.row);
+        EXPECT_EQ(bad.reason, c.reason);
+        EXPECT_EQ(bad.character, c.character);
+        if (c.reason == Reason::LineTooLong) {
+            EXPECT_EQ(bad.lineLength, 32768u);
+        }
     }
+    EXPECT_TRUE(std::holds_alternative<std::string>(writeUnitBytes({{u"Name", std::u16string(32760, u'x')}})))
+        << "a line of exactly the longest length reads back";
 }
 
 TEST(UnitFile, SaveNameReplacesTheExtensionOfTheFileName) {

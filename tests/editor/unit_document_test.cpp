@@ -64,11 +64,10 @@ TEST(UnitDocument, ReadingAndSavingGiveTheSameLinesBack) {
     EXPECT_EQ(w.rowTexts(), QStringList({"A=0", "B=1", "B=3"}));
 }
 
-TEST(UnitDocument, EveryFixtureOpensAndSavesInTheFixedLayout) {
+TEST(UnitDocument, EveryFixtureSavesBackIntoItsOwnText) {
     struct Case {
         QString file;
         QStringList rows;
-        int comments, subSections, trailingTexts;
     };
     const Case cases[] = {
         {"tank-crlf.fbi",
@@ -77,29 +76,17 @@ TEST(UnitDocument, EveryFixtureOpensAndSavesInTheFixedLayout) {
           "FootprintZ=3", "BuildCostEnergy=4200", "BuildCostMetal=310", "MaxDamage=2650",
           "//ImmuneToParalyzer=1", "MaxVelocity=1.35", "Weapon1=ARM_LIGHTLASER", "Weapon2=ARMTRUCK_MISSILE",
           "ExplodeAs=BIG_UNITEX", "SelfDestructAs=BIG_UNIT",
-          "Category=ARM MOBILE WEAPON NOTAIR NOTSUB NOTSHIP"},
-         0,
-         0,
-         2},
+          "Category=ARM MOBILE WEAPON NOTAIR NOTSUB NOTSHIP"}},
         {"scout-lf.fbi",
          {"  unitname = scout", "  Side=CORE", "  objectname=scout", QStringLiteral("  Name=Sp\u00E4her"),
           "  footprintx=2", "  FootPrintZ=2", "  mass=1", "  weapon1=CORE_LIGHTLASER",
-          "  explodeas=", "  selfdestructas=SMALL_UNIT", "  RadarDistance=300//2600"},
-         1,
-         0,
-         0},
+          "  explodeas=", "  selfdestructas=SMALL_UNIT", "  RadarDistance=300//2600"}},
         {"forge-nested.fbi",
          {"UnitName=forge", "Name=Forge", "MaxDamage=5000", "ExplodeAs=LARGE_BUILDINGEX",
-          "SelfDestructAs=LARGE_BUILDING", "\texplosiongenerator0=custom:sparks", "\tnotes=two levels deep"},
-         0,
-         2,
-         0},
+          "SelfDestructAs=LARGE_BUILDING", "\texplosiongenerator0=custom:sparks", "\tnotes=two levels deep"}},
         {"oddities.fbi",
          {"UnitName=odd", "ShootMe=1", "MaxDamage=100", "MaxDamage=200", "pieceTrailCEGTag = \"RANDOM_FALL\"",
-          "Note;=", "Category=NOTAIR NOTSUB ", "\tSide=ARM"},
-         1,
-         0,
-         1},
+          "Note;=", "Category=NOTAIR NOTSUB ", "\tSide=ARM"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file.toStdString());
@@ -114,24 +101,27 @@ TEST(UnitDocument, EveryFixtureOpensAndSavesInTheFixedLayout) {
             EXPECT_TRUE(window.rows.lbl(k).visible() && window.rows.txt(k).visible()) << "row " << k;
 
         window.commands.mnuFileSave_Click();
-        EXPECT_EQ(w.work.read(c.file), unitFile(c.rows)) << "the fixed layout, in the code page";
-        // What the layout drops is kept in a backup and reported once.
-        const QString backup = w.work.file(c.file + ".bak");
-        EXPECT_EQ(fileBytes(backup), original);
-        ASSERT_EQ(w.messages().size(), 1u);
-        const QString message = w.messages().front().text;
-        EXPECT_EQ(w.messages().front().title, "Nirb");
-        EXPECT_TRUE(message.contains(QStringLiteral("%1 comment line").arg(c.comments)))
-            << message.toStdString();
-        EXPECT_TRUE(message.contains(QStringLiteral("%1 sub-section").arg(c.subSections)))
-            << message.toStdString();
-        EXPECT_TRUE(message.contains(QStringLiteral("%1 text(s) after").arg(c.trailingTexts)))
-            << message.toStdString();
-        EXPECT_TRUE(message.contains(QDir::toNativeSeparators(backup))) << message.toStdString();
+        EXPECT_EQ(w.work.read(c.file), original) << "saved unchanged, the file is the same";
+
+        // One edited value changes its own line and nothing else, whatever the file holds around it.
+        window.rows.txt(1).setText(QStringLiteral("N\u00E9w"));
+        window.commands.mnuFileSave_Click();
+        const QByteArray saved = w.work.read(c.file);
+        const QList<QByteArray> before = original.split('\n'), after = saved.split('\n');
+        ASSERT_EQ(after.size(), before.size());
+        int changed = 0;
+        for (int i = 0; i < before.size(); ++i)
+            changed += before[i] != after[i];
+        EXPECT_EQ(changed, 1);
+        EXPECT_TRUE(saved.contains("=N\xE9w")) << saved.toStdString();
+        EXPECT_TRUE(w.messages().empty());
+        EXPECT_EQ(filesIn(w.work.path()).filter(".bak"), QStringList()) << "nothing to back up";
 
         // Read back, the saved file gives the same rows.
+        QStringList edited = c.rows;
+        edited[1] = edited[1].left(edited[1].indexOf('=') + 1) + QStringLiteral("N\u00E9w");
         ASSERT_TRUE(window.document.LoadUnitFile(w.work.file(c.file), c.file));
-        EXPECT_EQ(w.rowTexts(), c.rows);
+        EXPECT_EQ(w.rowTexts(), edited);
     }
 }
 

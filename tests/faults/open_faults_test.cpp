@@ -118,7 +118,6 @@ TEST_F(OpenFault, LargeAndOddFilesThatAreUnitsOpenAndSaveBackWhole) {
         QByteArray bytes;
         int rows;
         QByteArray saved; // what Save writes back
-        bool backup;      // the file holds what the fixed layout drops, so Save keeps it beside first
     };
     const QByteArray oddBytes = everyByteBut(QByteArray("\0\r\n;=", 5));
     const QByteArray oddUnit = unitAround("\tName=" + oddBytes + ";\r\n");
@@ -128,10 +127,10 @@ TEST_F(OpenFault, LargeAndOddFilesThatAreUnitsOpenAndSaveBackWhole) {
     const QByteArray fewRows = "\tName=Tank;\r\n\tSide=ARM;\r\n";
     const QByteArray comments = QByteArray("// " + QByteArray(1021, 'c') + "\r\n").repeated(k50MB / 1026);
     const Case cases[] = {
-        {"every byte value but NUL, the line ends, ';' and '='", oddUnit, 1, oddUnit, false},
-        {"50 MB in 32,766 long rows", unitAround(longRows), 32766, unitAround(longRows), false},
+        {"every byte value but NUL, the line ends, ';' and '='", oddUnit, 1, oddUnit},
+        {"50 MB in 32,766 long rows", unitAround(longRows), 32766, unitAround(longRows)},
         {"50 MB of comments around two rows", unitAround(fewRows + comments + fewRows), 4,
-         unitAround(fewRows + fewRows), true},
+         unitAround(fewRows + comments + fewRows)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -145,14 +144,8 @@ TEST_F(OpenFault, LargeAndOddFilesThatAreUnitsOpenAndSaveBackWhole) {
 
         shell.choose("mnuFileSave");
         EXPECT_TRUE(shell.work.read(QStringLiteral("big.fbi")) == c.saved) << "the saved bytes differ";
-        EXPECT_EQ(reports(shell.fakes.messages).size(), c.backup ? 1u : 0u);
-        EXPECT_EQ(QFileInfo::exists(path + QStringLiteral(".bak")), c.backup);
-        if (c.backup) {
-            EXPECT_TRUE(shell.work.read(QStringLiteral("big.fbi.bak")) == c.bytes)
-                << "the old file is kept whole";
-        }
-        shell.fakes.messages.shown.clear();
-        QFile::remove(path + QStringLiteral(".bak"));
+        EXPECT_TRUE(reports(shell.fakes.messages).empty());
+        EXPECT_FALSE(QFileInfo::exists(path + QStringLiteral(".bak")));
     }
 }
 

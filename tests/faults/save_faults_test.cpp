@@ -77,12 +77,11 @@ TEST(SaveFault, ADiskThatFillsUpWhileSavingLeavesTheOldFileAndSaysSo) {
     struct Case {
         const char* what;
         QByteArray old; // as on disk, and read into the window
-        bool backup;    // the old file is first kept beside it
     };
     const QByteArray fixed = unitOf({"UnitName=tank", "Side=ARM", "Notes=", "MaxDamage=2650"});
     const Case cases[] = {
-        {"a unit in the fixed layout", fixed, false},
-        {"a unit whose comment is first kept in a backup", "// the tank\r\n" + fixed, true},
+        {"a unit in the fixed layout", fixed},
+        {"a unit written back into its own text", "// the tank\r\n" + fixed},
     };
     constexpr rlim_t kLimit = 48 * 1024;
     for (const Case& c : cases) {
@@ -92,10 +91,7 @@ TEST(SaveFault, ADiskThatFillsUpWhileSavingLeavesTheOldFileAndSaysSo) {
         ASSERT_EQ(window.rows.rowCount(), 4);
         window.rows.txt(2).setText(QString(30000, QLatin1Char('n'))); // the new file needs 60 KB
         window.rows.txt(3).setText(QString(30000, QLatin1Char('9')));
-        QStringList files = filesIn(unit.shell.work.path());
-        if (c.backup)
-            files << QStringLiteral("tank.fbi.bak");
-        files.sort();
+        const QStringList files = filesIn(unit.shell.work.path());
 
         const pid_t child = startChild([&] {
             rlimit limit{};
@@ -120,9 +116,6 @@ TEST(SaveFault, ADiskThatFillsUpWhileSavingLeavesTheOldFileAndSaysSo) {
             << "10: no limit set, 11: not one message, 12: not the save error with the system's reason";
         EXPECT_EQ(unit.shell.work.read(QStringLiteral("tank.fbi")), c.old);
         EXPECT_EQ(filesIn(unit.shell.work.path()), files) << "nothing else left behind";
-        if (c.backup) {
-            EXPECT_EQ(unit.shell.work.read(QStringLiteral("tank.fbi.bak")), c.old);
-        }
     }
 }
 

@@ -1,0 +1,234 @@
+#include "editor_window.h"
+#include "file_size_limit.h"
+
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+
+namespace nirb::test {
+namespace {
+
+// A unit with a header comment, a commented-out row, notes after values and a sub-section, as modders
+// keep them; its lines end in CR LF but one, which ends in LF alone.
+const QByteArray kCommented = "// made by hand, 2004\r\n"
+                              "[UNITINFO] // v2\r\n"
+                              "\t{\r\n"
+                              "\tName=Tank;\r\n"
+                              "\t//ImmuneToParalyzer=1;\r\n"
+                              "\tMaxDamage=2650; //was 2400\n"
+                              "\tmass=1=100;\r\n"
+                              "\t[customParams]\r\n"
+                              "\t\t{\r\n"
+                              "\t\tfireproof=0;\r\n"
+                              "\t\t}\r\n"
+                              "\t}\r\n";
+
+// kCommented with one line replaced.
+QByteArray commentedWith(const QByteArray& oldLine, const QByteArray& newLine) {
+    QByteArray bytes = kCommented;
+    const int at = bytes.indexOf(oldLine);
+    EXPECT_GE(at, 0) << oldLine.toStdString();
+    return bytes.replace(at, oldLine.size(), newLine);
+}
+
+TEST(SaveInPlace, OnlyTheEditedValuesChange) {
+    EditorWindow w;
+    shell::frmMain& window = *w;
+    ASSERT_TRUE(w.open("tank.fbi", kCommented));
+    ASSERT_EQ(w.rowTexts(), QStringList({"Name=Tank", "//ImmuneToParalyzer=1", "MaxDamage=2650", "mass=1",
+                                         "\tfireproof=0"}));
+    window.commands.mnuFileSave_Click();
+    EXPECT_EQ(w.work.read("tank.fbi"), kCommented) << "saved unchanged";
+
+    window.rows.txt(2).setText("26500");
+    window.rows.txt(3).setText("2");
+    window.rows.txt(4).setText("1");
+    window.commands.mnuFileSave_Click();
+    QByteArray expected = commentedWith("2650; //was 2400\n", "26500; //was 2400\n");
+    expected.replace("mass=1=100;", "mass=2=100;").replace("fireproof=0;", "fireproof=1;");
+    EXPECT_EQ(w.work.read("tank.fbi"), expected);
+    EXPECT_FALSE(window.document.isChanged());
+
+    // The next save starts from what was saved.
+    window.rows.txt(0).setText("Truck");
+    window.commands.mnuFileSave_Click();
+    EXPECT_EQ(w.work.read("tank.fbi"), expected.replace("Name=Tank;", "Name=Truck;"));
+    EXPECT_TRUE(w.messages().empty());
+    EXPECT_EQ(filesIn(w.work.path()).filter(".bak"), QStringList());
+}
+
+TEST(SaveInPlace, EveryWayOfSavingWritesTheUnitsOwnText) {
+    struct Case {
+        const char* what;
+        std::function<void(EditorWindow&)> save; // builds the unit, edits Name and saves it
+        QString saved;                           // the file written
+    };
+    const auto editName = [](EditorWindow& w) { w->rows.txt(0).setText("Truck"); };
+    const Case cases[] = {
+        {"a template with comments, saved as its .fbi name",
+         [&](EditorWindow& w) {
+             w.work.write("land unit.cfg", kCommented);
+             w->commands.mnuNewLand_Click();
+             editName(w);
+             w->commands.mnuFileSave_Click();
+         },
+         "land unit.fbi"},
+        {"Save As another name",
+         [&](EditorWindow& w) {
+             ASSERT_TRUE(w.open("tank.fbi", kCommented));
+             editName(w);
+             w.fakes.filePicker.choices.push_back(w.work.file("copy"));
+             w->commands.mnuFileSaveAs_Click();
+         },
+         "copy.fbi"},
+        {"Yes to saving the edits before New Land",
+         [&](EditorWindow& w) {
+             ASSERT_TRUE(w.open("tank.fbi", kCommented));
+             editName(w);
+             w->document.markChanged();
+             w.fakes.messages.answers.push_back(forms::Answer::Yes);
+             w->commands.mnuNewLand_Click();
+             EXPECT_EQ(w->document.CurrentTitle, "land unit.fbi");
+         },
+         "tank.fbi"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EditorWindow w;
+        c.save(w);
+        EXPECT_EQ(w.work.read(c.saved), commentedWith("Name=Tank;", "Name=Truck;"));
+        for (const auto& shown : w.messages())
+            EXPECT_FALSE(shown.text.contains(".bak")) << shown.text.toStdString();
+    }
+}
+
+TEST(SaveInPlace, FilesTheFixedLayoutHoldsAndNewAdvancedKeepTheFixedLayout) {
+    {
+        SCOPED_TRACE("LF line ends, spaces around \"=\", no comment");
+        EditorWindow w;
+        ASSERT_TRUE(w.open("plain.fbi", "[UNITINFO]\n{\n  Name = Tank;\n\tSide=ARM;\n}\n"));
+        w->rows.txt(1).setText("CORE");
+        w->commands.mnuFileSave_Click();
+        EXPECT_EQ(w.work.read("plain.fbi"), unitFile({"  Name = Tank", "Side=CORE"}));
+    }
+    {
+        SCOPED_TRACE("New Advanced over a file with comments");
+        EditorWindow w;
+        w.work.write("MyAdvUnit.fbi", kCommented);
+        w->commands.mnuNewAdvanced_Click();
+        w->commands.mnuFileSave_Click();
+        EXPECT_EQ(w.work.read("MyAdvUnit.fbi"), unitFile(w.rowTexts()));
+        EXPECT_TRUE(w.messages().empty());
+    }
+}
+
+TEST(SaveInPlace, ARowOfASubSectionNamesItsSectionInItsTooltip) {
+    EditorWindow w;
+    ASSERT_TRUE(w.open("forge.fbi", "[UNITINFO]\n{\n\tMaxDamage=5;\n\t[customParams]\n\t{\n\tMaxDamage=1;\n"
+                                    "\t\tnotes=x;\n\t}\n\tName=Forge;\n}\n"));
+    const QString tip = w->rows.txt(0).toolTip();
+    ASSERT_FALSE(tip.isEmpty()) << "MaxDamage is in the shipped catalog";
+    EXPECT_EQ(w->rows.txt(1).toolTip(), "[customParams] " + tip);
+    EXPECT_EQ(w->rows.txt(2).toolTip(), "[customParams]");
+    EXPECT_FALSE(w->rows.txt(3).toolTip().startsWith("[")) << "back in the unit";
+    EXPECT_EQ(w->rows.txt(1).tag(), w->rows.txt(0).tag()) << "the same field for F1 help";
+}
+
+// A value holding ";" or "=" would be cut there when the file is read again.
+TEST(SaveInPlace, AValueThatWouldNotReadBackRefusesTheSaveInEitherLayout) {
+    struct Case {
+        const char* what;
+        QByteArray file;
+        QString value;
+        QString shown; // how the message names the character
+    };
+    const Case cases[] = {
+        {"in its own text, \";\"", kCommented, "2;3", "\";\""},
+        {"in its own text, \"=\"", kCommented, "a=b", "\"=\""},
+        {"in the fixed layout, \";\"", unitFile({"Name=Tank", "MaxDamage=5"}), "1;", "\";\""},
+        {"in the fixed layout, a line break", unitFile({"Name=Tank", "MaxDamage=5"}), "1\n2", "a line break"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EditorWindow w;
+        ASSERT_TRUE(w.open("tank.fbi", c.file));
+        w->rows.txt(c.file == kCommented ? 2 : 1).setText(c.value);
+        w->document.markChanged();
+        const QStringList before = filesIn(w.work.path());
+        EXPECT_FALSE(w->document.SaveUnitFile());
+        expectFailureMessage(w, "Error saving unit file: ", w.work.file("tank.fbi"));
+        const QString message = w.messages().empty() ? QString() : w.messages().front().text;
+        EXPECT_TRUE(message.contains("\"MaxDamage\"")) << message.toStdString();
+        EXPECT_TRUE(message.contains(c.shown)) << message.toStdString();
+        EXPECT_EQ(w.work.read("tank.fbi"), c.file) << "nothing written";
+        EXPECT_EQ(filesIn(w.work.path()), before);
+        EXPECT_TRUE(w->document.isChanged());
+    }
+}
+
+// No command changes a row's name or the number of rows yet; should one ever do so, the rows no longer fit
+// the text they came from and only the fixed layout can hold them. The old file is then kept first.
+struct RowsChangedUnit : EditorWindow {
+    QString path = work.file("tank.fbi");
+    QString backup = work.file("tank.fbi.bak");
+
+    RowsChangedUnit() {
+        EXPECT_TRUE(open("tank.fbi", kCommented));
+        window->rows.lbl(0).setCaption("Title");
+    }
+};
+
+TEST(SaveInPlace, RowsThatNoLongerMatchTheirTextKeepTheOldFileFirst) {
+    RowsChangedUnit w;
+    w.work.write("tank.fbi.bak", "an older backup");
+    w->commands.mnuFileSave_Click();
+    EXPECT_EQ(fileBytes(w.backup), kCommented) << "the older backup is replaced";
+    EXPECT_EQ(w.work.read("tank.fbi"), unitFile(w.rowTexts()));
+    ASSERT_EQ(w.messages().size(), 1u);
+    EXPECT_EQ(w.messages().front().title, "Nirb");
+    EXPECT_TRUE(w.messages().front().text.contains(QDir::toNativeSeparators(w.backup)));
+
+    // The file is in the fixed layout now: later saves neither keep it nor say so again.
+    QFile::remove(w.backup);
+    w->rows.txt(0).setText("x");
+    w->commands.mnuFileSave_Click();
+    EXPECT_FALSE(QFileInfo::exists(w.backup));
+    EXPECT_EQ(w.messages().size(), 1u);
+    EXPECT_EQ(w.work.read("tank.fbi"), unitFile(w.rowTexts()));
+}
+
+TEST(SaveInPlace, ABackupThatCannotBeWrittenStopsTheSave) {
+    enum class Fault { FolderInTheWay, WriteFails };
+    for (const Fault fault : {Fault::FolderInTheWay, Fault::WriteFails}) {
+        SCOPED_TRACE(fault == Fault::FolderInTheWay ? "a folder of the backup's name" : "a failing write");
+        RowsChangedUnit w;
+        w->document.markChanged();
+        if (fault == Fault::FolderInTheWay)
+            QDir(w.work.path()).mkdir("tank.fbi.bak");
+        const QStringList before = filesIn(w.work.path());
+        {
+            std::optional<FileSizeLimit> limit;
+            if (fault == Fault::WriteFails)
+                limit.emplace(16);
+            EXPECT_FALSE(w->document.SaveUnitFile());
+        }
+        expectFailureMessage(w, "Error saving unit file: ", w.path);
+        if (!w.messages().empty()) {
+            EXPECT_TRUE(w.messages().front().text.contains(QDir::toNativeSeparators(w.backup)))
+                << w.messages().front().text.toStdString();
+        }
+        EXPECT_EQ(w.work.read("tank.fbi"), kCommented) << "nothing saved";
+        EXPECT_EQ(filesIn(w.work.path()), before) << "nothing left behind";
+        EXPECT_TRUE(w->document.isChanged());
+
+        QDir(w.work.path()).rmdir("tank.fbi.bak");
+        EXPECT_TRUE(w->document.SaveUnitFile());
+        EXPECT_EQ(fileBytes(w.backup), kCommented);
+    }
+}
+
+} // namespace
+} // namespace nirb::test
