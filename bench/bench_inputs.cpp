@@ -1,5 +1,7 @@
 #include "bench_inputs.h"
 
+#include <QList>
+
 #include <sys/resource.h>
 
 namespace nirb::bench {
@@ -18,6 +20,25 @@ QByteArray makeUnitFile(int rows, int choiceEvery) {
         }
     }
     text += "\t}\r\n";
+    return text;
+}
+
+QByteArray makeCommentedUnitFile(int rows, int choiceEvery) {
+    const QList<QByteArray> lines = makeUnitFile(rows, choiceEvery).split('\n');
+    QByteArray text = "// made by hand\r\n";
+    text.reserve(rows * 60 + 64);
+    int row = 0;
+    for (const QByteArray& line : lines) {
+        if (line.isEmpty())
+            continue;
+        if (!line.contains(';')) {
+            text += line + '\n';
+            continue;
+        }
+        text += "\t// row " + QByteArray::number(row) + ", as the unit needs it\r\n";
+        text += row % 5 == 0 ? line.chopped(1) + " // was less\r\n" : line + '\n';
+        ++row;
+    }
     return text;
 }
 

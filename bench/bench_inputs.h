@@ -8,6 +8,9 @@ namespace nirb::bench {
 // A unit file of rows field lines in the shipped layout; every choiceEvery-th row is a weapon, explode or
 // self-destruct row.
 QByteArray makeUnitFile(int rows, int choiceEvery);
+// The same rows as modders keep them: a comment line before every row, a note after every fifth value and
+// a comment above the header.
+QByteArray makeCommentedUnitFile(int rows, int choiceEvery);
 // A catalog whose three choice lists hold entries names each, with fields field lines.
 QByteArray makeCatalog(int fields, int entries);
 // About size bytes of unit text with realistic lines.

@@ -3,6 +3,7 @@
 #include "pass_times.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 
 #include <memory>
 #include <vector>
@@ -71,5 +72,29 @@ void BM_ReplaceLargestByNewLand(benchmark::State& state) {
     state.counters["peak_MB"] = nirb::bench::peakResidentMegabytes();
 }
 BENCHMARK(BM_ReplaceLargestByNewLand)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(9);
+
+// The largest unit as modders keep it, comments between its rows: opened, then saved after one edit each
+// time, which writes its own text back with that one value replaced.
+void BM_SaveInPlaceLargest(benchmark::State& state) {
+    EditorFixture& editor = EditorFixture::instance();
+    const QString path =
+        editor.writeFile(QStringLiteral("commented.fbi"), nirb::bench::makeCommentedUnitFile(32766, 20));
+    PassTimes opens(state, QStringLiteral("open_median_ms"));
+    for (int k = 0; k < 9; ++k)
+        opens.time([&] { editor.open(path); });
+    PassTimes saves(state);
+    int edit = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        editor.window().rows.txt(16000).setText(QString::number(++edit));
+        state.ResumeTiming();
+        saves.time([&] {
+            if (!editor.window().document.SaveUnitFile())
+                qFatal("the save failed");
+        });
+    }
+    state.counters["input_bytes"] = double(QFileInfo(path).size());
+}
+BENCHMARK(BM_SaveInPlaceLargest)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(31);
 
 } // namespace

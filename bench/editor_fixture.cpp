@@ -9,7 +9,7 @@
 namespace nirb::bench {
 
 namespace {
-void writeFile(const QString& path, const QByteArray& bytes) {
+void writeBytes(const QString& path, const QByteArray& bytes) {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
         qFatal("cannot write %s", qPrintable(path));
@@ -35,16 +35,20 @@ void EditorFixture::shutdown() {
 
 EditorFixture::EditorFixture() {
     QDir::setCurrent(m_dir.path());
-    writeFile(m_dir.filePath(QStringLiteral("nirb.cfg")), makeCatalog(118, 445));
-    writeFile(m_dir.filePath(QStringLiteral("land unit.cfg")), makeUnitFile(64, 20));
+    writeFile(QStringLiteral("nirb.cfg"), makeCatalog(118, 445));
+    writeFile(QStringLiteral("land unit.cfg"), makeUnitFile(64, 20));
     m_window = std::make_unique<shell::frmMain>(m_services.services);
     m_window->showForm();
     QCoreApplication::processEvents();
 }
 
 QString EditorFixture::writeUnit(const QString& name, int rows, int choiceEvery) const {
+    return writeFile(name, makeUnitFile(rows, choiceEvery));
+}
+
+QString EditorFixture::writeFile(const QString& name, const QByteArray& bytes) const {
     const QString path = m_dir.filePath(name);
-    writeFile(path, makeUnitFile(rows, choiceEvery));
+    writeBytes(path, bytes);
     return path;
 }
 

@@ -19,6 +19,7 @@ public:
     forms::Answer askYesNoCancel(QWidget*, const QString&, const QString&) override {
         return forms::Answer::No;
     }
+    forms::Answer askYesNo(QWidget*, const QString&, const QString&) override { return forms::Answer::No; }
     QString pick(QWidget*, const forms::FilePickRequest&) override { return QString(); }
     QString getSetting(const QString&, const QString&, const QString&, const QString& value) override {
         return value;
@@ -38,6 +39,8 @@ public:
     static void shutdown();
 
     QString writeUnit(const QString& name, int rows, int choiceEvery) const;
+    // Writes bytes into the working folder; the path comes back.
+    QString writeFile(const QString& name, const QByteArray& bytes) const;
     // Opens the unit as File > Open does and lets the window catch up with every event.
     void open(const QString& path);
     void newLand();

@@ -258,6 +258,17 @@ std::u16string saveNameFor(std::u16string_view path) {
     const std::size_t dot = path.rfind(u'.');
     // Only a dot inside the file's own name begins its extension, and not the dot of a hidden file's name.
     const bool hasExtension = dot != std::u16string_view::npos && dot > nameStart;
+    // ".FBI" and ".Fbi" are unit files already, saved as they are named: another name in lower case would
+    // make a second file beside the one the user opened.
+    if (hasExtension && path.size() - dot == 4) {
+        std::u16string extension(path.substr(dot + 1));
+        for (char16_t& c : extension) {
+            c = c >= u'A' && c <= u'Z' ? char16_t(c - u'A' + u'a') : c;
+        }
+        if (extension == u"fbi") {
+            return std::u16string(path);
+        }
+    }
     std::u16string name(hasExtension ? path.substr(0, dot) : path);
     name += u".fbi";
     return name;

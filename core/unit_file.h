@@ -109,8 +109,9 @@ inline std::size_t writtenLineLength(const UnitRow& row) {
 // page cannot store or that would end the value when the file is read again.
 std::optional<UnwritableField> checkValue(std::size_t row, std::u16string_view value);
 
-// The name a unit is saved under: the extension of the file's own name (from the last "." of the name,
-// not of its folders) replaced by ".fbi"; a name without an extension gets ".fbi" appended.
+// The name a unit is saved under: the path itself when its extension is ".fbi" in any letter case; else the
+// extension of the file's own name (from the last "." of the name, not of its folders) replaced by ".fbi",
+// and ".fbi" appended to a name without an extension.
 std::u16string saveNameFor(std::u16string_view path);
 
 } // namespace nirb::core

@@ -17,7 +17,7 @@ bool FileCommands::confirmDiscardChanges() {
     if (!m_document.isChanged())
         return true;
     const forms::Answer answer = m_services.messages.askYesNoCancel(
-        &m_window, QStringLiteral("Save changes to ") + m_document.CurrentTitle + QStringLiteral("?"),
+        &m_window, QStringLiteral("Save changes to ") + m_document.saveFileName() + QStringLiteral("?"),
         kAppTitle);
     switch (answer) {
     case forms::Answer::Yes:
@@ -59,13 +59,15 @@ void FileCommands::openFile(const QString& path) {
 }
 
 void FileCommands::mnuFileSaveAs_Click() {
+    // Like Save, there is nothing to write before a unit is read or made.
+    if (!m_document.hasUnit())
+        return;
     dlgCommonDialog.filter = kFilter;
     dlgCommonDialog.flags = kSaveAsFlags;
     dlgCommonDialog.showSave(&m_window);
     if (dlgCommonDialog.fileName().isEmpty())
         return;
-    m_document.CurrentPath = dlgCommonDialog.fileName();
-    m_document.SaveUnitFile();
+    m_document.saveAs(dlgCommonDialog.fileName());
 }
 
 void FileCommands::mnuFileExit_Click() {

@@ -200,6 +200,7 @@ bool UnitDocument::LoadUnitFile(const QString& path, const QString& title, const
     setCaption();
     showRows(unit->content);
     m_sourcePath = QFileInfo(readPath).absoluteFilePath();
+    m_ownPath = m_sourcePath;
     m_keptText = std::move(unit->text);
     m_changed = false;
     m_hasUnit = true;
@@ -227,6 +228,7 @@ bool UnitDocument::newAdvanced() {
     setCaption();
     showRows({rows, {}, true});
     m_sourcePath.clear();
+    m_ownPath.clear();
     m_keptText.reset();
     m_changed = false;
     m_hasUnit = true;
@@ -308,11 +310,48 @@ QString UnitDocument::whyUnwritable(const core::UnwritableField& bad,
         .arg(QString::number(unsigned(bad.character), 16).toUpper().rightJustified(4, QLatin1Char('0')));
 }
 
+QString UnitDocument::saveFileName() const {
+    return QFileInfo(toQString(core::saveNameFor(toU16(CurrentPath)))).fileName();
+}
+
+bool UnitDocument::isOwnFile(const QString& path) const {
+    if (m_ownPath.isEmpty())
+        return false;
+    const QFileInfo target(path), own(m_ownPath);
+    const QString targetCanonical = target.canonicalFilePath(), ownCanonical = own.canonicalFilePath();
+    if (!targetCanonical.isEmpty() && !ownCanonical.isEmpty())
+        return targetCanonical == ownCanonical; // the same file, also through links
+    return target.absoluteFilePath() == own.absoluteFilePath();
+}
+
+bool UnitDocument::mayReplace(const QString& savePath, const QString& confirmedPath) {
+    // The save name may differ from the name the user chose or the unit came from ("tank" or "tank.txt"
+    // save as "tank.fbi", New Land saves "land unit.fbi"): another unit of that name is the user's work too.
+    // A folder of that name is no file to replace: the save fails on it and says why.
+    const QFileInfo target(savePath);
+    if (!target.exists() || target.isDir() || savePath == confirmedPath || isOwnFile(savePath))
+        return true;
+    return m_messages.askYesNo(&m_window,
+                               QFileInfo(savePath).fileName() +
+                                   QStringLiteral(" already exists. Do you want to replace it?"),
+                               kAppTitle) == forms::Answer::Yes;
+}
+
 bool UnitDocument::SaveUnitFile() {
+    return saveTo(CurrentPath, QString());
+}
+
+bool UnitDocument::saveAs(const QString& chosenPath) {
+    // The file dialog has already asked before replacing the very file chosen.
+    return saveTo(chosenPath, chosenPath);
+}
+
+bool UnitDocument::saveTo(const QString& path, const QString& confirmedPath) {
     if (!m_hasUnit)
         return false;
-    const QString savePath = toQString(core::saveNameFor(toU16(CurrentPath)));
-    CurrentPath = savePath;
+    const QString savePath = toQString(core::saveNameFor(toU16(path)));
+    if (!mayReplace(savePath, confirmedPath))
+        return false;
 
     const std::vector<core::UnitRow> rows = currentRows();
     // A file with more than the fixed layout holds is written back into its own text, so that the
@@ -346,6 +385,9 @@ bool UnitDocument::SaveUnitFile() {
         reportSaveFailure(savePath, reason);
         return false;
     }
+    // Only a save that went through moves the unit to its new name: a failed one leaves it where it was.
+    CurrentPath = savePath;
+    m_ownPath = QFileInfo(savePath).absoluteFilePath();
     m_changed = false;
     if (dropsText) {
         m_keptText.reset();

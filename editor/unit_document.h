@@ -36,8 +36,14 @@ public:
     // The same, reading the unit from readPath while it keeps path as its own (a template found where the
     // program was installed is still saved in the working directory).
     bool LoadUnitFile(const QString& path, const QString& title, const QString& readPath);
-    // Writes the rows to the save name made from CurrentPath; false (after telling the user) on failure.
+    // Writes the rows to the save name made from CurrentPath; false when nothing was written (after telling
+    // the user why, or when the user would not replace another file of that name).
     bool SaveUnitFile();
+    // The same for the path chosen in Save As, whose own replacement the file dialog has already confirmed.
+    // CurrentPath becomes the save name once the unit is written there.
+    bool saveAs(const QString& chosenPath);
+    // The name of the file that Save writes.
+    QString saveFileName() const;
     // A unit with one row per catalog field, with the fields' defaults.
     bool newAdvanced();
     // A unit read from a template ("land unit.cfg" and the like), from the working folder or else from where
@@ -65,6 +71,11 @@ private:
     static std::optional<QString> checkRowLines(std::string_view bytes);
     std::optional<QString> checkRowsFit(const std::vector<core::UnitRow>& rows) const;
     void showRows(const core::UnitFileContent& content);
+    bool saveTo(const QString& path, const QString& confirmedPath);
+    // A save replaces without asking only the unit's own file (read from or last written to), a file that
+    // is not there, or the file the user confirmed already; any other file only when the user says Yes.
+    bool mayReplace(const QString& savePath, const QString& confirmedPath);
+    bool isOwnFile(const QString& path) const;
     // Whether saving to savePath replaces the file the unit was read from.
     bool savesOverSource(const QString& savePath) const;
     static QString whyUnwritable(const core::UnwritableField& bad, const std::vector<core::UnitRow>& rows);
@@ -85,6 +96,8 @@ private:
     // write that text back with only the changed values replaced.
     QString m_sourcePath;
     std::optional<std::string> m_keptText;
+    // The file this unit may replace without asking: where it was read from or last written to.
+    QString m_ownPath;
 };
 
 } // namespace nirb::editor

@@ -25,19 +25,15 @@ namespace nirb::forms {
 
 namespace {
 
-// A combo box that leaves the wheel to the form underneath unless it has the focus, so that turning the
-// wheel over a long form scrolls it instead of changing whichever value passes under the pointer.
-class FocusWheelComboBox : public QComboBox {
+// A combo box that leaves the wheel to the form underneath, focused or not, so that turning the wheel over a
+// long form scrolls it instead of changing whichever value passes under the pointer: a choice is made from
+// the open list or by typing. Nor does the wheel pull the focus into the box as it passes.
+class NoWheelComboBox : public QComboBox {
 public:
-    using QComboBox::QComboBox;
+    explicit NoWheelComboBox(QWidget* parent) : QComboBox(parent) { setFocusPolicy(Qt::StrongFocus); }
 
 protected:
-    void wheelEvent(QWheelEvent* event) override {
-        if (hasFocus())
-            QComboBox::wheelEvent(event);
-        else
-            event->ignore();
-    }
+    void wheelEvent(QWheelEvent* event) override { event->ignore(); }
 };
 
 class PictureWidget : public QWidget {
@@ -308,7 +304,7 @@ ComboBox* ComboBox::createLike(const ComboBox& model, void* storage) {
 }
 
 QWidget* ComboBox::makeWidget(QWidget* parent) const {
-    auto* combo = new FocusWheelComboBox(parent);
+    auto* combo = new NoWheelComboBox(parent);
     combo->setEditable(true);
     combo->setInsertPolicy(QComboBox::NoInsert);
     combo->lineEdit()->setMaxLength(INT_MAX);

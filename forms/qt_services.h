@@ -8,6 +8,7 @@ class QtMessageBoxService : public MessageBoxService {
 public:
     void show(QWidget* owner, const QString& text, const QString& title) override;
     Answer askYesNoCancel(QWidget* owner, const QString& text, const QString& title) override;
+    Answer askYesNo(QWidget* owner, const QString& text, const QString& title) override;
 };
 
 class QtFilePicker : public FilePicker {

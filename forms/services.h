@@ -9,12 +9,16 @@ namespace nirb::forms {
 
 enum class Answer { Yes, No, Cancel };
 
-// Message boxes: OK only (or Yes, No and Cancel), no icon. A CR LF in the text is a line break.
+// Message boxes: OK only (or Yes, No and Cancel, or Yes and No), no icon. A CR LF in the text is a line
+// break.
 class MessageBoxService {
 public:
     virtual ~MessageBoxService() = default;
     virtual void show(QWidget* owner, const QString& text, const QString& title) = 0;
     virtual Answer askYesNoCancel(QWidget* owner, const QString& text, const QString& title) = 0;
+    // A question whose Yes cannot be undone (replacing a file): No is the default, and Esc or the close
+    // box answer No.
+    virtual Answer askYesNo(QWidget* owner, const QString& text, const QString& title) = 0;
 };
 
 // What the common file dialog asks of the user.

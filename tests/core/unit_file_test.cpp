@@ -292,7 +292,10 @@ TEST(UnitFile, SaveNameReplacesTheExtensionOfTheFileName) {
     const Case cases[] = {
         {u"land unit.cfg", u"land unit.fbi"},
         {u"MyAdvUnit.fbi", u"MyAdvUnit.fbi"},
-        {u"/home/me/my.mods/tank.v2.FBI", u"/home/me/my.mods/tank.v2.fbi"},
+        {u"/home/me/my.mods/tank.v2.FBI", u"/home/me/my.mods/tank.v2.FBI"},
+        {u"ARMTANK.Fbi", u"ARMTANK.Fbi"},
+        {u"tank.fbi.txt", u"tank.fbi.fbi"},
+        {u"tank.fbix", u"tank.fbi"},
         {u"/a.b/tank", u"/a.b/tank.fbi"},
         {u"tank", u"tank.fbi"},
         {u"tank.", u"tank.fbi"},

@@ -342,6 +342,17 @@ TEST(FieldLayout, TheWheelOverTheCanvasScrollsBySmallChanges) {
     expectScrolledTo(window, 2000);
     turn(window.pic1, -1);
     expectScrolledTo(window, 1500);
+    // A choice box with the focus leaves the wheel to the canvas too: its value changes only when chosen.
+    w.activate();
+    window.rows.cbo(0).setFocus();
+    const int focusedAt = window.vsb1.value();
+    turn(window.rows.cbo(0), 1);
+    expectScrolledTo(window, focusedAt + 500);
+    turn(window.rows.cbo(0), -1);
+    expectScrolledTo(window, focusedAt);
+    EXPECT_EQ(window.rows.cbo(0).text(), "LASER");
+    EXPECT_FALSE(window.document.isChanged());
+    window.vsb1.setValue(1500);
     turn(window.picNIRB, -5);
     expectScrolledTo(window, 0);
     const int maximum = window.vsb1.maximum();

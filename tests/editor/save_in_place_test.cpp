@@ -119,9 +119,10 @@ TEST(SaveInPlace, FilesTheFixedLayoutHoldsAndNewAdvancedKeepTheFixedLayout) {
         EditorWindow w;
         w.work.write("MyAdvUnit.fbi", kCommented);
         w->commands.mnuNewAdvanced_Click();
+        w.fakes.messages.answers.push_back(forms::Answer::Yes); // to replacing the file of that name
         w->commands.mnuFileSave_Click();
         EXPECT_EQ(w.work.read("MyAdvUnit.fbi"), unitFile(w.rowTexts()));
-        EXPECT_TRUE(w.messages().empty());
+        EXPECT_EQ(w.messages().size(), 1u) << "the question alone";
     }
 }
 

@@ -168,7 +168,8 @@ TEST(UnitDocument, SaveReplacesOnlyTheExtensionOfTheFilesOwnName) {
         {"tank.fbi", "tank.fbi"},
         {"land unit.cfg", "land unit.fbi"},
         {"noext", "noext.fbi"},
-        {"my.mods/tank.v2.FBI", "my.mods/tank.v2.fbi"},
+        {"my.mods/tank.v2.FBI", "my.mods/tank.v2.FBI"},
+        {"my.mods/tank.Fbi", "my.mods/tank.Fbi"},
         {"my.mods/tank", "my.mods/tank.fbi"},
         {"my.mods/tank.txt.bak", "my.mods/tank.txt.fbi"},
     };

@@ -93,6 +93,40 @@ TEST(MessageBoxes, QuestionAnswersYesNoOrCancel) {
     }
 }
 
+// Replacing a file cannot be undone: only Yes itself answers Yes.
+TEST(MessageBoxes, ReplaceQuestionAnswersNoUnlessYesIsChosen) {
+    struct Case {
+        const char* name;
+        std::function<void(QMessageBox&)> answer;
+        forms::Answer expected;
+    };
+    const Case cases[] = {
+        {"Yes", [](QMessageBox& box) { box.button(QMessageBox::Yes)->click(); }, forms::Answer::Yes},
+        {"No", [](QMessageBox& box) { box.button(QMessageBox::No)->click(); }, forms::Answer::No},
+        {"Esc", [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Escape); }, forms::Answer::No},
+        {"Enter", [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Return); }, forms::Answer::No},
+        {"close box", [](QMessageBox& box) { box.close(); }, forms::Answer::No},
+    };
+    forms::QtMessageBoxService messages;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        forms::Answer answer = forms::Answer::Cancel;
+        whileModalIsOpen<QMessageBox>(
+            [&] {
+                answer = messages.askYesNo(
+                    nullptr, QStringLiteral("tank.fbi already exists. Do you want to replace it?"),
+                    QStringLiteral("Nirb"));
+            },
+            [&](QMessageBox& box) {
+                EXPECT_EQ(box.windowTitle(), QStringLiteral("Nirb"));
+                EXPECT_EQ(box.icon(), QMessageBox::NoIcon);
+                EXPECT_EQ(box.standardButtons(), QMessageBox::Yes | QMessageBox::No);
+                c.answer(box);
+            });
+        EXPECT_EQ(answer, c.expected);
+    }
+}
+
 // The file dialog as Open and Save As ask for it: the one filter, an existing file for Open, a question
 // before replacing a file for Save As, and the folder of the last chosen file to start in.
 TEST(FilePicker, ShowsTheRequestedFilterFlagsAndStartingFile) {

@@ -26,10 +26,19 @@ public:
         shown.push_back({text, title});
     }
     forms::Answer askYesNoCancel(QWidget*, const QString& text, const QString& title) override {
+        return ask(text, title, forms::Answer::Cancel);
+    }
+    // No when no answer is queued, as Esc answers it.
+    forms::Answer askYesNo(QWidget*, const QString& text, const QString& title) override {
+        return ask(text, title, forms::Answer::No);
+    }
+
+private:
+    forms::Answer ask(const QString& text, const QString& title, forms::Answer whenNoneQueued) {
         questions.push_back(text);
         shown.push_back({text, title});
         if (answers.empty())
-            return forms::Answer::Cancel;
+            return whenNoneQueued;
         const forms::Answer answer = answers.front();
         answers.pop_front();
         return answer;
