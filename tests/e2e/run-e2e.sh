@@ -155,11 +155,14 @@ find_window() {
 }
 no_window() { ! find_window "$@"; }
 
-# A drop-down menu of the program is open.
+# A drop-down menu of the program is open: a window of the popup menu type or, as Qt makes a menu's window
+# again without that type once a file dialog has been shown, another override-redirect window of the program.
 menu_open() {
     local window
     for window in $(timeout 5 xdotool search --onlyvisible --classname '^nirb$' 2>/dev/null); do
         xprop -id "$window" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q '_NET_WM_WINDOW_TYPE_POPUP_MENU' && return 0
+        [[ $window != "${main:-}" ]] &&
+            timeout 5 xwininfo -id "$window" 2>/dev/null | grep -q 'Override Redirect State: yes' && return 0
     done
     return 1
 }
@@ -317,7 +320,7 @@ if [[ -z $wm_pid ]]; then
     exit 77
 fi
 
-# --- First start: New Land, edit, save, F1, exit --------------------------------------------------------------
+# --- First start: New Land, edit, save, F1, Save As over another unit, exit -------------------------------
 start_program
 accept_splash 1
 log "main window is up"
@@ -353,6 +356,34 @@ activate "$box"
 press Return
 wait_until no_window --name '^Nirb$' || fail "Enter did not close the help box"
 log "F1 showed the help box, Enter closed it"
+
+# Save As a name typed without an extension whose ".fbi" file exists already: the editor asks before it
+# replaces another unit, and Yes writes the unit there.
+other=$work/copy.fbi
+printf '[UNITINFO]\r\n\t{\r\n\tName=Theirs;\r\n\t}\r\n' >"$other"
+activate "$main"
+press alt+f
+wait_until menu_open || fail "Alt+F opened no File menu"
+press a
+dialog_active() {
+    local active
+    active=$(timeout 5 xdotool getactivewindow 2>/dev/null) && [[ -n $active && $active != "$main" ]]
+}
+wait_until dialog_active || fail "File > Save As showed no file dialog"
+shot 1-save-as-dialog
+press ctrl+a
+type_text "$work/copy"
+press Return
+wait_until find_window --name '^Nirb$' || fail "Save As over an existing copy.fbi asked nothing"
+activate "$found"
+shot 1-replace-question
+grep -q 'Name=Theirs' "$other" || fail "copy.fbi was replaced before the question was answered"
+press alt+y
+copied_as_expected() { cmp -s "$expected" "$other"; }
+wait_until copied_as_expected || fail "Yes did not save the unit over copy.fbi"
+wait_until no_window --name '^Nirb$' || fail "the question stayed open after Yes"
+shot 1-saved-as
+log "Save As over an existing copy.fbi asked first, and Yes saved the unit there"
 
 measure_outer "$main" || fail "could not measure the main window"
 on_screen=$outer
