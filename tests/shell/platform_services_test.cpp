@@ -12,6 +12,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
+#include <string>
+#include <vector>
 
 using namespace nirb;
 
@@ -59,71 +62,52 @@ TEST(MessageBoxes, ShowTheTitleOkOnlyNoIconAndCrLfAsALineBreak) {
         });
 }
 
-TEST(MessageBoxes, QuestionAnswersYesNoOrCancel) {
-    struct Case {
-        const char* name;
-        std::function<void(QMessageBox&)> answer;
-        forms::Answer expected;
+// Both questions: Yes, No and Cancel with Yes the default (saving edits), and Yes and No with No the default
+// (replacing a file, which cannot be undone, so that only Yes itself answers Yes).
+TEST(MessageBoxes, QuestionsAnswerWithTheButtonChosen) {
+    using Answer = forms::Answer;
+    using Ask = Answer (forms::QtMessageBoxService::*)(QWidget*, const QString&, const QString&);
+    const std::function<void(QMessageBox&)> click[] = {
+        [](QMessageBox& box) { box.button(QMessageBox::Yes)->click(); },
+        [](QMessageBox& box) { box.button(QMessageBox::No)->click(); },
+        [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Escape); },
+        [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Return); },
+        [](QMessageBox& box) { box.close(); },
+        [](QMessageBox& box) { box.button(QMessageBox::Cancel)->click(); },
     };
-    const Case cases[] = {
-        {"Yes", [](QMessageBox& box) { box.button(QMessageBox::Yes)->click(); }, forms::Answer::Yes},
-        {"No", [](QMessageBox& box) { box.button(QMessageBox::No)->click(); }, forms::Answer::No},
-        {"Cancel", [](QMessageBox& box) { box.button(QMessageBox::Cancel)->click(); }, forms::Answer::Cancel},
-        {"Esc", [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Escape); }, forms::Answer::Cancel},
-        {"Enter", [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Return); }, forms::Answer::Yes},
-        {"close box", [](QMessageBox& box) { box.close(); }, forms::Answer::Cancel},
+    const char* const clickNames[] = {"Yes", "No", "Esc", "Enter", "close box", "Cancel"};
+    struct Question {
+        Ask ask;
+        QMessageBox::StandardButtons buttons;
+        std::vector<Answer> answers; // for each click above that the question has a button for
     };
-    forms::QtMessageBoxService messages;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        forms::Answer answer = forms::Answer::No;
-        whileModalIsOpen<QMessageBox>(
-            [&] {
-                answer = messages.askYesNoCancel(nullptr, QStringLiteral("Save changes to tank.fbi?"),
-                                                 QStringLiteral("Nirb"));
-            },
-            [&](QMessageBox& box) {
-                EXPECT_EQ(box.windowTitle(), QStringLiteral("Nirb"));
-                EXPECT_EQ(box.text(), QStringLiteral("Save changes to tank.fbi?"));
-                EXPECT_EQ(box.icon(), QMessageBox::NoIcon);
-                EXPECT_EQ(box.standardButtons(), QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
-                c.answer(box);
-            });
-        EXPECT_EQ(answer, c.expected);
-    }
-}
-
-// Replacing a file cannot be undone: only Yes itself answers Yes.
-TEST(MessageBoxes, ReplaceQuestionAnswersNoUnlessYesIsChosen) {
-    struct Case {
-        const char* name;
-        std::function<void(QMessageBox&)> answer;
-        forms::Answer expected;
-    };
-    const Case cases[] = {
-        {"Yes", [](QMessageBox& box) { box.button(QMessageBox::Yes)->click(); }, forms::Answer::Yes},
-        {"No", [](QMessageBox& box) { box.button(QMessageBox::No)->click(); }, forms::Answer::No},
-        {"Esc", [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Escape); }, forms::Answer::No},
-        {"Enter", [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Return); }, forms::Answer::No},
-        {"close box", [](QMessageBox& box) { box.close(); }, forms::Answer::No},
+    const Question questions[] = {
+        {&forms::QtMessageBoxService::askYesNoCancel,
+         QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+         {Answer::Yes, Answer::No, Answer::Cancel, Answer::Yes, Answer::Cancel, Answer::Cancel}},
+        {&forms::QtMessageBoxService::askYesNo,
+         QMessageBox::Yes | QMessageBox::No,
+         {Answer::Yes, Answer::No, Answer::No, Answer::No, Answer::No}},
     };
     forms::QtMessageBoxService messages;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        forms::Answer answer = forms::Answer::Cancel;
-        whileModalIsOpen<QMessageBox>(
-            [&] {
-                answer = messages.askYesNo(
-                    nullptr, QStringLiteral("tank.fbi already exists. Do you want to replace it?"),
-                    QStringLiteral("Nirb"));
-            },
-            [&](QMessageBox& box) {
-                EXPECT_EQ(box.windowTitle(), QStringLiteral("Nirb"));
-                EXPECT_EQ(box.icon(), QMessageBox::NoIcon);
-                EXPECT_EQ(box.standardButtons(), QMessageBox::Yes | QMessageBox::No);
-                c.answer(box);
-            });
-        EXPECT_EQ(answer, c.expected);
+    for (const Question& question : questions) {
+        for (std::size_t k = 0; k < question.answers.size(); ++k) {
+            SCOPED_TRACE(std::string(clickNames[k]) + (question.answers.size() == 5 ? " (Yes/No)" : ""));
+            std::optional<Answer> answer;
+            whileModalIsOpen<QMessageBox>(
+                [&] {
+                    answer = (messages.*question.ask)(nullptr, QStringLiteral("Save changes to tank.fbi?"),
+                                                      QStringLiteral("Nirb"));
+                },
+                [&](QMessageBox& box) {
+                    EXPECT_EQ(box.windowTitle(), QStringLiteral("Nirb"));
+                    EXPECT_EQ(box.text(), QStringLiteral("Save changes to tank.fbi?"));
+                    EXPECT_EQ(box.icon(), QMessageBox::NoIcon);
+                    EXPECT_EQ(box.standardButtons(), question.buttons);
+                    click[k](box);
+                });
+            EXPECT_EQ(answer, question.answers[k]);
+        }
     }
 }
 
