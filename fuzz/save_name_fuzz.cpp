@@ -1,5 +1,6 @@
-// The save name of any path: it ends with ".fbi", keeps the folders as they are, and only ever drops an
-// extension of the file's own name (from its last "."), so it never names a file in another folder.
+// The save name of any path: it ends with ".fbi" in some letter case, keeps the folders as they are, and only
+// ever drops an extension of the file's own name (from its last "."), so it never names a file in another
+// folder; a path whose extension is already ".fbi" in any letter case is its own save name.
 
 #include "core/code_page.h"
 #include "core/unit_file.h"
@@ -22,7 +23,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const std::u16string saved = saveNameFor(path);
     const std::u16string_view savedView(saved);
-    require(savedView.ends_with(u".fbi"), "the save name ends with .fbi");
+    std::u16string ending(savedView.substr(savedView.size() >= 4 ? savedView.size() - 4 : 0));
+    for (char16_t& c : ending)
+        c = c >= u'A' && c <= u'Z' ? char16_t(c - u'A' + u'a') : c;
+    require(ending == u".fbi", "the save name ends with .fbi in some letter case");
+    require(!savedView.ends_with(u".fbi") ? saved == path : true, "only the path itself keeps another case");
 
     const std::size_t slash = pathView.rfind(u'/');
     const std::size_t folderLength = slash == std::u16string_view::npos ? 0 : slash + 1;
