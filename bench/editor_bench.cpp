@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <memory>
 #include <vector>
@@ -74,7 +75,10 @@ void BM_ReplaceLargestByNewLand(benchmark::State& state) {
 BENCHMARK(BM_ReplaceLargestByNewLand)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(9);
 
 // The largest unit as modders keep it, comments between its rows: opened, then saved after one edit each
-// time, which writes its own text back with that one value replaced.
+// time, which writes its own text back with that one value replaced. The save waits for the disk to hold
+// the new file before it takes the old one's place, and on a shared virtual disk that wait alone moves by
+// tens of milliseconds; the editor's own work is measured by saving into a memory file system, the whole save
+// on the working folder's disk beside it.
 void BM_SaveInPlaceLargest(benchmark::State& state) {
     EditorFixture& editor = EditorFixture::instance();
     const QString path =
@@ -82,17 +86,24 @@ void BM_SaveInPlaceLargest(benchmark::State& state) {
     PassTimes opens(state, QStringLiteral("open_median_ms"));
     for (int k = 0; k < 9; ++k)
         opens.time([&] { editor.open(path); });
-    PassTimes saves(state);
     int edit = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
+    const auto editAndSave = [&](PassTimes& times) {
         editor.window().rows.txt(16000).setText(QString::number(++edit));
-        state.ResumeTiming();
-        saves.time([&] {
+        times.time([&] {
             if (!editor.window().document.SaveUnitFile())
                 qFatal("the save failed");
         });
-    }
+    };
+    PassTimes onDisk(state, QStringLiteral("disk_median_ms"));
+    for (int k = 0; k < 9; ++k)
+        editAndSave(onDisk);
+    QTemporaryDir inMemory(QStringLiteral("/dev/shm/nirb-bench-XXXXXX"));
+    if (!inMemory.isValid() ||
+        !editor.window().document.saveAs(inMemory.filePath(QStringLiteral("unit.fbi"))))
+        qFatal("no folder in /dev/shm to save into");
+    PassTimes saves(state);
+    for (auto _ : state) // each pass is timed on its own, the edit before it left out
+        editAndSave(saves);
     state.counters["input_bytes"] = double(QFileInfo(path).size());
 }
 BENCHMARK(BM_SaveInPlaceLargest)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(31);

@@ -13,7 +13,9 @@ bool decodesTo(std::string_view bytes, std::u16string_view text) {
         return false;
     }
     for (std::size_t i = 0; i < bytes.size(); ++i) {
-        if (decodeByte(static_cast<unsigned char>(bytes[i])) != text[i]) {
+        const auto byte = static_cast<unsigned char>(bytes[i]);
+        // ASCII is the same number in both; only the other bytes need the code page's table.
+        if (byte < 0x80 ? text[i] != byte : decodeByte(byte) != text[i]) {
             return false;
         }
     }
@@ -23,6 +25,13 @@ bool decodesTo(std::string_view bytes, std::u16string_view text) {
 } // namespace
 
 std::optional<WrittenUnit> rewriteUnitBytes(std::string_view source, const std::vector<UnitRow>& rows) {
+    return rewriteUnitBytes(source, rows.size(), [&rows](std::size_t row) {
+        return RowText{rows[row].name, rows[row].value};
+    });
+}
+
+std::optional<WrittenUnit> rewriteUnitBytes(std::string_view source, std::size_t rowCount,
+                                            const std::function<RowText(std::size_t row)>& rowAt) {
     std::string out;
     out.reserve(source.size() + source.size() / 8);
     std::size_t copiedTo = 0; // the source is copied in runs up to each replaced value
@@ -34,11 +43,11 @@ std::optional<WrittenUnit> rewriteUnitBytes(std::string_view source, const std::
         if (line.find(';') == std::string_view::npos) {
             continue;
         }
-        if (row == rows.size()) {
+        if (row == rowCount) {
             return std::nullopt;
         }
         const RowLineParts parts = splitRowLine(line);
-        const UnitRow& wanted = rows[row];
+        const RowText wanted = rowAt(row);
         if (!decodesTo(line.substr(parts.nameBegin, parts.nameEnd - parts.nameBegin), wanted.name)) {
             return std::nullopt;
         }
@@ -66,7 +75,7 @@ std::optional<WrittenUnit> rewriteUnitBytes(std::string_view source, const std::
         }
         ++row;
     }
-    if (row != rows.size()) {
+    if (row != rowCount) {
         return std::nullopt;
     }
     out.append(source.substr(copiedTo));

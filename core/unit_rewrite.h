@@ -2,6 +2,8 @@
 
 #include "core/unit_file.h"
 
+#include <cstddef>
+#include <functional>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -14,5 +16,14 @@ namespace nirb::core {
 // write it. Nothing when the rows no longer match the file's row lines (another number of rows, or another
 // name); a row whose new value would not read back as it stands comes back as an UnwritableField.
 std::optional<WrittenUnit> rewriteUnitBytes(std::string_view source, const std::vector<UnitRow>& rows);
+
+// The same over rows handed out one at a time, so that a caller holding them elsewhere (the window's rows)
+// copies none of them: the views stay valid until the next row is asked for.
+struct RowText {
+    std::u16string_view name;
+    std::u16string_view value;
+};
+std::optional<WrittenUnit> rewriteUnitBytes(std::string_view source, std::size_t rowCount,
+                                            const std::function<RowText(std::size_t row)>& rowAt);
 
 } // namespace nirb::core

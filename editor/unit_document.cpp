@@ -235,18 +235,32 @@ bool UnitDocument::newAdvanced() {
     return true;
 }
 
+QString UnitDocument::rowValue(int k) const {
+    const QString choice = tagElement(m_rows.txt(k).tag(), 3);
+    bool isIndex = false;
+    const int box = choice.toInt(&isIndex);
+    return isIndex && box >= 0 && box < m_rows.cbo.count() ? m_rows.cbo(box).text() : m_rows.txt(k).text();
+}
+
 std::vector<core::UnitRow> UnitDocument::currentRows() const {
     std::vector<core::UnitRow> rows;
     rows.reserve(std::size_t(m_rows.rowCount()));
-    for (int k = 0; k < m_rows.rowCount(); ++k) {
-        const QString choice = tagElement(m_rows.txt(k).tag(), 3);
-        bool isIndex = false;
-        const int box = choice.toInt(&isIndex);
-        const QString value =
-            isIndex && box >= 0 && box < m_rows.cbo.count() ? m_rows.cbo(box).text() : m_rows.txt(k).text();
-        rows.push_back({toU16(m_rows.lbl(k).caption()), toU16(value)});
-    }
+    for (int k = 0; k < m_rows.rowCount(); ++k)
+        rows.push_back({toU16(m_rows.lbl(k).caption()), toU16(rowValue(k))});
     return rows;
+}
+
+std::optional<core::WrittenUnit> UnitDocument::rewriteKeptText() const {
+    // The rows are read where they stand, one at a time, without a copy of the whole unit.
+    QString value;
+    const auto view = [](const QString& text) {
+        return std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()), std::size_t(text.size()));
+    };
+    return core::rewriteUnitBytes(*m_keptText, std::size_t(m_rows.rowCount()), [&](std::size_t row) {
+        const int k = static_cast<int>(row);
+        value = rowValue(k);
+        return core::RowText{view(m_rows.lbl(k).caption()), view(value)};
+    });
 }
 
 bool UnitDocument::savesOverSource(const QString& savePath) const {
@@ -282,15 +296,14 @@ bool UnitDocument::keepBackup(const QString& savePath) {
     return true;
 }
 
-QString UnitDocument::whyUnwritable(const core::UnwritableField& bad,
-                                    const std::vector<core::UnitRow>& rows) {
-    const core::UnitRow& row = rows[bad.row];
+QString UnitDocument::whyUnwritable(const core::UnwritableField& bad) const {
+    const QString name = m_rows.lbl(static_cast<int>(bad.row)).caption();
     using Reason = core::UnwritableField::Reason;
     switch (bad.reason) {
     case Reason::LineTooLong:
         return QStringLiteral("The field \"%1\" is too long: its line would hold %2 characters, and a unit "
                               "file line can hold at most %3. Nothing was saved.")
-            .arg(toQString(row.name).left(60))
+            .arg(name.left(60))
             .arg(bad.lineLength)
             .arg(core::kMaxLineLength);
     case Reason::EndsValue: {
@@ -299,14 +312,14 @@ QString UnitDocument::whyUnwritable(const core::UnwritableField& bad,
                                  : QStringLiteral("\"%1\"").arg(QChar(bad.character));
         return QStringLiteral("The value of the field \"%1\" holds %2, which would end the value when the "
                               "file is read again. Nothing was saved.")
-            .arg(toQString(row.name).left(60), what);
+            .arg(name.left(60), what);
     }
     case Reason::NotInCodePage:
         break;
     }
     return QStringLiteral("The field \"%1\" holds the character \"%2\" (U+%3), which a unit file cannot "
                           "store. Nothing was saved.")
-        .arg(toQString(row.name), QString(QChar(bad.character)))
+        .arg(name, QString(QChar(bad.character)))
         .arg(QString::number(unsigned(bad.character), 16).toUpper().rightJustified(4, QLatin1Char('0')));
 }
 
@@ -353,19 +366,18 @@ bool UnitDocument::saveTo(const QString& path, const QString& confirmedPath) {
     if (!mayReplace(savePath, confirmedPath))
         return false;
 
-    const std::vector<core::UnitRow> rows = currentRows();
     // A file with more than the fixed layout holds is written back into its own text, so that the
     // comments, notes and sub-sections stay and only the changed values change.
     std::optional<core::WrittenUnit> written;
     if (m_keptText)
-        written = core::rewriteUnitBytes(*m_keptText, rows);
+        written = rewriteKeptText();
     // Rows that no longer match their text can only go into the fixed layout, which leaves the rest out:
     // the file they came from is kept beside it first.
     const bool dropsText = m_keptText && !written;
     if (!written)
-        written = core::writeUnitBytes(rows);
+        written = core::writeUnitBytes(currentRows());
     if (const auto* bad = std::get_if<core::UnwritableField>(&*written)) {
-        reportSaveFailure(savePath, whyUnwritable(*bad, rows));
+        reportSaveFailure(savePath, whyUnwritable(*bad));
         return false;
     }
     std::string& bytes = std::get<std::string>(*written);

@@ -78,7 +78,11 @@ private:
     bool isOwnFile(const QString& path) const;
     // Whether saving to savePath replaces the file the unit was read from.
     bool savesOverSource(const QString& savePath) const;
-    static QString whyUnwritable(const core::UnwritableField& bad, const std::vector<core::UnitRow>& rows);
+    QString whyUnwritable(const core::UnwritableField& bad) const;
+    // Row k's value as it would be written: its choice box's text on a choice row.
+    QString rowValue(int k) const;
+    // The kept text with the rows' changed values replaced, or nothing when the rows no longer match it.
+    std::optional<core::WrittenUnit> rewriteKeptText() const;
     // Copies the file at savePath, byte for byte, to the same name with ".bak" added.
     bool keepBackup(const QString& savePath);
     void reportOpenFailure(const QString& path, const QString& reason);
