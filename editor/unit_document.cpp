@@ -189,6 +189,8 @@ bool UnitDocument::LoadUnitFile(const QString& path, const QString& title, const
     m_dropped = unit->content.dropped;
     m_changed = false;
     m_hasUnit = true;
+    if (m_onReplaced)
+        m_onReplaced();
     return true;
 }
 
@@ -216,6 +218,8 @@ bool UnitDocument::newAdvanced() {
     m_dropped = {};
     m_changed = false;
     m_hasUnit = true;
+    if (m_onReplaced)
+        m_onReplaced();
     return true;
 }
 
@@ -315,6 +319,8 @@ bool UnitDocument::SaveUnitFile() {
         return false;
     }
     m_changed = false;
+    if (m_onSaved)
+        m_onSaved();
     if (overSource) {
         const core::DroppedContent dropped = m_dropped;
         m_dropped = {};

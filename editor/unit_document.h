@@ -9,6 +9,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <optional>
 #include <string_view>
 
@@ -46,6 +47,11 @@ public:
     // Whether the user edited a value since the unit was read, made or saved.
     bool isChanged() const { return m_changed; }
     void markChanged() { m_changed = true; }
+    // The edits were all undone back to the point where the unit was read, made or saved.
+    void markUnchanged() { m_changed = false; }
+    // Run after a unit was read or made, and after it was saved.
+    void setOnReplaced(std::function<void()> onReplaced) { m_onReplaced = std::move(onReplaced); }
+    void setOnSaved(std::function<void()> onSaved) { m_onSaved = std::move(onSaved); }
     // Whether any unit was read or made yet.
     bool hasUnit() const { return m_hasUnit; }
 
@@ -78,6 +84,8 @@ private:
     forms::MessageBoxService& m_messages;
     bool m_changed = false;
     bool m_hasUnit = false;
+    std::function<void()> m_onReplaced;
+    std::function<void()> m_onSaved;
     // The file the unit was read from and what the fixed layout will not keep of it; a save over that
     // very file first keeps the old one beside it.
     QString m_sourcePath;
