@@ -319,7 +319,8 @@ bool Form::handleKeyPreview(QWidget* widget, QEvent* event) {
 }
 
 bool Form::isWindowKey(const QEvent* event) const {
-    if (m_windowKeys.isEmpty() || (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride))
+    if (m_windowKeys.isEmpty() ||
+        (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride))
         return false;
     const auto* key = static_cast<const QKeyEvent*>(event);
     const QKeySequence pressed(QKeyCombination(key->modifiers() & ~Qt::KeypadModifier, Qt::Key(key->key())));

@@ -7,8 +7,7 @@ constexpr int kKeyReturn = 13;
 constexpr int kKeyEscape = 27;
 } // namespace
 
-frmFind::frmFind(forms::Form& mainWindow)
-    : forms::Form(&mainWindow, Qt::Tool), m_mainWindow(mainWindow) {
+frmFind::frmFind(forms::Form& mainWindow) : forms::Form(&mainWindow, Qt::Tool), m_mainWindow(mainWindow) {
     setCaption(QStringLiteral("Find"));
     setKeyPreview(true);
     setInnerSize(4200, 930);

@@ -82,8 +82,8 @@ void frmMain::createEditMenu() {
                                                   QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)},
                               [this] { mnuEditRedo_Click(); });
     edit.addSeparator(QStringLiteral("mnuEditBar1"));
-    edit.addItem(QStringLiteral("mnuEditFind"), QStringLiteral("&Find..."), QKeySequence(Qt::CTRL | Qt::Key_F),
-                 [this] { mnuEditFind_Click(); });
+    edit.addItem(QStringLiteral("mnuEditFind"), QStringLiteral("&Find..."),
+                 QKeySequence(Qt::CTRL | Qt::Key_F), [this] { mnuEditFind_Click(); });
     edit.addItem(QStringLiteral("mnuEditFindNext"), QStringLiteral("Find &Next"), QKeySequence(Qt::Key_F3),
                  [this] { mnuEditFindNext_Click(); });
     edit.addItem(QStringLiteral("mnuEditFindPrevious"), QStringLiteral("Find &Previous"),

@@ -24,21 +24,21 @@ TEST(FindField, ExactNameFirstThenPartWrappingRound) {
         int found;
     };
     const Case cases[] = {
-        {"name", -1, SearchDirection::Forward, true, 1},    // the exact name before UnitName
-        {"NAME", 1, SearchDirection::Forward, true, 1},     // round the end back to the exact one
+        {"name", -1, SearchDirection::Forward, true, 1},      // the exact name before UnitName
+        {"NAME", 1, SearchDirection::Forward, true, 1},       // round the end back to the exact one
         {"objectname", 3, SearchDirection::Forward, true, 2}, // wraps from the last rows to the top
-        {"nam", 1, SearchDirection::Forward, true, 2},      // no exact name: the next that holds it
-        {"name", 1, SearchDirection::Forward, false, 2},    // without exactFirst: simply the next
-        {"name", 0, SearchDirection::Backward, false, 4},   // backward round the top to the bottom
-        {"name", -1, SearchDirection::Backward, false, 4},  // backward with no row yet: from the last
-        {"side", 3, SearchDirection::Forward, false, 3},    // the only one is the row it starts from
-        {"armor", 0, SearchDirection::Forward, true, -1},
-        {"", 0, SearchDirection::Forward, true, -1},
+        {"nam", 1, SearchDirection::Forward, true, 2},        // no exact name: the next that holds it
+        {"name", 1, SearchDirection::Forward, false, 2},      // without exactFirst: simply the next
+        {"name", 0, SearchDirection::Backward, false, 4},     // backward round the top to the bottom
+        {"name", -1, SearchDirection::Backward, false, 4},    // backward with no row yet: from the last
+        {"side", 3, SearchDirection::Forward, false, 3},      // the only one is the row it starts from
+        {"armor", 0, SearchDirection::Forward, true, -1},     {"", 0, SearchDirection::Forward, true, -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.text) + " from " + std::to_string(c.from));
-        EXPECT_EQ(editor::findFieldRow(w->rows, QString::fromLatin1(c.text), c.from, c.direction, c.exactFirst),
-                  c.found);
+        EXPECT_EQ(
+            editor::findFieldRow(w->rows, QString::fromLatin1(c.text), c.from, c.direction, c.exactFirst),
+            c.found);
     }
 }
 
@@ -142,7 +142,8 @@ TEST_F(FindFixture, F3AndShiftF3GoToTheNextAndPreviousMatchWithoutTheBox) {
     const struct {
         Qt::KeyboardModifiers modifiers;
         int row;
-    } steps[] = {{Qt::NoModifier, 170}, {Qt::NoModifier, 150}, {Qt::ShiftModifier, 170}, {Qt::ShiftModifier, 150}};
+    } steps[] = {
+        {Qt::NoModifier, 170}, {Qt::NoModifier, 150}, {Qt::ShiftModifier, 170}, {Qt::ShiftModifier, 150}};
     for (const auto& step : steps) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_F3, step.modifiers);
         EXPECT_EQ(window.navigator.currentRow(), step.row);

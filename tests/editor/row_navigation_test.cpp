@@ -30,7 +30,10 @@ TEST(RowNavigation, TheFirstRowsValueHasTheFocusOnceAUnitIsShown) {
         std::function<bool()> show;
     } cases[] = {
         {"open", [&] { return w.open("unit.fbi", unitFile(plainRows(40))); }},
-        {"a choice row first", [&] { return w.open("weapon.fbi", unitFile({"Weapon1=LASER", "Name=Tank"})); }},
+        {"a choice row first",
+         [&] {
+             return w.open("weapon.fbi", unitFile({"Weapon1=LASER", "Name=Tank"}));
+         }},
         {"New Land", [&] { return window.document.newFromTemplate("land unit.cfg"); }},
         {"New Advanced", [&] { return window.document.newAdvanced(); }},
     };
