@@ -165,16 +165,22 @@ TEST_F(UndoFixture, ANewUnitStartsWithNoHistory) {
     EXPECT_EQ(w.rowTexts(), QStringList({"Name=Tank", "Side=ARM"}));
 }
 
-// The edit box's own undo never runs: with nothing left to undo, Ctrl+Z changes nothing.
+// The edit box's own undo never runs: Ctrl+Z is the window's undo, and with nothing to undo it does nothing,
+// even where the edit box would have typing of its own to undo.
 TEST_F(UndoFixture, TheEditBoxKeepsNoUndoOfItsOwn) {
     typeInRow(0, "abc");
     undo();
-    ASSERT_EQ(window.rows.value(0), "0");
-    ASSERT_EQ(QApplication::focusWidget(), window.rows.txt(0).widget());
-    undo();
-    undo();
     EXPECT_EQ(window.rows.value(0), "0");
-    EXPECT_TRUE(window.history.canRedo());
+    EXPECT_TRUE(window.history.canRedo()) << "the window's undo, not the edit box's";
+
+    typeInRow(1, "ab");
+    keyOnFocus(Qt::Key_Backspace);
+    keyOnFocus(Qt::Key_Backspace);
+    ASSERT_FALSE(window.history.canUndo());
+    undo();
+    undo();
+    EXPECT_EQ(window.rows.value(1), "1");
+    EXPECT_FALSE(window.history.canUndo());
 }
 
 } // namespace
