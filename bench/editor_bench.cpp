@@ -89,6 +89,7 @@ void BM_TypeAndUndoInLargestUnit(benchmark::State& state) {
     window.navigator.goToRow(row, false);
     QCoreApplication::processEvents();
     QWidget* edit = window.rows.valueControl(row).widget();
+    bool allRecorded = true;
     PassTimes typing(state, QStringLiteral("type_median_ms"));
     PassTimes undoing(state, QStringLiteral("undo_median_ms"));
     for (auto _ : state) {
@@ -99,13 +100,16 @@ void BM_TypeAndUndoInLargestUnit(benchmark::State& state) {
             QApplication::sendEvent(edit, &release);
             QCoreApplication::processEvents();
         });
+        // The edit box's cursor stands at the start of the value, where the character goes.
+        allRecorded =
+            allRecorded && window.rows.value(row) == QLatin1Char('x') + value && window.history.canUndo();
         undoing.time([&] {
             window.history.undo();
             QCoreApplication::processEvents();
         });
     }
-    if (window.rows.value(row) != value || window.history.canUndo())
-        state.SkipWithError("typing was not undone");
+    if (!allRecorded || window.rows.value(row) != value || window.history.canUndo())
+        state.SkipWithError("a character typed was not recorded or not undone");
 }
 BENCHMARK(BM_TypeAndUndoInLargestUnit)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(201);
 

@@ -68,10 +68,6 @@ struct FindFixture : ::testing::Test {
         return *box;
     }
 
-    bool inView(const forms::Control& control) const {
-        const double top = double(window.pic1.top()) + control.top();
-        return top >= 0 && top + control.height() <= window.innerHeight();
-    }
     // The text selected in the edit box or choice box with the focus.
     static QString selectedText() {
         QWidget* focus = QApplication::focusWidget();
@@ -83,11 +79,11 @@ struct FindFixture : ::testing::Test {
 };
 
 TEST_F(FindFixture, ReturnGoesToTheRowWithItsValueSelectedSoTypingReplacesIt) {
-    ASSERT_FALSE(inView(window.rows.txt(150)));
+    ASSERT_FALSE(inView(window, window.rows.txt(150)));
     shell::frmFind& box = find("armor");
     EXPECT_FALSE(box.isLoaded()) << "the box closes";
     EXPECT_EQ(window.navigator.currentRow(), 150);
-    EXPECT_TRUE(inView(window.rows.txt(150)));
+    EXPECT_TRUE(inView(window, window.rows.txt(150)));
     QApplication::setActiveWindow(&window);
     ASSERT_EQ(QApplication::focusWidget(), window.rows.txt(150).widget());
     EXPECT_EQ(selectedText(), "500");
@@ -148,7 +144,7 @@ TEST_F(FindFixture, F3AndShiftF3GoToTheNextAndPreviousMatchWithoutTheBox) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_F3, step.modifiers);
         EXPECT_EQ(window.navigator.currentRow(), step.row);
         EXPECT_EQ(QApplication::focusWidget(), window.rows.txt(step.row).widget());
-        EXPECT_TRUE(inView(window.rows.txt(step.row)));
+        EXPECT_TRUE(inView(window, window.rows.txt(step.row)));
         EXPECT_EQ(window.findBox(), nullptr) << "F3 does not open the box";
     }
 }

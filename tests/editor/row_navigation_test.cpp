@@ -11,11 +11,6 @@
 namespace nirb::test {
 namespace {
 
-bool inView(shell::frmMain& window, const forms::Control& control) {
-    const double top = double(window.pic1.top()) + control.top();
-    return top >= 0 && top + control.height() <= window.innerHeight();
-}
-
 void keyOnFocus(shell::frmMain& window, Qt::Key key) {
     QWidget* focus = QApplication::focusWidget();
     QTest::keyClick(focus != nullptr ? focus : &window, key);

@@ -38,13 +38,9 @@ struct UndoFixture : ::testing::Test {
         EXPECT_NE(found, nullptr) << name;
         return *found;
     }
-    bool inView(const forms::Control& control) const {
-        const double top = double(window.pic1.top()) + control.top();
-        return top >= 0 && top + control.height() <= window.innerHeight();
-    }
     void expectFocusOnRow(int k) const {
         EXPECT_EQ(QApplication::focusWidget(), window.rows.valueControl(k).widget()) << "row " << k;
-        EXPECT_TRUE(inView(window.rows.valueControl(k))) << "row " << k;
+        EXPECT_TRUE(inView(window, window.rows.valueControl(k))) << "row " << k;
     }
 };
 
@@ -110,7 +106,7 @@ TEST_F(UndoFixture, EachChoiceIsAStepAndTypingInTheBoxMergesAfterIt) {
 TEST_F(UndoFixture, UndoAndRedoAcrossRowsScrollToTheRowAndFocusIt) {
     typeInRow(190, "far");
     typeInRow(0, "near");
-    ASSERT_FALSE(inView(window.rows.txt(190)));
+    ASSERT_FALSE(inView(window, window.rows.txt(190)));
     QApplication::processEvents(); // the canvas gives back the widgets of rows out of view
     ASSERT_FALSE(window.rows.txt(190).hasWidget());
 
