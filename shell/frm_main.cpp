@@ -8,6 +8,7 @@
 #include "shell/pictures.h"
 #include "shell/window_placement.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
 
@@ -42,7 +43,11 @@ frmMain::frmMain(forms::Services& services, const QStringList& installedDataFold
                       [this](const QStringList& files) { commands.openFile(files.front()); });
 }
 
-frmMain::~frmMain() = default;
+frmMain::~frmMain() {
+    // The rows go before the window does, and each leaving widget may move the focus: nothing may look
+    // at the rows for that any more.
+    disconnect(qApp, &QApplication::focusChanged, this, nullptr);
+}
 
 void frmMain::createMenus() {
     forms::Menu file = addMenu(QStringLiteral("mnuFile"), QStringLiteral("&File"));
