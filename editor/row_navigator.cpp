@@ -60,7 +60,9 @@ int RowNavigator::rowNearest(double top) const {
 }
 
 bool RowNavigator::moveByKey(int keyCode, int shift) {
-    if (shift != 0)
+    const bool movingKey = keyCode == forms::KeyUp || keyCode == forms::KeyDown ||
+                           keyCode == forms::KeyPageUp || keyCode == forms::KeyPageDown;
+    if (!movingKey || shift != 0)
         return false;
     const auto* box = dynamic_cast<const forms::TextBox*>(m_window.activeControl());
     const int k = m_rows.rowOf(box);
