@@ -2,10 +2,16 @@
 #include "editor_fixture.h"
 #include "pass_times.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QTemporaryDir>
 
+#include <malloc.h>
+
+#include <algorithm>
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -107,5 +113,66 @@ void BM_SaveInPlaceLargest(benchmark::State& state) {
     state.counters["input_bytes"] = double(QFileInfo(path).size());
 }
 BENCHMARK(BM_SaveInPlaceLargest)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(31);
+// Typing a character into a row of the largest unit and undoing it, each timed on its own with the events
+// that follow it: the history works on the one row's value, whatever the size of the unit.
+void BM_TypeAndUndoInLargestUnit(benchmark::State& state) {
+    EditorFixture& editor = EditorFixture::instance();
+    editor.open(editor.writeUnit(QStringLiteral("large32766.fbi"), 32766, 20));
+    nirb::shell::frmMain& window = editor.window();
+    const int row = 16000; // a plain row half way down
+    const QString value = window.rows.value(row);
+    window.navigator.goToRow(row, false);
+    QCoreApplication::processEvents();
+    QWidget* edit = window.rows.valueControl(row).widget();
+    bool allRecorded = true;
+    PassTimes typing(state, QStringLiteral("type_median_ms"));
+    PassTimes undoing(state, QStringLiteral("undo_median_ms"));
+    for (auto _ : state) {
+        typing.time([&] {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+            QApplication::sendEvent(edit, &press);
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+            QApplication::sendEvent(edit, &release);
+            QCoreApplication::processEvents();
+        });
+        // The edit box's cursor stands at the start of the value, where the character goes.
+        allRecorded =
+            allRecorded && window.rows.value(row) == QLatin1Char('x') + value && window.history.canUndo();
+        undoing.time([&] {
+            window.history.undo();
+            QCoreApplication::processEvents();
+        });
+    }
+    if (!allRecorded || window.rows.value(row) != value || window.history.canUndo())
+        state.SkipWithError("a character typed was not recorded or not undone");
+}
+BENCHMARK(BM_TypeAndUndoInLargestUnit)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(201);
+
+// What the history of a thousand edits, each a step of its own, adds to the heap.
+void BM_HistoryOfAThousandEdits(benchmark::State& state) {
+    EditorFixture& editor = EditorFixture::instance();
+    const QString path = editor.writeUnit(QStringLiteral("typical.fbi"), kTypicalRows, kTypicalChoiceEvery);
+    nirb::shell::frmMain& window = editor.window();
+    constexpr int kEdits = 1000;
+    std::vector<double> kilobytes;
+    for (auto _ : state) {
+        editor.open(path); // an empty history
+        const auto before = std::ptrdiff_t(mallinfo2().uordblks);
+        for (int i = 0; i < kEdits; ++i) {
+            // As an edit box reports the user's typing: the value changed, then the step recorded.
+            const int k = i % kTypicalRows;
+            const QString old = window.rows.value(k);
+            window.rows.setValue(k, old + QLatin1Char('x'));
+            window.history.record({k, old, nirb::forms::EditKind::Typed});
+            window.history.endTyping();
+        }
+        kilobytes.push_back(double(std::ptrdiff_t(mallinfo2().uordblks) - before) / 1024.0);
+        if (window.history.count() != kEdits)
+            state.SkipWithError("the edits did not make a thousand steps");
+    }
+    std::sort(kilobytes.begin(), kilobytes.end());
+    state.counters["history_kB"] = kilobytes[kilobytes.size() / 2];
+}
+BENCHMARK(BM_HistoryOfAThousandEdits)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 } // namespace

@@ -196,4 +196,28 @@ void FieldLayout::scrollIntoView(const forms::Control& control) {
         setBarValue(static_cast<int>(std::ceil((bottom - m_canvas.form.innerHeight()) / ScrollScale)));
 }
 
+void FieldLayout::scrollByPages(int pages) {
+    if (!m_canvas.vsb1.visible())
+        return;
+    setBarValue(m_canvas.vsb1.value() + pages * m_canvas.vsb1.largeChange());
+}
+
+void FieldLayout::fitValueWidths(float designedWindowWidth) {
+    // A little room is left before the bar, so that a box never seems to run under it.
+    constexpr float kRoomBeforeBar = 90.0f;
+    const int n = m_rows.rowCount();
+    if (n < 1)
+        return;
+    float width = m_metrics.TextWidth;
+    if (m_canvas.form.windowWidth() > designedWindowWidth)
+        width = std::max(width, m_canvas.vsb1.left() - kRoomBeforeBar - float(TextColumnLeft));
+    // Every box has the width of the first: nothing to do while that is still right.
+    if (m_rows.txt(0).width() == width)
+        return;
+    for (int j = 0; j < n; ++j)
+        m_rows.txt(j).setWidth(width);
+    for (int m = 0; m < m_rows.cbo.count(); ++m)
+        m_rows.cbo(m).setWidth(width);
+}
+
 } // namespace nirb::editor

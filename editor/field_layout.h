@@ -36,6 +36,14 @@ public:
     void scrollByNotches(int notches);
     // Sets the bar so that the control, which stands on the canvas, is inside the window.
     void scrollIntoView(const forms::Control& control);
+    // Moves the bar by its large change per page (positive: down).
+    void scrollByPages(int pages);
+    // How far the canvas stands above the window's top edge, as a negative top.
+    float canvasTop() const { return m_canvas.pic1.top(); }
+
+    // In a window wider than designedWindowWidth the edit and choice boxes reach up to the scroll bar, so
+    // that long values can be read; otherwise they keep TextWidth.
+    void fitValueWidths(float designedWindowWidth);
 
     std::int16_t TextColumnLeft = 0;
     float ScrollScale = 0.0f; // canvas twips per scroll unit; 0 until the first layout

@@ -33,18 +33,26 @@ std::unique_ptr<forms::ComboBox> designedComboBox(forms::Form& form, forms::Pict
 FieldRows::FieldRows(forms::Form& form, forms::PictureBox& canvas)
     : lbl(designedLabel(form, canvas)), txt(designedTextBox(form, canvas)),
       cbo(designedComboBox(form, canvas)) {
-    txt(0).setOnEdited(editWatcher());
-    cbo(0).setOnEdited(editWatcher());
+    txt(0).setOnEdited(textBoxWatcher(0));
+    cbo(0).setOnEdited(choiceBoxWatcher(0));
 }
 
-void FieldRows::setOnEdited(std::function<void()> onEdited) {
+void FieldRows::setOnEdited(std::function<void(const RowEdit&)> onEdited) {
     m_onEdited = std::move(onEdited);
 }
 
-std::function<void()> FieldRows::editWatcher() {
-    return [this] {
+forms::EditHandler FieldRows::textBoxWatcher(int k) {
+    return [this, k](const QString& before, forms::EditKind kind) {
         if (m_onEdited)
-            m_onEdited();
+            m_onEdited(RowEdit{k, before, kind});
+    };
+}
+
+forms::EditHandler FieldRows::choiceBoxWatcher(int m) {
+    return [this, m](const QString& before, forms::EditKind kind) {
+        const int k = rowOfChoiceBox(m);
+        if (m_onEdited && k >= 0)
+            m_onEdited(RowEdit{k, before, kind});
     };
 }
 
@@ -52,13 +60,53 @@ void FieldRows::ensureRow(int k) {
     if (k < lbl.count())
         return;
     lbl.create();
-    txt.create().setOnEdited(editWatcher());
+    txt.create().setOnEdited(textBoxWatcher(k));
 }
 
 forms::ComboBox& FieldRows::createChoiceBox() {
+    const int m = cbo.count();
     forms::ComboBox& box = cbo.create();
-    box.setOnEdited(editWatcher());
+    box.setOnEdited(choiceBoxWatcher(m));
     return box;
+}
+
+int FieldRows::choiceBoxOf(int k) const {
+    bool isIndex = false;
+    const int m = tagElement(txt(k).tag(), 3).toInt(&isIndex);
+    return isIndex && m >= 0 && m < cbo.count() ? m : -1;
+}
+
+int FieldRows::rowOfChoiceBox(int m) const {
+    bool isIndex = false;
+    const int k = tagElement(cbo(m).tag(), 2).toInt(&isIndex);
+    return isIndex && k >= 0 && k < m_rowCount && choiceBoxOf(k) == m ? k : -1;
+}
+
+forms::Control& FieldRows::valueControl(int k) {
+    const int m = choiceBoxOf(k);
+    return m >= 0 ? static_cast<forms::Control&>(cbo(m)) : txt(k);
+}
+
+QString FieldRows::value(int k) const {
+    const int m = choiceBoxOf(k);
+    return m >= 0 ? cbo(m).text() : txt(k).text();
+}
+
+void FieldRows::setValue(int k, const QString& value) {
+    const int m = choiceBoxOf(k);
+    if (m >= 0)
+        cbo(m).setText(value);
+    else
+        txt(k).setText(value);
+}
+
+int FieldRows::rowOf(const forms::Control* control) const {
+    if (control == nullptr)
+        return -1;
+    if (const int m = cbo.indexOf(control); m >= 0)
+        return rowOfChoiceBox(m);
+    const int k = txt.indexOf(control);
+    return k < m_rowCount ? k : -1;
 }
 
 void FieldRows::ClearFieldRows() {

@@ -7,6 +7,13 @@
 
 namespace nirb::editor {
 
+// A value the user changed: the row, its value until then, and how it was changed.
+struct RowEdit {
+    int row;
+    QString before;
+    forms::EditKind kind;
+};
+
 // The field rows of the main window: row k is the label lbl(k) with the field name and the edit box txt(k)
 // with the value; choice boxes cbo are laid over the edit boxes of weapon and explosion rows. The row tag
 // (in each edit box's tag) holds the catalog index and, for a choice row, the row and choice box indices.
@@ -30,7 +37,14 @@ public:
     forms::ComboBox& createChoiceBox();
 
     // Runs whenever the user edits a value in any row.
-    void setOnEdited(std::function<void()> onEdited);
+    void setOnEdited(std::function<void(const RowEdit&)> onEdited);
+
+    // A row's value lives in its choice box when one covers it, else in its edit box.
+    forms::Control& valueControl(int k);
+    QString value(int k) const;
+    void setValue(int k, const QString& value);
+    // The row whose value control is control; -1 for any other control.
+    int rowOf(const forms::Control* control) const;
 
     void ClearFieldRows();
     void ShowFieldRows(forms::VScrollBar& vsb1) { setRowsVisible(true, vsb1); }
@@ -38,11 +52,16 @@ public:
 
 private:
     void setRowsVisible(bool visible, forms::VScrollBar& vsb1);
-    // What an edit box or choice box runs when the user edits it: passes the news on.
-    std::function<void()> editWatcher();
+    // What edit box k or choice box m runs when the user edits it: passes the news on with the row.
+    forms::EditHandler textBoxWatcher(int k);
+    forms::EditHandler choiceBoxWatcher(int m);
+    // The choice box that covers row k, or -1.
+    int choiceBoxOf(int k) const;
+    // The row that choice box m covers, or -1.
+    int rowOfChoiceBox(int m) const;
 
     int m_rowCount = 0;
-    std::function<void()> m_onEdited;
+    std::function<void(const RowEdit&)> m_onEdited;
 };
 
 // The elements of a row tag: GetField at "," of the tag.

@@ -204,6 +204,8 @@ bool UnitDocument::LoadUnitFile(const QString& path, const QString& title, const
     m_keptText = std::move(unit->text);
     m_changed = false;
     m_hasUnit = true;
+    if (m_onReplaced)
+        m_onReplaced();
     return true;
 }
 
@@ -232,21 +234,16 @@ bool UnitDocument::newAdvanced() {
     m_keptText.reset();
     m_changed = false;
     m_hasUnit = true;
+    if (m_onReplaced)
+        m_onReplaced();
     return true;
-}
-
-QString UnitDocument::rowValue(int k) const {
-    const QString choice = tagElement(m_rows.txt(k).tag(), 3);
-    bool isIndex = false;
-    const int box = choice.toInt(&isIndex);
-    return isIndex && box >= 0 && box < m_rows.cbo.count() ? m_rows.cbo(box).text() : m_rows.txt(k).text();
 }
 
 std::vector<core::UnitRow> UnitDocument::currentRows() const {
     std::vector<core::UnitRow> rows;
     rows.reserve(std::size_t(m_rows.rowCount()));
     for (int k = 0; k < m_rows.rowCount(); ++k)
-        rows.push_back({toU16(m_rows.lbl(k).caption()), toU16(rowValue(k))});
+        rows.push_back({toU16(m_rows.lbl(k).caption()), toU16(m_rows.value(k))});
     return rows;
 }
 
@@ -258,7 +255,7 @@ std::optional<core::WrittenUnit> UnitDocument::rewriteKeptText() const {
     };
     return core::rewriteUnitBytes(*m_keptText, std::size_t(m_rows.rowCount()), [&](std::size_t row) {
         const int k = static_cast<int>(row);
-        value = rowValue(k);
+        value = m_rows.value(k);
         return core::RowText{view(m_rows.lbl(k).caption()), view(value)};
     });
 }
@@ -408,6 +405,8 @@ bool UnitDocument::saveTo(const QString& path, const QString& confirmedPath) {
         // The next save starts from what is in the file now.
         *m_keptText = std::move(bytes);
     }
+    if (m_onSaved)
+        m_onSaved();
     if (backupFirst) {
         m_messages.show(&m_window,
                         QStringLiteral("The unit was saved in the editor's layout, which does not keep the "

@@ -9,6 +9,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -53,6 +54,11 @@ public:
     // Whether the user edited a value since the unit was read, made or saved.
     bool isChanged() const { return m_changed; }
     void markChanged() { m_changed = true; }
+    // The edits were all undone back to the point where the unit was read, made or saved.
+    void markUnchanged() { m_changed = false; }
+    // Run after a unit was read or made, and after it was saved.
+    void setOnReplaced(std::function<void()> onReplaced) { m_onReplaced = std::move(onReplaced); }
+    void setOnSaved(std::function<void()> onSaved) { m_onSaved = std::move(onSaved); }
     // Whether any unit was read or made yet.
     bool hasUnit() const { return m_hasUnit; }
 
@@ -79,8 +85,6 @@ private:
     // Whether saving to savePath replaces the file the unit was read from.
     bool savesOverSource(const QString& savePath) const;
     QString whyUnwritable(const core::UnwritableField& bad) const;
-    // Row k's value as it would be written: its choice box's text on a choice row.
-    QString rowValue(int k) const;
     // The kept text with the rows' changed values replaced, or nothing when the rows no longer match it.
     std::optional<core::WrittenUnit> rewriteKeptText() const;
     // Copies the file at savePath, byte for byte, to the same name with ".bak" added.
@@ -96,6 +100,8 @@ private:
     forms::MessageBoxService& m_messages;
     bool m_changed = false;
     bool m_hasUnit = false;
+    std::function<void()> m_onReplaced;
+    std::function<void()> m_onSaved;
     // The file the unit was read from, and its text when the fixed layout does not hold all of it: saves
     // write that text back with only the changed values replaced.
     QString m_sourcePath;

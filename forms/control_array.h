@@ -7,6 +7,7 @@
 
 #include "forms/member_storage.h"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -29,6 +30,11 @@ public:
 
     int count() const { return static_cast<int>(m_members.size()); }
     T& operator()(int index) const { return *m_members[static_cast<std::size_t>(index)]; }
+    // The index of member, or -1 when it is not a member of this array.
+    int indexOf(const Control* member) const {
+        const auto found = std::find(m_members.begin(), m_members.end(), member);
+        return found == m_members.end() ? -1 : static_cast<int>(found - m_members.begin());
+    }
 
     // Makes the next member, at index count(), and returns it.
     T& create() {

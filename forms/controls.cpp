@@ -246,9 +246,10 @@ void TextBox::bindWidget(QWidget* widget) {
     auto* edit = static_cast<QLineEdit*>(widget);
     edit->setText(m_text);
     edit->setCursorPosition(0);
-    keepConnection(QObject::connect(edit, &QLineEdit::textEdited, edit, [this] {
-        if (m_onEdited)
-            m_onEdited();
+    keepConnection(QObject::connect(edit, &QLineEdit::textEdited, edit, [this](const QString& now) {
+        const QString before = std::exchange(m_text, now);
+        if (m_onEdited && before != now)
+            m_onEdited(before, EditKind::Typed);
     }));
 }
 
@@ -271,7 +272,11 @@ void TextBox::setText(const QString& text) {
     }
 }
 
-void TextBox::setOnEdited(std::function<void()> onEdited) {
+void TextBox::selectAll() {
+    static_cast<QLineEdit*>(widget())->selectAll();
+}
+
+void TextBox::setOnEdited(EditHandler onEdited) {
     m_onEdited = std::move(onEdited);
 }
 
@@ -313,22 +318,44 @@ QWidget* ComboBox::makeWidget(QWidget* parent) const {
 
 void ComboBox::bindWidget(QWidget* widget) {
     auto* combo = static_cast<QComboBox*>(widget);
+    m_showing = true;
     combo->setModel(m_list.model());
+    m_showing = false;
     showText(combo);
-    const auto edited = [this] {
-        if (m_onEdited)
-            m_onEdited();
-    };
-    keepConnection(QObject::connect(combo->lineEdit(), &QLineEdit::textEdited, combo, edited));
-    keepConnection(QObject::connect(combo, &QComboBox::activated, combo, edited));
+    // Every change of the text is watched, not only typing: the inline completion and a choice from the
+    // list change it without saying that the user edited it.
+    keepConnection(QObject::connect(combo->lineEdit(), &QLineEdit::textChanged, combo,
+                                    [this, combo] { textChanged(combo); }));
+    // The position can also move without the text changing (Return on a typed entry's exact name).
+    keepConnection(QObject::connect(combo, &QComboBox::currentIndexChanged, combo, [this](int index) {
+        if (!m_showing)
+            m_shownIndex = index;
+    }));
 }
 
-void ComboBox::showText(QComboBox* combo) const {
+void ComboBox::textChanged(QComboBox* combo) {
+    if (m_showing)
+        return;
+    const QString now = combo->currentText();
+    if (now == m_text)
+        return;
+    const QString before = std::exchange(m_text, now);
+    // Choosing an entry moves the list's position before the text changes; typing leaves it where it was.
+    const int index = combo->currentIndex();
+    const EditKind kind = index != std::exchange(m_shownIndex, index) ? EditKind::Chosen : EditKind::Typed;
+    if (m_onEdited)
+        m_onEdited(before, kind);
+}
+
+void ComboBox::showText(QComboBox* combo) {
     // The list's position follows the text, so that the arrow keys go on from the entry shown, or from the
     // first entry when the list does not hold the text.
+    m_showing = true;
     combo->setCurrentIndex(combo->findText(m_text, Qt::MatchExactly | Qt::MatchCaseSensitive));
     combo->setEditText(m_text);
     combo->lineEdit()->setCursorPosition(0);
+    m_shownIndex = combo->currentIndex();
+    m_showing = false;
 }
 
 void ComboBox::unbindWidget(QWidget* widget) {
@@ -353,7 +380,9 @@ void ComboBox::setList(const ChoiceList& list) {
     m_list = list;
     if (QWidget* widget = currentWidget()) {
         auto* combo = static_cast<QComboBox*>(widget);
+        m_showing = true;
         combo->setModel(m_list.model());
+        m_showing = false;
         showText(combo);
     }
 }
@@ -381,7 +410,11 @@ QString ComboBox::list(int index) const {
     return m_list.at(index);
 }
 
-void ComboBox::setOnEdited(std::function<void()> onEdited) {
+void ComboBox::selectAll() {
+    static_cast<QComboBox*>(widget())->lineEdit()->selectAll();
+}
+
+void ComboBox::setOnEdited(EditHandler onEdited) {
     m_onEdited = std::move(onEdited);
 }
 

@@ -19,6 +19,12 @@ class QStringListModel;
 
 namespace nirb::forms {
 
+// How the user changed the text of an edit box or a choice box: by typing, pasting or cutting, or by
+// choosing an entry of the list.
+enum class EditKind { Typed, Chosen };
+// Runs when the user changed a control's text; before is the text it held until then.
+using EditHandler = std::function<void(const QString& before, EditKind kind)>;
+
 // A caption that sizes itself to its text.
 class Label : public Control {
 public:
@@ -71,8 +77,10 @@ public:
 
     QString text() const;
     void setText(const QString& text);
+    // Selects the whole text, so that typing replaces it.
+    void selectAll();
     // Runs whenever the user changes the text (not when the program sets it).
-    void setOnEdited(std::function<void()> onEdited);
+    void setOnEdited(EditHandler onEdited);
 
 protected:
     QWidget* makeWidget(QWidget* parent) const override;
@@ -81,8 +89,9 @@ protected:
     bool focusable() const override { return true; }
 
 private:
+    // The text as the program set it or the user last changed it: what an edit changes it from.
     QString m_text;
-    std::function<void()> m_onEdited;
+    EditHandler m_onEdited;
 };
 
 // The entries of a drop-down list, shared by every choice box that offers them.
@@ -116,8 +125,10 @@ public:
     void setItems(const QStringList& items);
     int listCount() const;
     QString list(int index) const;
+    // Selects the whole text, so that typing replaces it.
+    void selectAll();
     // Runs whenever the user types or picks a text (not when the program sets it).
-    void setOnEdited(std::function<void()> onEdited);
+    void setOnEdited(EditHandler onEdited);
 
 protected:
     QWidget* makeWidget(QWidget* parent) const override;
@@ -126,11 +137,17 @@ protected:
     bool focusable() const override { return true; }
 
 private:
-    void showText(QComboBox* combo) const;
+    void showText(QComboBox* combo);
+    // The widget's text changed: reported as the user's edit unless the program is showing its own text.
+    void textChanged(QComboBox* combo);
 
+    // The text as the program set it or the user last changed it: what an edit changes it from.
     QString m_text;
+    // The list entry shown with m_text: a change that comes with another entry is a choice from the list.
+    int m_shownIndex = -1;
+    bool m_showing = false; // the program is putting its own text into the widget
     ChoiceList m_list;
-    std::function<void()> m_onEdited;
+    EditHandler m_onEdited;
 };
 
 // A container for other controls (they may stand at negative positions and are clipped to it), with an

@@ -262,6 +262,11 @@ void Form::setKeyPreview(bool on) {
     updateApplicationFilter();
 }
 
+void Form::setWindowKeys(const QList<QKeySequence>& keys) {
+    m_windowKeys = keys;
+    updateApplicationFilter();
+}
+
 void Form::setOnFilesDropped(const QStringList& extensions,
                              std::function<void(const QStringList&)> onFilesDropped) {
     m_dropExtensions = extensions;
@@ -273,7 +278,7 @@ void Form::setOnFilesDropped(const QStringList& extensions,
 // Key preview and file drops must see events before the widget under the focus or the pointer does, so
 // the window watches the application's events for its own widgets.
 void Form::updateApplicationFilter() {
-    const bool wanted = m_keyPreview || m_onFilesDropped;
+    const bool wanted = m_keyPreview || m_onFilesDropped || !m_windowKeys.isEmpty();
     if (wanted == m_filterInstalled)
         return;
     m_filterInstalled = wanted;
@@ -291,6 +296,11 @@ bool Form::eventFilter(QObject* watched, QEvent* event) {
                 handleKeyPreview(widget, event);
             else if (m_onFilesDropped && handleFileDrop(widget, event))
                 return true;
+            if (isWindowKey(event)) {
+                // Not taken here: the window's shortcut runs, and the widget never sees the key press.
+                event->ignore();
+                return true;
+            }
         }
     }
     return QWidget::eventFilter(watched, event);
@@ -306,6 +316,15 @@ bool Form::handleKeyPreview(QWidget* widget, QEvent* event) {
     if (code != 0)
         Form_KeyDown(code, shiftStateOf(key->modifiers()));
     return false;
+}
+
+bool Form::isWindowKey(const QEvent* event) const {
+    if (m_windowKeys.isEmpty() ||
+        (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride))
+        return false;
+    const auto* key = static_cast<const QKeyEvent*>(event);
+    const QKeySequence pressed(QKeyCombination(key->modifiers() & ~Qt::KeypadModifier, Qt::Key(key->key())));
+    return m_windowKeys.contains(pressed);
 }
 
 QStringList Form::droppableFiles(const QMimeData* data) const {
@@ -382,6 +401,14 @@ int keyCodeOf(int qtKey) {
     if ((qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z) || (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9))
         return qtKey;
     switch (qtKey) {
+    case Qt::Key_PageUp:
+        return KeyPageUp;
+    case Qt::Key_PageDown:
+        return KeyPageDown;
+    case Qt::Key_Up:
+        return KeyUp;
+    case Qt::Key_Down:
+        return KeyDown;
     case Qt::Key_Return:
     case Qt::Key_Enter:
         return 13;

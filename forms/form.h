@@ -3,6 +3,8 @@
 #include "forms/menu.h"
 #include "forms/tab_order.h"
 
+#include <QKeySequence>
+#include <QList>
 #include <QWidget>
 
 #include <functional>
@@ -23,7 +25,7 @@ enum class UnloadMode { User, Program, System };
 enum ShiftState : int { ShiftMask = 1, CtrlMask = 2, AltMask = 4 };
 
 // Key codes of the keys the program looks at.
-enum KeyCode : int { KeyF1 = 112 };
+enum KeyCode : int { KeyPageUp = 33, KeyPageDown = 34, KeyUp = 38, KeyDown = 40, KeyF1 = 112 };
 
 // A window of the program. Loading runs Form_Load once; a loaded window is in the list of loaded windows,
 // in load order, until it is unloaded. Closing it asks Form_QueryUnload, which may refuse.
@@ -60,6 +62,9 @@ public:
 
     // Key preview: Form_KeyDown sees every key pressed in the window before the focused control does.
     void setKeyPreview(bool on);
+    // Keys that belong to the window's own commands wherever the focus is: an edit box never takes them
+    // for a meaning of its own (its undo and redo), also while the command is disabled.
+    void setWindowKeys(const QList<QKeySequence>& keys);
 
     // The control that has the keyboard focus in this window, or nullptr.
     Control* activeControl() const;
@@ -104,6 +109,7 @@ private:
     void finishUnload();
     void updateApplicationFilter();
     bool handleKeyPreview(QWidget* widget, QEvent* event);
+    bool isWindowKey(const QEvent* event) const;
     bool handleFileDrop(QWidget* widget, QEvent* event);
     QStringList droppableFiles(const QMimeData* data) const;
     void layoutClientArea();
@@ -117,6 +123,7 @@ private:
     bool m_unloading = false;
     bool m_keyPreview = false;
     bool m_filterInstalled = false;
+    QList<QKeySequence> m_windowKeys;
     QStringList m_dropExtensions;
     std::function<void(const QStringList&)> m_onFilesDropped;
     QRect m_pendingOuter; // outer bounds to make right once the window manager has framed the window

@@ -5,14 +5,29 @@
 
 namespace nirb::forms {
 
-void Menu::addItem(const QString& name, const QString& caption, const QKeySequence& shortcut,
-                   std::function<void()> onChoose) {
+void MenuItem::setEnabled(bool enabled) {
+    m_action->setEnabled(enabled);
+}
+
+bool MenuItem::isEnabled() const {
+    return m_action->isEnabled();
+}
+
+MenuItem Menu::addItem(const QString& name, const QString& caption, const QKeySequence& shortcut,
+                       std::function<void()> onChoose) {
+    return addItem(name, caption, shortcut.isEmpty() ? QList<QKeySequence>() : QList<QKeySequence>{shortcut},
+                   std::move(onChoose));
+}
+
+MenuItem Menu::addItem(const QString& name, const QString& caption, const QList<QKeySequence>& shortcuts,
+                       std::function<void()> onChoose) {
     QAction* action = m_menu->addAction(caption);
     action->setObjectName(name);
-    action->setShortcut(shortcut);
+    action->setShortcuts(shortcuts);
     // Shortcuts work anywhere in the window, whichever row has the focus.
     action->setShortcutContext(Qt::WindowShortcut);
     QObject::connect(action, &QAction::triggered, action, [onChoose = std::move(onChoose)] { onChoose(); });
+    return MenuItem(action);
 }
 
 Menu Menu::addSubmenu(const QString& name, const QString& caption) {

@@ -5,9 +5,21 @@
 
 #include <functional>
 
+class QAction;
 class QMenu;
 
 namespace nirb::forms {
+
+// An entry of a menu, for the commands that are available only at times.
+class MenuItem {
+public:
+    explicit MenuItem(QAction* action) : m_action(action) {}
+    void setEnabled(bool enabled);
+    bool isEnabled() const;
+
+private:
+    QAction* m_action;
+};
 
 // A drop-down menu of a window's menu bar, or a submenu. Captions mark their access key with "&".
 class Menu {
@@ -15,8 +27,11 @@ public:
     explicit Menu(QMenu* menu) : m_menu(menu) {}
 
     // An entry named name (its object name, for finding it again) that runs onChoose.
-    void addItem(const QString& name, const QString& caption, const QKeySequence& shortcut,
-                 std::function<void()> onChoose);
+    MenuItem addItem(const QString& name, const QString& caption, const QKeySequence& shortcut,
+                     std::function<void()> onChoose);
+    // The same with several keys; the first is the one shown beside the caption.
+    MenuItem addItem(const QString& name, const QString& caption, const QList<QKeySequence>& shortcuts,
+                     std::function<void()> onChoose);
     Menu addSubmenu(const QString& name, const QString& caption);
     void addSeparator(const QString& name, bool shown = true);
 

@@ -8,6 +8,7 @@
 #include "shell/pictures.h"
 #include "shell/window_placement.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
 
@@ -35,13 +36,18 @@ frmMain::frmMain(forms::Services& services, const QStringList& installedDataFold
     setOnFocusChanged([this](forms::Control* control) {
         if (control->widget()->parentWidget() == pic1.widget() && control != &vsb1)
             layout.scrollIntoView(*control);
+        navigator.focusChanged(control);
     });
-    rows.setOnEdited([this] { document.markChanged(); });
+    wireEditing();
     setOnFilesDropped({QStringLiteral(".fbi")},
                       [this](const QStringList& files) { commands.openFile(files.front()); });
 }
 
-frmMain::~frmMain() = default;
+frmMain::~frmMain() {
+    // The rows go before the window does, and each leaving widget may move the focus: nothing may look
+    // at the rows for that any more.
+    disconnect(qApp, &QApplication::focusChanged, this, nullptr);
+}
 
 void frmMain::createMenus() {
     forms::Menu file = addMenu(QStringLiteral("mnuFile"), QStringLiteral("&File"));
@@ -65,9 +71,90 @@ void frmMain::createMenus() {
     file.addItem(QStringLiteral("mnuFileExit"), QStringLiteral("E&xit"), QKeySequence(),
                  [this] { commands.mnuFileExit_Click(); });
 
+    createEditMenu();
+
     forms::Menu help = addMenu(QStringLiteral("mnuHelp"), QStringLiteral("&Help"));
     help.addItem(QStringLiteral("mnuHelpAbout"), QStringLiteral("&About NIRB ..."), QKeySequence(),
                  [this] { mnuHelpAbout_Click(); });
+}
+
+void frmMain::createEditMenu() {
+    forms::Menu edit = addMenu(QStringLiteral("mnuEdit"), QStringLiteral("&Edit"));
+    m_undoItem = edit.addItem(QStringLiteral("mnuEditUndo"), QStringLiteral("&Undo"),
+                              QKeySequence(Qt::CTRL | Qt::Key_Z), [this] { mnuEditUndo_Click(); });
+    m_redoItem = edit.addItem(QStringLiteral("mnuEditRedo"), QStringLiteral("&Redo"),
+                              QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_Y),
+                                                  QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)},
+                              [this] { mnuEditRedo_Click(); });
+    edit.addSeparator(QStringLiteral("mnuEditBar1"));
+    edit.addItem(QStringLiteral("mnuEditFind"), QStringLiteral("&Find..."),
+                 QKeySequence(Qt::CTRL | Qt::Key_F), [this] { mnuEditFind_Click(); });
+    edit.addItem(QStringLiteral("mnuEditFindNext"), QStringLiteral("Find &Next"), QKeySequence(Qt::Key_F3),
+                 [this] { mnuEditFindNext_Click(); });
+    edit.addItem(QStringLiteral("mnuEditFindPrevious"), QStringLiteral("Find &Previous"),
+                 QKeySequence(Qt::SHIFT | Qt::Key_F3), [this] { mnuEditFindPrevious_Click(); });
+    // The window's undo and redo, wherever the focus is: an edit box's own would undo only inside
+    // whichever widget happens to show a row.
+    setWindowKeys({QKeySequence(Qt::CTRL | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y),
+                   QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+    updateEditCommands();
+}
+
+void frmMain::wireEditing() {
+    rows.setOnEdited([this](const editor::RowEdit& edit) { history.record(edit); });
+    navigator.setOnRowLeft([this] { history.endTyping(); });
+    history.setOnStateChanged([this] { updateEditCommands(); });
+    document.setOnReplaced([this] {
+        history.clear();
+        navigator.forget();
+        layout.fitValueWidths(Placement().width);
+        navigator.goToRow(0, false);
+    });
+    document.setOnSaved([this] { history.markSaved(); });
+}
+
+void frmMain::updateEditCommands() {
+    if (history.isClean())
+        document.markUnchanged();
+    else
+        document.markChanged();
+    if (m_undoItem)
+        m_undoItem->setEnabled(history.canUndo());
+    if (m_redoItem)
+        m_redoItem->setEnabled(history.canRedo());
+}
+
+void frmMain::mnuEditFind_Click() {
+    if (m_find == nullptr) {
+        m_find = std::make_unique<frmFind>(*this);
+        m_find->setOnFind([this](const QString& text) {
+            m_lastFind = text;
+            if (!findField(text, editor::SearchDirection::Forward, true))
+                return false;
+            m_find->unload();
+            activateWindow();
+            return true;
+        });
+    }
+    m_find->open(m_lastFind);
+}
+
+bool frmMain::findField(const QString& text, editor::SearchDirection direction, bool exactFirst) {
+    const int row = editor::findFieldRow(rows, text, navigator.currentRow(), direction, exactFirst);
+    if (row < 0)
+        return false;
+    navigator.goToRow(row, true);
+    return true;
+}
+
+void frmMain::findAgain(editor::SearchDirection direction) {
+    // Every row that holds the text takes its turn here, the exact name among them.
+    if (m_lastFind.isEmpty() || !findField(m_lastFind, direction, false)) {
+        // Nothing to look for yet, or nothing found: the box says so and lets the text be changed.
+        mnuEditFind_Click();
+        if (!m_lastFind.isEmpty())
+            m_find->lblNoMatch.setVisible(true);
+    }
 }
 
 void frmMain::Form_Load() {
@@ -98,6 +185,7 @@ void frmMain::Form_Resize() {
     vsb1.move(static_cast<float>(core::roundToInt32(double(W) - vsb1.width() - 50)),
               static_cast<float>(core::roundToInt32(double(layout.ScrollScale) * vsb1.value())), vsb1.width(),
               static_cast<float>(std::max(0, core::roundToInt32(double(H) - 50))));
+    layout.fitValueWidths(Placement().width);
 }
 
 void frmMain::LoadCatalog() {
@@ -139,6 +227,8 @@ void frmMain::Form_Unload(bool& cancel) {
 }
 
 void frmMain::Form_KeyDown(int keyCode, int shift) {
+    if (navigator.moveByKey(keyCode, shift))
+        return;
     commands.Form_KeyDown(keyCode, shift);
 }
 

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The real program in an X server of its own under a small window manager, driven with xdotool as a user would:
-# accept the splash window, New Land (F7), type a new value into the first row, Save (Ctrl+S) and compare the
-# saved "land unit.fbi" byte for byte; F1 on that row shows its help in a message box titled "Nirb"; File > Exit
-# stores the window placement, and a second start opens the main window at the stored place and size.
+# accept the splash window, New Land (F7), find the first row with Ctrl+F and type a new value over it, find the
+# second row and type over it too, undo that with Ctrl+Z, Save (Ctrl+S) and compare the saved "land unit.fbi"
+# byte for byte; Up goes back to the first row, and F1 there shows its help in a message box titled "Nirb";
+# File > Exit stores the window placement, and a second start opens the main window at the stored place and size.
 #
 # Usage: run-e2e.sh PROGRAM DATA_FOLDER SCREENSHOT_FOLDER
 # A screenshot is taken at every step; when the test fails they are kept in SCREENSHOT_FOLDER as PNG files.
@@ -247,10 +248,13 @@ template=$work/"land unit.cfg"
 saved=$work/"land unit.fbi"
 
 # The first row of the template is the one edited; the catalog must document it, so that F1 has help to show.
-first_field=$(tr -d '\r' <"$template" | awk '
+# The second row is edited and the edit undone.
+field_names=$(tr -d '\r' <"$template" | awk '
     /^[ \t]*\{[ \t]*$/ { inside = 1; next }
-    inside { sub(/^[ \t]+/, ""); sub(/=.*/, ""); print; exit }')
-[[ -n $first_field ]] || fail "the land template has no rows"
+    inside && rows < 2 { sub(/^[ \t]+/, ""); sub(/=.*/, ""); print; rows++ }')
+first_field=$(sed -n 1p <<<"$field_names")
+second_field=$(sed -n 2p <<<"$field_names")
+[[ -n $first_field && -n $second_field ]] || fail "the land template has fewer than two rows"
 tr -d '\r' <"$work/nirb.cfg" | awk -F';' -v field="$first_field" '
     index($1, field "=") == 1 && $3 != "" { documented = 1 } END { exit !documented }' ||
     fail "the catalog has no help for $first_field, the template's first row"
@@ -330,9 +334,26 @@ wait_until find_window --name '^NIRB \(Unit Field Editor\) +land unit\.fbi$' ||
     fail "F7 did not open the land template (no land unit.fbi in the caption)"
 shot 1-new-land
 
-press Tab ctrl+a
+# Ctrl+F, a field name and Return: the find box closes and the row's value is selected, so typing replaces it.
+find_field() {
+    activate "$main"
+    press ctrl+f
+    wait_until find_window --name '^Find$' || fail "Ctrl+F opened no find box"
+    activate "$found"
+    type_text "$1"
+    shot "1-find-$1"
+    press Return
+    wait_until no_window --name '^Find$' || fail "Return did not close the find box for $1"
+    activate "$main"
+}
+find_field "$first_field"
 type_text "$new_value"
 shot 1-typed
+find_field "$second_field"
+type_text "e2eundone"
+shot 1-typed-second
+press ctrl+z
+shot 1-undone
 press ctrl+s
 saved_as_expected() { cmp -s "$expected" "$saved"; }
 if ! wait_until saved_as_expected; then
@@ -346,7 +367,8 @@ fi
 shot 1-saved
 log "land unit.fbi saved byte for byte as expected"
 
-press F1
+# Ctrl+Z left the focus on the second row; Up goes back to the first.
+press Up F1
 wait_until find_window --name '^Nirb$' || fail "F1 on $first_field showed no message box titled Nirb"
 box=$found
 owner=$(timeout 5 xprop -id "$box" WM_TRANSIENT_FOR 2>/dev/null)

@@ -146,6 +146,12 @@ inline void expectFailureMessage(EditorWindow& w, const QString& lead, const QSt
     EXPECT_GT(shown.text.size(), start.size()) << "a reason follows";
 }
 
+// Whether the control stands wholly inside the window's inner area at the canvas's current place.
+inline bool inView(const shell::frmMain& window, const forms::Control& control) {
+    const double top = double(window.pic1.top()) + control.top();
+    return top >= 0 && top + control.height() <= window.innerHeight();
+}
+
 // Types into the control's widget as a user does; text outside ASCII comes as an input method gives it.
 inline void typeInto(EditorWindow& w, forms::Control& control, const QString& text) {
     w.activate();

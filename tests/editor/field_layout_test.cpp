@@ -24,12 +24,6 @@ void expectScrolledTo(shell::frmMain& window, int value) {
     EXPECT_TRUE(window.pic1.visible());
 }
 
-// Whether the control stands wholly inside the window's inner area at the canvas's current place.
-bool inView(shell::frmMain& window, const forms::Control& control) {
-    const double top = double(window.pic1.top()) + control.top();
-    return top >= 0 && top + control.height() <= window.innerHeight();
-}
-
 TEST(FieldLayout, ChoiceRowsFollowTheUpperCasedCaption) {
     EditorWindow w;
     const core::Catalog& catalog = w->catalog;

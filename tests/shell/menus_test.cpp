@@ -38,18 +38,20 @@ void expectEntries(const QMenu& menu, const std::vector<Entry>& expected) {
     }
 }
 
-TEST(Menus, FileAndHelpMenusAsDesigned) {
+TEST(Menus, FileEditAndHelpMenus) {
     test::ShellHarness shell;
     shell::frmMain& window = shell.open();
 
     const QList<QAction*> bar = window.menuBar()->actions();
-    ASSERT_EQ(bar.size(), 2);
+    ASSERT_EQ(bar.size(), 3);
     EXPECT_EQ(bar[0]->objectName(), QStringLiteral("mnuFile"));
     EXPECT_EQ(bar[0]->text(), QStringLiteral("&File"));
-    EXPECT_EQ(bar[1]->objectName(), QStringLiteral("mnuHelp"));
-    EXPECT_EQ(bar[1]->text(), QStringLiteral("&Help"));
-    ASSERT_NE(bar[0]->menu(), nullptr);
-    ASSERT_NE(bar[1]->menu(), nullptr);
+    EXPECT_EQ(bar[1]->objectName(), QStringLiteral("mnuEdit"));
+    EXPECT_EQ(bar[1]->text(), QStringLiteral("&Edit"));
+    EXPECT_EQ(bar[2]->objectName(), QStringLiteral("mnuHelp"));
+    EXPECT_EQ(bar[2]->text(), QStringLiteral("&Help"));
+    for (const QAction* menu : bar)
+        ASSERT_NE(menu->menu(), nullptr);
 
     const QMenu& file = *bar[0]->menu();
     expectEntries(file, {
@@ -69,7 +71,37 @@ TEST(Menus, FileAndHelpMenusAsDesigned) {
                       {"mnuNewSea", "&Sea", QKeySequence(Qt::Key_F8), true},
                       {"mnuNewAir", "&Air", QKeySequence(Qt::Key_F9), true},
                   });
-    expectEntries(*bar[1]->menu(), {{"mnuHelpAbout", "&About NIRB ...", {}, true}});
+    expectEntries(*bar[2]->menu(), {{"mnuHelpAbout", "&About NIRB ...", {}, true}});
+
+    // Undo and Redo are there but disabled while there is nothing to undo or redo.
+    const QList<QAction*> edit = bar[1]->menu()->actions();
+    ASSERT_EQ(edit.size(), 6);
+    const struct {
+        const char* name;
+        const char* caption;
+        QList<QKeySequence> shortcuts;
+        bool enabled;
+    } entries[] = {
+        {"mnuEditUndo", "&Undo", {QKeySequence(Qt::CTRL | Qt::Key_Z)}, false},
+        {"mnuEditRedo",
+         "&Redo",
+         {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)},
+         false},
+        {"mnuEditBar1", "", {}, true},
+        {"mnuEditFind", "&Find...", {QKeySequence(Qt::CTRL | Qt::Key_F)}, true},
+        {"mnuEditFindNext", "Find &Next", {QKeySequence(Qt::Key_F3)}, true},
+        {"mnuEditFindPrevious", "Find &Previous", {QKeySequence(Qt::SHIFT | Qt::Key_F3)}, true},
+    };
+    for (qsizetype i = 0; i < edit.size(); ++i) {
+        const auto& entry = entries[i];
+        SCOPED_TRACE(entry.name);
+        EXPECT_EQ(edit[i]->objectName(), QLatin1String(entry.name));
+        EXPECT_EQ(edit[i]->isSeparator(), i == 2);
+        EXPECT_EQ(edit[i]->text(), QLatin1String(entry.caption));
+        EXPECT_EQ(edit[i]->shortcuts(), entry.shortcuts);
+        EXPECT_EQ(edit[i]->isEnabled(), entry.enabled);
+        EXPECT_TRUE(edit[i]->isVisible());
+    }
 }
 
 TEST(Menus, NothingIsDisabledOrHiddenOnceAUnitIsOpenOrSaved) {
@@ -80,7 +112,9 @@ TEST(Menus, NothingIsDisabledOrHiddenOnceAUnitIsOpenOrSaved) {
     shell.choose("mnuFileSave");
     ASSERT_TRUE(QFile::exists(shell.work.file(QStringLiteral("land unit.fbi"))));
     for (const QAction* action : window.findChildren<QAction*>()) {
-        if (action->objectName().isEmpty())
+        // Undo and Redo follow the history; the rest of the Edit menu is always there.
+        if (action->objectName().isEmpty() || action->objectName() == QStringLiteral("mnuEditUndo") ||
+            action->objectName() == QStringLiteral("mnuEditRedo"))
             continue;
         SCOPED_TRACE(action->objectName().toStdString());
         const bool shown = action->objectName() != QStringLiteral("mnuFileBar6");
