@@ -11,8 +11,8 @@ namespace nirb::editor {
 namespace {
 
 forms::ChoiceList toChoiceList(const core::TextArray& list) {
-    // A list is used up to index 32767: its indices are 16-bit.
-    const std::size_t used = std::min<std::size_t>(list.size(), 32768);
+    // A box offers at most 32,767 entries: its entry count is a 16-bit number.
+    const std::size_t used = std::min<std::size_t>(list.size(), 32767);
     QStringList texts;
     texts.reserve(static_cast<qsizetype>(used));
     for (std::size_t k = 0; k < used; ++k)

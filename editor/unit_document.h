@@ -9,6 +9,7 @@
 
 #include <QString>
 
+#include <cstdint>
 #include <optional>
 #include <string_view>
 
@@ -21,6 +22,9 @@ class UnitDocument {
 public:
     // The most rows a unit can have: row indices and tab positions are 16-bit.
     static constexpr int kMaxRows = 32766;
+    // The largest unit file that can hold a unit: every row line as long as a line may be, with its line
+    // end. A larger file is turned away before it is read.
+    static constexpr std::uintmax_t kMaxFileBytes = std::uintmax_t(kMaxRows) * (core::kMaxLineLength + 2);
 
     UnitDocument(forms::Form& window, FieldRows& rows, FieldLayout& layout, const core::Catalog& catalog,
                  const DataFiles& dataFiles, forms::MessageBoxService& messages);
@@ -58,10 +62,13 @@ private:
         core::UnitFileContent content;
     };
     std::optional<ReadUnit> readUnit(const QString& path);
+    std::optional<ReadUnit> readUnitOrThrow(const QString& path);
     // Why the row lines of a file cannot make a unit: too many of them, or one too long to be read.
     static std::optional<QString> checkRowLines(std::string_view bytes);
     std::optional<QString> checkRowsFit(const std::vector<core::UnitRow>& rows) const;
+    // Makes the rows of a unit; running out of memory half way leaves no unit at all.
     void showRows(const std::vector<core::UnitRow>& rows);
+    void fillRows(const std::vector<core::UnitRow>& rows);
     // Whether saving to savePath replaces the file the unit was read from, which holds what the fixed
     // layout does not keep.
     bool savesOverSource(const QString& savePath) const;

@@ -210,7 +210,7 @@ void Label::setAlignRight(bool right) {
 }
 
 void Label::setOnClick(std::function<void()> onClick) {
-    look().onClick = std::move(onClick);
+    look().onClick = [form = &form(), onClick = std::move(onClick)] { form->runCommand(onClick); };
     if (QWidget* label = currentWidget()) {
         label->setCursor(Qt::PointingHandCursor);
         label->installEventFilter(new ClickFilter(label, m_look->onClick));
@@ -442,7 +442,9 @@ void PictureBox::setBackground(const QColor& colour) {
 }
 
 void PictureBox::setOnWheel(std::function<void(int)> onWheel) {
-    m_onWheel = std::move(onWheel);
+    m_onWheel = [form = &form(), onWheel = std::move(onWheel)](int notches) {
+        form->runCommand([&] { onWheel(notches); });
+    };
     if (QWidget* box = currentWidget())
         static_cast<PictureWidget*>(box)->onWheel = m_onWheel;
 }
@@ -660,7 +662,8 @@ QWidget* Button::makeWidget(QWidget* parent) const {
 
 void Button::setOnClick(std::function<void()> onClick) {
     auto* button = static_cast<QPushButton*>(widget());
-    QObject::connect(button, &QPushButton::clicked, button, [onClick = std::move(onClick)] { onClick(); });
+    QObject::connect(button, &QPushButton::clicked, button,
+                     [form = &form(), onClick = std::move(onClick)] { form->runCommand(onClick); });
 }
 
 void Button::setDefault(bool isDefault) {
@@ -725,7 +728,8 @@ void VScrollBar::setLargeChange(int change) {
 
 void VScrollBar::setOnChange(std::function<void()> onChange) {
     QScrollBar* bar = barOf(*this);
-    QObject::connect(bar, &QScrollBar::valueChanged, bar, [onChange = std::move(onChange)] { onChange(); });
+    QObject::connect(bar, &QScrollBar::valueChanged, bar,
+                     [form = &form(), onChange = std::move(onChange)] { form->runCommand(onChange); });
 }
 
 } // namespace nirb::forms

@@ -16,6 +16,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <new>
 
 namespace nirb::forms {
 
@@ -46,7 +47,7 @@ void Form::load() {
         return;
     m_loaded = true;
     loadedList().push_back(this);
-    Form_Load();
+    runCommand([this] { Form_Load(); });
 }
 
 void Form::showForm() {
@@ -192,7 +193,7 @@ void Form::resizeEvent(QResizeEvent* event) {
     applyPendingOuterBounds();
     layoutClientArea();
     if (m_loaded)
-        Form_Resize();
+        runCommand([this] { Form_Resize(); });
 }
 
 void Form::moveEvent(QMoveEvent* event) {
@@ -227,7 +228,7 @@ void Form::applyPendingOuterBounds() {
 void Form::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::WindowStateChange && m_loaded)
-        Form_Resize();
+        runCommand([this] { Form_Resize(); });
 }
 
 QMenuBar* Form::menuBar() {
@@ -244,7 +245,7 @@ Menu Form::addMenu(const QString& name, const QString& caption) {
     QMenu* menu = menuBar()->addMenu(caption);
     menu->setObjectName(name);
     menu->menuAction()->setObjectName(name);
-    return Menu(menu);
+    return Menu(menu, this);
 }
 
 void Form::setOnFocusChanged(std::function<void(Control*)> onFocusChanged) {
@@ -253,7 +254,7 @@ void Form::setOnFocusChanged(std::function<void(Control*)> onFocusChanged) {
                 if (now == nullptr || now->window() != this)
                     return;
                 if (Control* control = Control::fromWidget(now))
-                    onFocusChanged(control);
+                    runCommand([&] { onFocusChanged(control); });
             });
 }
 
@@ -304,7 +305,7 @@ bool Form::handleKeyPreview(QWidget* widget, QEvent* event) {
     const auto* key = static_cast<QKeyEvent*>(event);
     const int code = keyCodeOf(key->key());
     if (code != 0)
-        Form_KeyDown(code, shiftStateOf(key->modifiers()));
+        runCommand([&] { Form_KeyDown(code, shiftStateOf(key->modifiers())); });
     return false;
 }
 
@@ -341,7 +342,7 @@ bool Form::handleFileDrop(QWidget* widget, QEvent* event) {
         if (files.isEmpty())
             return false;
         drop->acceptProposedAction();
-        m_onFilesDropped(files);
+        runCommand([&] { m_onFilesDropped(files); });
         return true;
     }
     default:
@@ -356,6 +357,21 @@ bool Form::focusNextPrevChild(bool next) {
         return QWidget::focusNextPrevChild(next);
     target->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
     return true;
+}
+
+void Form::runCommand(const std::function<void()>& command) {
+    try {
+        command();
+    } catch (const std::bad_alloc&) {
+        if (!m_onOutOfMemory)
+            return;
+        // The memory the command held is free again by now; should telling the user still fail, the
+        // window goes on without the message.
+        try {
+            m_onOutOfMemory();
+        } catch (const std::bad_alloc&) {
+        }
+    }
 }
 
 Control* Form::activeControl() const {

@@ -11,6 +11,8 @@
 #include <QCoreApplication>
 #include <QFile>
 
+#include <new>
+
 namespace nirb::shell {
 
 frmMain::frmMain(forms::Services& services, const QStringList& installedDataFolders)
@@ -39,6 +41,13 @@ frmMain::frmMain(forms::Services& services, const QStringList& installedDataFold
     rows.setOnEdited([this] { document.markChanged(); });
     setOnFilesDropped({QStringLiteral(".fbi")},
                       [this](const QStringList& files) { commands.openFile(files.front()); });
+    setOnOutOfMemory([this] {
+        // A command stopped half way may have hidden the canvas to move the rows.
+        pic1.setVisible(true);
+        m_services.messages.show(
+            this, QStringLiteral("The command was stopped: there is not enough memory for it."),
+            editor::kAppTitle);
+    });
 }
 
 frmMain::~frmMain() = default;
@@ -102,15 +111,22 @@ void frmMain::Form_Resize() {
 
 void frmMain::LoadCatalog() {
     catalog.CatalogLoaded = false;
-    const core::FileBytes file =
-        core::readWholeFile(QFile::encodeName(dataFiles.locate(QStringLiteral("nirb.cfg"))).toStdString());
-    if (file.opened)
-        core::parseCatalogBytes(file.bytes, catalog);
-    if (file.error) {
-        m_services.messages.show(this,
-                                 QStringLiteral("Error opening NIRB configuration file: nirb.cfg\r\n") +
-                                     QString::fromStdString(file.error.message()),
-                                 editor::kAppTitle);
+    const QString failure = QStringLiteral("Error opening NIRB configuration file: nirb.cfg\r\n");
+    try {
+        const core::FileBytes file =
+            core::readWholeFile(QFile::encodeName(dataFiles.locate(QStringLiteral("nirb.cfg"))).toStdString(),
+                                editor::UnitDocument::kMaxFileBytes);
+        if (file.opened)
+            core::parseCatalogBytes(file.bytes, catalog);
+        if (file.error) {
+            m_services.messages.show(this, failure + QString::fromStdString(file.error.message()),
+                                     editor::kAppTitle);
+            return;
+        }
+    } catch (const std::bad_alloc&) {
+        // What was read of a catalog too large for the memory at hand would only crowd out the units.
+        catalog = core::Catalog();
+        m_services.messages.show(this, failure + editor::kNotEnoughMemory, editor::kAppTitle);
         return;
     }
     catalog.CatalogLoaded = true;
