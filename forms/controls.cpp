@@ -40,6 +40,21 @@ protected:
     }
 };
 
+// A scroll bar whose wheel moves it by its small change a notch, as the wheel over the form it scrolls
+// does, instead of by the system's several lines.
+class NotchScrollBar : public QScrollBar {
+public:
+    using QScrollBar::QScrollBar;
+
+protected:
+    void wheelEvent(QWheelEvent* event) override {
+        const int notches = event->angleDelta().y() / 120;
+        if (notches != 0)
+            setValue(value() - notches * singleStep());
+        event->accept();
+    }
+};
+
 class PictureWidget : public QWidget {
 public:
     using QWidget::QWidget;
@@ -681,7 +696,7 @@ VScrollBar::VScrollBar(Form& form, Control* container) : Control(form, container
 }
 
 QWidget* VScrollBar::makeWidget(QWidget* parent) const {
-    auto* bar = new QScrollBar(Qt::Vertical, parent);
+    auto* bar = new NotchScrollBar(Qt::Vertical, parent);
     // Without tracking the value changes, and the notification runs, only when the thumb is released.
     bar->setTracking(false);
     bar->setRange(0, 32767);

@@ -25,6 +25,15 @@ std::vector<Form*>& loadedList() {
     static std::vector<Form*> forms;
     return forms;
 }
+
+// The window a widget belongs to. The list a choice box drops down is a window of its own, a popup,
+// that belongs to the window of the box.
+QWidget* owningWindow(QWidget* widget) {
+    QWidget* window = widget->window();
+    while (window->windowType() == Qt::Popup && window->parentWidget() != nullptr)
+        window = window->parentWidget()->window();
+    return window;
+}
 } // namespace
 
 Form::Form(QWidget* parent, Qt::WindowFlags flags) : QWidget(parent, flags), m_client(new QWidget(this)) {
@@ -115,6 +124,12 @@ void Form::closeEvent(QCloseEvent* event) {
     // Deletion, when wanted, is already on its way; Qt must not delete a second time.
     event->setAccepted(!m_loaded);
     setAttribute(Qt::WA_DeleteOnClose, false);
+}
+
+void Form::setCaption(const QString& caption) {
+    m_caption = caption;
+    // Qt shows "[*][*]" as a plain "[*]".
+    setWindowTitle(QString(caption).replace(QStringLiteral("[*]"), QStringLiteral("[*][*]")));
 }
 
 float Form::innerWidth() const {
@@ -287,7 +302,7 @@ void Form::updateApplicationFilter() {
 bool Form::eventFilter(QObject* watched, QEvent* event) {
     if (m_loaded && watched->isWidgetType()) {
         auto* widget = static_cast<QWidget*>(watched);
-        if (widget->window() == this) {
+        if (owningWindow(widget) == this) {
             if (m_keyPreview && event->type() == QEvent::KeyPress)
                 handleKeyPreview(widget, event);
             else if (m_onFilesDropped && handleFileDrop(widget, event))
@@ -298,8 +313,13 @@ bool Form::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool Form::handleKeyPreview(QWidget* widget, QEvent* event) {
-    // A key event travels up from the focused widget; the window sees it once, at its first stop.
-    QWidget* firstReceiver = QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : this;
+    // A key event travels up from the focused widget, or from the open popup's, to which every key goes
+    // while it is open; the window sees it once, at its first stop.
+    QWidget* firstReceiver = QApplication::activePopupWidget();
+    if (firstReceiver != nullptr && firstReceiver->focusWidget() != nullptr)
+        firstReceiver = firstReceiver->focusWidget();
+    if (firstReceiver == nullptr)
+        firstReceiver = QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : this;
     if (widget != firstReceiver)
         return false;
     const auto* key = static_cast<QKeyEvent*>(event);
@@ -376,8 +396,9 @@ void Form::runCommand(const std::function<void()>& command) {
 
 Control* Form::activeControl() const {
     QWidget* focus = QApplication::focusWidget();
-    if (focus == nullptr || focus->window() != this)
+    if (focus == nullptr || owningWindow(focus) != this)
         return nullptr;
+    // In a dropped-down list, the control is the choice box the list belongs to.
     return Control::fromWidget(focus);
 }
 

@@ -55,8 +55,10 @@ public:
     bool isMinimised() const;
     void centreOnScreen();
 
-    void setCaption(const QString& caption) { setWindowTitle(caption); }
-    QString caption() const { return windowTitle(); }
+    // The caption is shown exactly as given: Qt's "[*]" placeholder for unsaved changes means nothing
+    // here, and a file name may hold those three characters.
+    void setCaption(const QString& caption);
+    const QString& caption() const { return m_caption; }
 
     // Key preview: Form_KeyDown sees every key pressed in the window before the focused control does.
     void setKeyPreview(bool on);
@@ -117,6 +119,7 @@ private:
     void applyPendingOuterBounds();
 
     QWidget* m_client;
+    QString m_caption;
     QMenuBar* m_menuBar = nullptr;
     TabOrder m_tabOrder;
     QEventLoop* m_modalLoop = nullptr;

@@ -344,6 +344,12 @@ TEST(FieldLayout, TheWheelOverTheCanvasScrollsBySmallChanges) {
     expectScrolledTo(window, 1500);
     turn(window.picNIRB, -5);
     expectScrolledTo(window, 0);
+    // Over the scroll bar itself, a notch is one small change too.
+    QWheelEvent overBar(window.vsb1.widget()->rect().center(), QPointF(), QPoint(), QPoint(0, -120),
+                        Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(window.vsb1.widget(), &overBar);
+    expectScrolledTo(window, 500);
+    window.vsb1.setValue(0);
     const int maximum = window.vsb1.maximum();
     window.vsb1.setValue(maximum - 100);
     turn(window.rows.txt(70), 1);

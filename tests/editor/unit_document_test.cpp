@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QTest>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -168,6 +169,18 @@ TEST(UnitDocument, NewLandSeaAndAirReadTheTemplatesAndSaveTheFbiName) {
     EXPECT_EQ(filesIn(w.work.path()),
               QStringList({"air unit.cfg", "air unit.fbi", "land unit.cfg", "land unit.fbi", "nirb.cfg",
                            "sea unit.cfg", "sea unit.fbi"}));
+}
+
+TEST(UnitDocument, TheCaptionShowsTheFileNameExactly) {
+    EditorWindow w;
+    shell::frmMain& window = *w;
+    for (const QString name : {"a[*]b.fbi", "[*][*].fbi", "plain.fbi"}) {
+        SCOPED_TRACE(name.toStdString());
+        ASSERT_TRUE(w.open(name, unitFile({"Name=Tank", "Side=ARM"})));
+        EXPECT_EQ(window.caption(), kCaption + name);
+        ASSERT_NE(window.windowHandle(), nullptr);
+        EXPECT_EQ(window.windowHandle()->title(), kCaption + name) << "the title the desktop shows";
+    }
 }
 
 TEST(UnitDocument, SaveReplacesOnlyTheExtensionOfTheFilesOwnName) {
