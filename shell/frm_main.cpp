@@ -104,6 +104,7 @@ void frmMain::Form_Resize() {
     pic1.setWidth(W);
     const std::int32_t a = core::roundToInt32(double(W) - picNIRB.width());
     picNIRB.move(static_cast<float>(a) / 2, 100);
+    layout.fitToWindow();
     vsb1.move(static_cast<float>(core::roundToInt32(double(W) - vsb1.width() - 50)),
               static_cast<float>(core::roundToInt32(double(layout.ScrollScale) * vsb1.value())), vsb1.width(),
               static_cast<float>(std::max(0, core::roundToInt32(double(H) - 50))));
