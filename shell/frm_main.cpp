@@ -80,7 +80,7 @@ void frmMain::createMenus() {
 }
 
 void frmMain::Form_Load() {
-    const Placement placement = keepTitleBarOnScreen(readPlacement(m_services.settings));
+    const Placement placement = fitIntoScreen(keepTitleBarOnScreen(readPlacement(m_services.settings)));
     setWindowBounds(placement.left, placement.top, placement.width, placement.height);
     setWindowIcon(programIcon());
     picNIRB.setPicture(bannerPicture());
