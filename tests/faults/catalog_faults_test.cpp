@@ -11,15 +11,6 @@ namespace {
 
 const QByteArray kUnitNameEntry = "UnitName=;Internal name;Help for UnitName.\r\n";
 
-// n entry lines of one section, each its prefix, a number counting up and its suffix.
-QByteArray entryLines(int n, const QByteArray& prefix, const QByteArray& suffix) {
-    QByteArray lines;
-    lines.reserve(qsizetype(n) * (prefix.size() + suffix.size() + 6));
-    for (int i = 0; i < n; ++i)
-        lines += prefix + QByteArray::number(i) + suffix;
-    return lines;
-}
-
 TEST(CatalogFault, TheEditorStartsAndWorksWithWhatItCouldRead) {
     struct Case {
         const char* what;
@@ -38,8 +29,8 @@ TEST(CatalogFault, TheEditorStartsAndWorksWithWhatItCouldRead) {
         {"a million entry lines",
          [](const TempWorkDir& work) {
              work.write(QStringLiteral("nirb.cfg"),
-                        "[UNITINFO]\r\n" + entryLines(899999, "Filler", "=0;;\r\n") + kUnitNameEntry +
-                            "[WEAPONS]\r\n" + entryLines(100000, "GUN", ";\r\n"));
+                        "[UNITINFO]\r\n" + numberedLines(899999, "Filler", "=0;;\r\n") + kUnitNameEntry +
+                            "[WEAPONS]\r\n" + numberedLines(100000, "GUN", ";\r\n"));
          },
          false, 900000, 100000, "Help for UnitName."},
         {"a line of 100,000 characters",

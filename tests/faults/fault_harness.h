@@ -84,6 +84,15 @@ inline int waitForChild(pid_t pid) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
 }
 
+// n lines, each its prefix, a number counting up from 0 and its suffix.
+inline QByteArray numberedLines(int n, const QByteArray& prefix, const QByteArray& suffix) {
+    QByteArray lines;
+    lines.reserve(qsizetype(n) * (prefix.size() + suffix.size() + 6));
+    for (int i = 0; i < n; ++i)
+        lines += prefix + QByteArray::number(i) + suffix;
+    return lines;
+}
+
 // The tank unit in the fixed layout, with a weapon row that gets a choice box.
 inline QByteArray tankUnit() {
     return "[UNITINFO]\r\n\t{\r\n\tUnitName=tank;\r\n\tSide=ARM;\r\n\tWeapon1=ARM_LIGHTLASER;\r\n"

@@ -42,15 +42,6 @@ bool limitAddressSpaceTo(rlim_t room) {
 
 constexpr rlim_t kMB = 1024 * 1024;
 
-// n lines of one section, each a number counting up between prefix and suffix.
-QByteArray numberedLines(int n, const QByteArray& prefix, const QByteArray& suffix) {
-    QByteArray lines;
-    lines.reserve(qsizetype(n) * (prefix.size() + suffix.size() + 6));
-    for (int i = 0; i < n; ++i)
-        lines += prefix + QByteArray::number(i) + suffix;
-    return lines;
-}
-
 // The one message the child was shown, when it is exactly text; else says what it was shown.
 bool toldExactly(const FakeMessages& messages, const QString& text) {
     const std::vector<FakeMessages::Shown> shown = reports(messages);
