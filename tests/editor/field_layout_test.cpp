@@ -374,6 +374,10 @@ TEST(FieldLayout, EveryRowOfAVeryTallUnitIsReachedByTheBarTheWheelAndTab) {
     expectScrolledTo(window, window.vsb1.maximum());
     EXPECT_TRUE(inView(window, last));
     EXPECT_NEAR(window.pic1.top() + window.pic1.height(), window.innerHeight(), scale);
+    QApplication::processEvents(); // the rows in view get their widgets
+    ASSERT_NE(last.widget(), nullptr);
+    const QRect shown(last.widget()->mapTo(window.clientArea(), QPoint()), last.widget()->size());
+    EXPECT_TRUE(window.clientArea()->rect().contains(shown)) << "the last row's box is on the screen";
 
     // Each wheel notch moves by the same distance as in a shorter unit, down to the end.
     window.vsb1.setValue(0);
