@@ -42,7 +42,7 @@ bool limitAddressSpaceTo(rlim_t room) {
 
 constexpr rlim_t kMB = 1024 * 1024;
 
-// The one message the child was shown, when it is exactly text; else says what it was shown.
+// Whether the child was shown exactly one message, text, titled "Nirb"; if not, says what it was shown.
 bool toldExactly(const FakeMessages& messages, const QString& text) {
     const std::vector<FakeMessages::Shown> shown = reports(messages);
     if (shown.size() == 1 && shown.front().text == text && shown.front().title == QStringLiteral("Nirb"))
