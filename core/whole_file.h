@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <system_error>
 
@@ -11,7 +13,18 @@ struct FileBytes {
     bool opened = false;   // false when the file could not be opened at all
 };
 
-// Reads a whole file. A folder or a missing file gives an error with the system's reason.
-FileBytes readWholeFile(const std::string& path);
+// Why a file is turned away before a byte of it is read: it is no regular file (reading a pipe waits for
+// a writer that may never come, and a device such as /dev/zero never ends), or it is larger than the
+// reader was told it may be.
+enum class FileRefusal { NamedPipe = 1, Device, Socket, TooLarge };
+const std::error_category& fileRefusalCategory();
+std::error_code make_error_code(FileRefusal refusal);
+
+// Reads a whole file, following links. Only a regular file of at most maxBytes is read; anything else
+// gives an error with the reason (a folder or a missing file: the system's reason).
+FileBytes readWholeFile(const std::string& path,
+                        std::uintmax_t maxBytes = std::numeric_limits<std::uintmax_t>::max());
 
 } // namespace nirb::core
+
+template <> struct std::is_error_code_enum<nirb::core::FileRefusal> : std::true_type {};

@@ -11,8 +11,8 @@ namespace nirb::editor {
 namespace {
 
 forms::ChoiceList toChoiceList(const core::TextArray& list) {
-    // A list is used up to index 32767: its indices are 16-bit.
-    const std::size_t used = std::min<std::size_t>(list.size(), 32768);
+    // A box offers at most 32,767 entries: its entry count is a 16-bit number.
+    const std::size_t used = std::min<std::size_t>(list.size(), 32767);
     QStringList texts;
     texts.reserve(static_cast<qsizetype>(used));
     for (std::size_t k = 0; k < used; ++k)
@@ -87,6 +87,7 @@ void FieldLayout::LayoutFields() {
 
     const int n = m_rows.rowCount();
     if (n < 1) {
+        m_contentHeight = 0;
         m_rows.HideFieldRows(vsb1);
         pic1.setVisible(true);
         return;
@@ -137,23 +138,8 @@ void FieldLayout::LayoutFields() {
     }
 
     const forms::TextBox& last = m_rows.txt(n - 1);
-    const double contentHeight = double(last.height()) + last.top() + 2 * m_metrics.BottomMargin;
-    const float innerHeight = m_canvas.form.innerHeight();
-    if (contentHeight < innerHeight)
-        pic1.setHeight(innerHeight);
-    else if (contentHeight > kMaxCanvasHeight)
-        pic1.setHeight(kMaxCanvasHeight);
-    else
-        pic1.setHeight(static_cast<float>(contentHeight));
-
-    const float barHeight = std::max(0.0f, innerHeight - 50.0f);
-    vsb1.move(static_cast<float>(core::roundToInt32(double(m_canvas.form.innerWidth()) - vsb1.width() - 50)),
-              0, vsb1.width(), barHeight);
-    vsb1.setMinimum(0);
-
-    ScrollScale = static_cast<float>(double(pic1.height()) / kScrollRange);
-    vsb1.setMaximum(
-        core::roundToInt16(double(pic1.height()) / ScrollScale - double(innerHeight) / ScrollScale));
+    m_contentHeight = double(last.height()) + last.top() + 2 * m_metrics.BottomMargin;
+    fitCanvas();
 
     vsb1.bringToFront();
     m_rows.ShowFieldRows(vsb1);
@@ -161,6 +147,42 @@ void FieldLayout::LayoutFields() {
     if (choiceBoxes == 0)
         m_rows.cbo(0).setVisible(false);
     pic1.setVisible(true);
+}
+
+void FieldLayout::fitCanvas() {
+    forms::PictureBox& pic1 = m_canvas.pic1;
+    forms::VScrollBar& vsb1 = m_canvas.vsb1;
+    const float innerHeight = m_canvas.form.innerHeight();
+    pic1.setHeight(m_contentHeight < innerHeight ? innerHeight : static_cast<float>(m_contentHeight));
+
+    const float barHeight = std::max(0.0f, innerHeight - 50.0f);
+    vsb1.move(static_cast<float>(core::roundToInt32(double(m_canvas.form.innerWidth()) - vsb1.width() - 50)),
+              vsb1.top(), vsb1.width(), barHeight);
+    vsb1.setMinimum(0);
+
+    ScrollScale = static_cast<float>(double(std::min(pic1.height(), kMaxCanvasHeight)) / kScrollRange);
+    vsb1.setMaximum(
+        core::roundToInt32(double(pic1.height()) / ScrollScale - double(innerHeight) / ScrollScale));
+}
+
+void FieldLayout::fitToWindow() {
+    forms::PictureBox& pic1 = m_canvas.pic1;
+    forms::VScrollBar& vsb1 = m_canvas.vsb1;
+    // A minimised window has no inner area; its canvas is fitted again once it is restored.
+    if (m_canvas.form.isMinimised() || m_canvas.form.innerHeight() <= 0)
+        return;
+    if (m_contentHeight <= 0) {
+        pic1.setHeight(m_canvas.form.innerHeight());
+        return;
+    }
+    const double scrolled = -double(pic1.top());
+    const float oldScale = ScrollScale;
+    fitCanvas();
+    const int value = std::clamp(core::roundToInt32(scrolled / ScrollScale), 0, vsb1.maximum());
+    if (value != vsb1.value())
+        vsb1.setValue(value); // moves the canvas through the change notification
+    else if (ScrollScale != oldScale)
+        vsb1_Change();
 }
 
 void FieldLayout::vsb1_Change() {

@@ -22,7 +22,9 @@ struct Canvas {
 // sizes the canvas and sets up the scroll bar; scrolls the canvas when the bar's value changes.
 class FieldLayout {
 public:
-    // The tallest the canvas grows; rows below it cannot be scrolled into view.
+    // The tallest canvas whose height the scroll bar's 32,767 steps divide: a taller canvas (a unit of more
+    // than about 490 rows) keeps the scale of this one, twips per step, and its bar gets more steps
+    // instead, so that every row can be scrolled into view and a step stays as small as it is here.
     static constexpr float kMaxCanvasHeight = 245752.0f;
     static constexpr int kScrollRange = 32767;
 
@@ -31,6 +33,9 @@ public:
 
     void LayoutFields();
     void vsb1_Change();
+    // After the window's inner area changed: the canvas, the scale and the bar's range fit it again, and
+    // the rows at the top of the window stay there as far as the new range allows.
+    void fitToWindow();
 
     // Turning the wheel over the canvas moves the bar by its small change per notch.
     void scrollByNotches(int notches);
@@ -52,6 +57,9 @@ private:
     // The choice list for a caption, or nullptr for a plain row.
     const forms::ChoiceList* choiceListFor(const QString& caption);
     void setBarValue(int value);
+    // Sizes the canvas to the rows, at least to the window's inner height, and sets the scale and the bar's
+    // place and range to match.
+    void fitCanvas();
 
     Canvas m_canvas;
     FieldRows& m_rows;
@@ -63,6 +71,8 @@ private:
     forms::ChoiceList m_explosions;
     forms::ChoiceList m_selfDestructs;
     bool m_listsConverted = false;
+    // How tall the rows of the last layout that placed any are, banner and margin included; 0 when none.
+    double m_contentHeight = 0;
 };
 
 } // namespace nirb::editor

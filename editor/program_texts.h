@@ -11,6 +11,8 @@ inline const QString kAppTitle = QStringLiteral("Nirb");
 // The main window's caption; the current document's title follows it after five spaces.
 inline const QString kMainCaption = QStringLiteral("NIRB (Unit Field Editor)");
 inline const QString kCaptionGap = QStringLiteral("     ");
+// The reason given when a file or a command needs more memory than the system grants.
+inline const QString kNotEnoughMemory = QStringLiteral("There is not enough memory for it.");
 
 inline QString toQString(const std::u16string& text) {
     return QString::fromStdU16String(text);

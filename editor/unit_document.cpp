@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <new>
 #include <vector>
 
 namespace nirb::editor {
@@ -102,7 +103,23 @@ void UnitDocument::reportSaveFailure(const QString& path, const QString& reason)
 }
 
 std::optional<UnitDocument::ReadUnit> UnitDocument::readUnit(const QString& path) {
-    core::FileBytes file = core::readWholeFile(QFile::encodeName(path).toStdString());
+    // Nothing of the current unit is touched while a file is read, so a file too large for the memory at
+    // hand is turned away like any other that cannot be a unit.
+    try {
+        return readUnitOrThrow(path);
+    } catch (const std::bad_alloc&) {
+        reportOpenFailure(path, kNotEnoughMemory);
+        return std::nullopt;
+    }
+}
+
+std::optional<UnitDocument::ReadUnit> UnitDocument::readUnitOrThrow(const QString& path) {
+    core::FileBytes file = core::readWholeFile(QFile::encodeName(path).toStdString(), kMaxFileBytes);
+    if (file.error == core::FileRefusal::TooLarge) {
+        reportOpenFailure(path, QStringLiteral("It is too large: a unit file can hold at most %1 bytes.")
+                                    .arg(qulonglong(kMaxFileBytes)));
+        return std::nullopt;
+    }
     if (file.error) {
         reportOpenFailure(path, QString::fromStdString(file.error.message()));
         return std::nullopt;
@@ -164,6 +181,26 @@ std::optional<QString> UnitDocument::checkRowsFit(const std::vector<core::UnitRo
 }
 
 void UnitDocument::showRows(const core::UnitFileContent& content) {
+    try {
+        fillRows(content);
+    } catch (const std::bad_alloc&) {
+        // The old rows are gone and the new ones only partly made: no unit is left, so that no save can
+        // write part of one over a file.
+        m_rows.ClearFieldRows();
+        m_layout.LayoutFields();
+        CurrentPath.clear();
+        CurrentTitle.clear();
+        m_window.setCaption(kMainCaption);
+        m_sourcePath.clear();
+        m_ownPath.clear();
+        m_keptText.reset();
+        m_changed = false;
+        m_hasUnit = false;
+        throw;
+    }
+}
+
+void UnitDocument::fillRows(const core::UnitFileContent& content) {
     const std::vector<core::UnitRow>& rows = content.rows;
     m_rows.ClearFieldRows();
     // Rows of the same field share one tooltip and one tag text: made once per field, not once per row.
@@ -217,7 +254,12 @@ bool UnitDocument::newFromTemplate(const QString& templateName) {
 bool UnitDocument::newAdvanced() {
     std::vector<core::UnitRow> rows;
     rows.reserve(m_catalog.FieldNames.size());
-    for (std::size_t i = 0; i < m_catalog.FieldNames.size(); ++i)
+    // A catalog without a field line still holds its arrays' first, empty element: that is no field, and a
+    // row of it would be saved as a line without a name.
+    const bool noFields = m_catalog.FieldNames.size() == 1 && m_catalog.FieldNames[0].empty() &&
+                          m_catalog.FieldDefaults[0].empty() && m_catalog.FieldTips[0].empty() &&
+                          m_catalog.FieldHelp[0].empty();
+    for (std::size_t i = 0; i < (noFields ? 0 : m_catalog.FieldNames.size()); ++i)
         rows.push_back({m_catalog.FieldNames[i], m_catalog.FieldDefaults[i]});
     if (const auto problem = checkRowsFit(rows)) {
         m_messages.show(&m_window,

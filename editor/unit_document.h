@@ -9,6 +9,7 @@
 
 #include <QString>
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -23,6 +24,9 @@ class UnitDocument {
 public:
     // The most rows a unit can have: row indices and tab positions are 16-bit.
     static constexpr int kMaxRows = 32766;
+    // The largest unit file that can hold a unit: every row line as long as a line may be, with its line
+    // end. A larger file is turned away before it is read.
+    static constexpr std::uintmax_t kMaxFileBytes = std::uintmax_t(kMaxRows) * (core::kMaxLineLength + 2);
 
     UnitDocument(forms::Form& window, FieldRows& rows, FieldLayout& layout, const core::Catalog& catalog,
                  const DataFiles& dataFiles, forms::MessageBoxService& messages);
@@ -73,10 +77,13 @@ private:
         std::optional<std::string> text;
     };
     std::optional<ReadUnit> readUnit(const QString& path);
+    std::optional<ReadUnit> readUnitOrThrow(const QString& path);
     // Why the row lines of a file cannot make a unit: too many of them, or one too long to be read.
     static std::optional<QString> checkRowLines(std::string_view bytes);
     std::optional<QString> checkRowsFit(const std::vector<core::UnitRow>& rows) const;
+    // Makes the rows of a unit; running out of memory half way leaves no unit at all.
     void showRows(const core::UnitFileContent& content);
+    void fillRows(const core::UnitFileContent& content);
     bool saveTo(const QString& path, const QString& confirmedPath);
     // A save replaces without asking only the unit's own file (read from or last written to), a file that
     // is not there, or the file the user confirmed already; any other file only when the user says Yes.

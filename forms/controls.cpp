@@ -36,6 +36,21 @@ protected:
     void wheelEvent(QWheelEvent* event) override { event->ignore(); }
 };
 
+// A scroll bar whose wheel moves it by its small change a notch, as the wheel over the form it scrolls
+// does, instead of by the system's several lines.
+class NotchScrollBar : public QScrollBar {
+public:
+    using QScrollBar::QScrollBar;
+
+protected:
+    void wheelEvent(QWheelEvent* event) override {
+        const int notches = event->angleDelta().y() / 120;
+        if (notches != 0)
+            setValue(value() - notches * singleStep());
+        event->accept();
+    }
+};
+
 class PictureWidget : public QWidget {
 public:
     using QWidget::QWidget;
@@ -206,7 +221,7 @@ void Label::setAlignRight(bool right) {
 }
 
 void Label::setOnClick(std::function<void()> onClick) {
-    look().onClick = std::move(onClick);
+    look().onClick = [form = &form(), onClick = std::move(onClick)] { form->runCommand(onClick); };
     if (QWidget* label = currentWidget()) {
         label->setCursor(Qt::PointingHandCursor);
         label->installEventFilter(new ClickFilter(label, m_look->onClick));
@@ -471,7 +486,9 @@ void PictureBox::setBackground(const QColor& colour) {
 }
 
 void PictureBox::setOnWheel(std::function<void(int)> onWheel) {
-    m_onWheel = std::move(onWheel);
+    m_onWheel = [form = &form(), onWheel = std::move(onWheel)](int notches) {
+        form->runCommand([&] { onWheel(notches); });
+    };
     if (QWidget* box = currentWidget())
         static_cast<PictureWidget*>(box)->onWheel = m_onWheel;
 }
@@ -689,7 +706,8 @@ QWidget* Button::makeWidget(QWidget* parent) const {
 
 void Button::setOnClick(std::function<void()> onClick) {
     auto* button = static_cast<QPushButton*>(widget());
-    QObject::connect(button, &QPushButton::clicked, button, [onClick = std::move(onClick)] { onClick(); });
+    QObject::connect(button, &QPushButton::clicked, button,
+                     [form = &form(), onClick = std::move(onClick)] { form->runCommand(onClick); });
 }
 
 void Button::setDefault(bool isDefault) {
@@ -707,7 +725,7 @@ VScrollBar::VScrollBar(Form& form, Control* container) : Control(form, container
 }
 
 QWidget* VScrollBar::makeWidget(QWidget* parent) const {
-    auto* bar = new QScrollBar(Qt::Vertical, parent);
+    auto* bar = new NotchScrollBar(Qt::Vertical, parent);
     // Without tracking the value changes, and the notification runs, only when the thumb is released.
     bar->setTracking(false);
     bar->setRange(0, 32767);
@@ -754,7 +772,8 @@ void VScrollBar::setLargeChange(int change) {
 
 void VScrollBar::setOnChange(std::function<void()> onChange) {
     QScrollBar* bar = barOf(*this);
-    QObject::connect(bar, &QScrollBar::valueChanged, bar, [onChange = std::move(onChange)] { onChange(); });
+    QObject::connect(bar, &QScrollBar::valueChanged, bar,
+                     [form = &form(), onChange = std::move(onChange)] { form->runCommand(onChange); });
 }
 
 } // namespace nirb::forms

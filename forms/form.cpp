@@ -16,6 +16,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <new>
 
 namespace nirb::forms {
 
@@ -23,6 +24,15 @@ namespace {
 std::vector<Form*>& loadedList() {
     static std::vector<Form*> forms;
     return forms;
+}
+
+// The window a widget belongs to. The list a choice box drops down is a window of its own, a popup,
+// that belongs to the window of the box.
+QWidget* owningWindow(QWidget* widget) {
+    QWidget* window = widget->window();
+    while (window->windowType() == Qt::Popup && window->parentWidget() != nullptr)
+        window = window->parentWidget()->window();
+    return window;
 }
 } // namespace
 
@@ -46,7 +56,7 @@ void Form::load() {
         return;
     m_loaded = true;
     loadedList().push_back(this);
-    Form_Load();
+    runCommand([this] { Form_Load(); });
 }
 
 void Form::showForm() {
@@ -114,6 +124,12 @@ void Form::closeEvent(QCloseEvent* event) {
     // Deletion, when wanted, is already on its way; Qt must not delete a second time.
     event->setAccepted(!m_loaded);
     setAttribute(Qt::WA_DeleteOnClose, false);
+}
+
+void Form::setCaption(const QString& caption) {
+    m_caption = caption;
+    // Qt shows "[*][*]" as a plain "[*]".
+    setWindowTitle(QString(caption).replace(QStringLiteral("[*]"), QStringLiteral("[*][*]")));
 }
 
 float Form::innerWidth() const {
@@ -192,7 +208,7 @@ void Form::resizeEvent(QResizeEvent* event) {
     applyPendingOuterBounds();
     layoutClientArea();
     if (m_loaded)
-        Form_Resize();
+        runCommand([this] { Form_Resize(); });
 }
 
 void Form::moveEvent(QMoveEvent* event) {
@@ -227,7 +243,7 @@ void Form::applyPendingOuterBounds() {
 void Form::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::WindowStateChange && m_loaded)
-        Form_Resize();
+        runCommand([this] { Form_Resize(); });
 }
 
 QMenuBar* Form::menuBar() {
@@ -244,7 +260,7 @@ Menu Form::addMenu(const QString& name, const QString& caption) {
     QMenu* menu = menuBar()->addMenu(caption);
     menu->setObjectName(name);
     menu->menuAction()->setObjectName(name);
-    return Menu(menu);
+    return Menu(menu, this);
 }
 
 void Form::setOnFocusChanged(std::function<void(Control*)> onFocusChanged) {
@@ -253,7 +269,7 @@ void Form::setOnFocusChanged(std::function<void(Control*)> onFocusChanged) {
                 if (now == nullptr || now->window() != this)
                     return;
                 if (Control* control = Control::fromWidget(now))
-                    onFocusChanged(control);
+                    runCommand([&] { onFocusChanged(control); });
             });
 }
 
@@ -291,7 +307,7 @@ void Form::updateApplicationFilter() {
 bool Form::eventFilter(QObject* watched, QEvent* event) {
     if (m_loaded && watched->isWidgetType()) {
         auto* widget = static_cast<QWidget*>(watched);
-        if (widget->window() == this) {
+        if (owningWindow(widget) == this) {
             if (m_keyPreview && event->type() == QEvent::KeyPress)
                 handleKeyPreview(widget, event);
             else if (m_onFilesDropped && handleFileDrop(widget, event))
@@ -307,14 +323,19 @@ bool Form::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool Form::handleKeyPreview(QWidget* widget, QEvent* event) {
-    // A key event travels up from the focused widget; the window sees it once, at its first stop.
-    QWidget* firstReceiver = QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : this;
+    // A key event travels up from the focused widget, or from the open popup's, to which every key goes
+    // while it is open; the window sees it once, at its first stop.
+    QWidget* firstReceiver = QApplication::activePopupWidget();
+    if (firstReceiver != nullptr && firstReceiver->focusWidget() != nullptr)
+        firstReceiver = firstReceiver->focusWidget();
+    if (firstReceiver == nullptr)
+        firstReceiver = QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : this;
     if (widget != firstReceiver)
         return false;
     const auto* key = static_cast<QKeyEvent*>(event);
     const int code = keyCodeOf(key->key());
     if (code != 0)
-        Form_KeyDown(code, shiftStateOf(key->modifiers()));
+        runCommand([&] { Form_KeyDown(code, shiftStateOf(key->modifiers())); });
     return false;
 }
 
@@ -360,7 +381,7 @@ bool Form::handleFileDrop(QWidget* widget, QEvent* event) {
         if (files.isEmpty())
             return false;
         drop->acceptProposedAction();
-        m_onFilesDropped(files);
+        runCommand([&] { m_onFilesDropped(files); });
         return true;
     }
     default:
@@ -377,10 +398,26 @@ bool Form::focusNextPrevChild(bool next) {
     return true;
 }
 
+void Form::runCommand(const std::function<void()>& command) {
+    try {
+        command();
+    } catch (const std::bad_alloc&) {
+        if (!m_onOutOfMemory)
+            return;
+        // The memory the command held is free again by now; should telling the user still fail, the
+        // window goes on without the message.
+        try {
+            m_onOutOfMemory();
+        } catch (const std::bad_alloc&) {
+        }
+    }
+}
+
 Control* Form::activeControl() const {
     QWidget* focus = QApplication::focusWidget();
-    if (focus == nullptr || focus->window() != this)
+    if (focus == nullptr || owningWindow(focus) != this)
         return nullptr;
+    // In a dropped-down list, the control is the choice box the list belongs to.
     return Control::fromWidget(focus);
 }
 

@@ -57,8 +57,10 @@ public:
     bool isMinimised() const;
     void centreOnScreen();
 
-    void setCaption(const QString& caption) { setWindowTitle(caption); }
-    QString caption() const { return windowTitle(); }
+    // The caption is shown exactly as given: Qt's "[*]" placeholder for unsaved changes means nothing
+    // here, and a file name may hold those three characters.
+    void setCaption(const QString& caption);
+    const QString& caption() const { return m_caption; }
 
     // Key preview: Form_KeyDown sees every key pressed in the window before the focused control does.
     void setKeyPreview(bool on);
@@ -78,6 +80,13 @@ public:
                            std::function<void(const QStringList&)> onFilesDropped);
     // Runs whenever the keyboard focus moves to a control of this window.
     void setOnFocusChanged(std::function<void(Control*)> onFocusChanged);
+
+    // Runs one command of this window: the work of one event, from a menu, a key, a drop, a control, or
+    // the window's own load and resize. Running out of memory ends the command, not the program:
+    // onOutOfMemory is told (it says so and makes the window whole again), and the exception never reaches
+    // Qt, whose event loop is not made to pass exceptions on.
+    void runCommand(const std::function<void()>& command);
+    void setOnOutOfMemory(std::function<void()> onOutOfMemory) { m_onOutOfMemory = std::move(onOutOfMemory); }
     QWidget* clientArea() const { return m_client; }
     TabOrder& tabOrder() { return m_tabOrder; }
 
@@ -116,6 +125,7 @@ private:
     void applyPendingOuterBounds();
 
     QWidget* m_client;
+    QString m_caption;
     QMenuBar* m_menuBar = nullptr;
     TabOrder m_tabOrder;
     QEventLoop* m_modalLoop = nullptr;
@@ -126,6 +136,7 @@ private:
     QList<QKeySequence> m_windowKeys;
     QStringList m_dropExtensions;
     std::function<void(const QStringList&)> m_onFilesDropped;
+    std::function<void()> m_onOutOfMemory;
     QRect m_pendingOuter; // outer bounds to make right once the window manager has framed the window
     // The outer bounds as the program set them, in twips, reported as such while the window still stands
     // on the pixels they were rounded to.

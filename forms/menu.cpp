@@ -1,5 +1,7 @@
 #include "forms/menu.h"
 
+#include "forms/form.h"
+
 #include <QAction>
 #include <QMenu>
 
@@ -26,7 +28,8 @@ MenuItem Menu::addItem(const QString& name, const QString& caption, const QList<
     action->setShortcuts(shortcuts);
     // Shortcuts work anywhere in the window, whichever row has the focus.
     action->setShortcutContext(Qt::WindowShortcut);
-    QObject::connect(action, &QAction::triggered, action, [onChoose = std::move(onChoose)] { onChoose(); });
+    QObject::connect(action, &QAction::triggered, action,
+                     [form = m_form, onChoose = std::move(onChoose)] { form->runCommand(onChoose); });
     return MenuItem(action);
 }
 
@@ -34,7 +37,7 @@ Menu Menu::addSubmenu(const QString& name, const QString& caption) {
     QMenu* submenu = m_menu->addMenu(caption);
     submenu->setObjectName(name);
     submenu->menuAction()->setObjectName(name);
-    return Menu(submenu);
+    return Menu(submenu, m_form);
 }
 
 void Menu::addSeparator(const QString& name, bool shown) {

@@ -10,6 +10,8 @@ class QMenu;
 
 namespace nirb::forms {
 
+class Form;
+
 // An entry of a menu, for the commands that are available only at times.
 class MenuItem {
 public:
@@ -24,7 +26,8 @@ private:
 // A drop-down menu of a window's menu bar, or a submenu. Captions mark their access key with "&".
 class Menu {
 public:
-    explicit Menu(QMenu* menu) : m_menu(menu) {}
+    // form: the window whose command the entries' choices are (see Form::runCommand).
+    Menu(QMenu* menu, Form* form) : m_menu(menu), m_form(form) {}
 
     // An entry named name (its object name, for finding it again) that runs onChoose.
     MenuItem addItem(const QString& name, const QString& caption, const QKeySequence& shortcut,
@@ -37,6 +40,7 @@ public:
 
 private:
     QMenu* m_menu;
+    Form* m_form;
 };
 
 } // namespace nirb::forms

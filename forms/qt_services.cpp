@@ -1,5 +1,6 @@
 #include "forms/qt_services.h"
 
+#include <QApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -16,6 +17,9 @@ QString withLineBreaks(QString text) {
 } // namespace
 
 void QtMessageBoxService::show(QWidget* owner, const QString& text, const QString& title) {
+    // A list dropped down (F1 pressed in it asks for the help of its row) closes before the message shows.
+    if (QWidget* popup = QApplication::activePopupWidget())
+        popup->close();
     QMessageBox box(QMessageBox::NoIcon, title, withLineBreaks(text), QMessageBox::Ok, owner);
     box.setTextFormat(Qt::PlainText);
     box.exec();

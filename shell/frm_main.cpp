@@ -12,6 +12,8 @@
 #include <QCoreApplication>
 #include <QFile>
 
+#include <new>
+
 namespace nirb::shell {
 
 frmMain::frmMain(forms::Services& services, const QStringList& installedDataFolders)
@@ -41,6 +43,13 @@ frmMain::frmMain(forms::Services& services, const QStringList& installedDataFold
     wireEditing();
     setOnFilesDropped({QStringLiteral(".fbi")},
                       [this](const QStringList& files) { commands.openFile(files.front()); });
+    setOnOutOfMemory([this] {
+        // A command stopped half way may have hidden the canvas to move the rows.
+        pic1.setVisible(true);
+        m_services.messages.show(
+            this, QStringLiteral("The command was stopped: there is not enough memory for it."),
+            editor::kAppTitle);
+    });
 }
 
 frmMain::~frmMain() {
@@ -158,7 +167,7 @@ void frmMain::findAgain(editor::SearchDirection direction) {
 }
 
 void frmMain::Form_Load() {
-    const Placement placement = keepTitleBarOnScreen(readPlacement(m_services.settings));
+    const Placement placement = fitIntoScreen(keepTitleBarOnScreen(readPlacement(m_services.settings)));
     setWindowBounds(placement.left, placement.top, placement.width, placement.height);
     setWindowIcon(programIcon());
     picNIRB.setPicture(bannerPicture());
@@ -182,6 +191,7 @@ void frmMain::Form_Resize() {
     pic1.setWidth(W);
     const std::int32_t a = core::roundToInt32(double(W) - picNIRB.width());
     picNIRB.move(static_cast<float>(a) / 2, 100);
+    layout.fitToWindow();
     vsb1.move(static_cast<float>(core::roundToInt32(double(W) - vsb1.width() - 50)),
               static_cast<float>(core::roundToInt32(double(layout.ScrollScale) * vsb1.value())), vsb1.width(),
               static_cast<float>(std::max(0, core::roundToInt32(double(H) - 50))));
@@ -190,15 +200,22 @@ void frmMain::Form_Resize() {
 
 void frmMain::LoadCatalog() {
     catalog.CatalogLoaded = false;
-    const core::FileBytes file =
-        core::readWholeFile(QFile::encodeName(dataFiles.locate(QStringLiteral("nirb.cfg"))).toStdString());
-    if (file.opened)
-        core::parseCatalogBytes(file.bytes, catalog);
-    if (file.error) {
-        m_services.messages.show(this,
-                                 QStringLiteral("Error opening NIRB configuration file: nirb.cfg\r\n") +
-                                     QString::fromStdString(file.error.message()),
-                                 editor::kAppTitle);
+    const QString failure = QStringLiteral("Error opening NIRB configuration file: nirb.cfg\r\n");
+    try {
+        const core::FileBytes file =
+            core::readWholeFile(QFile::encodeName(dataFiles.locate(QStringLiteral("nirb.cfg"))).toStdString(),
+                                editor::UnitDocument::kMaxFileBytes);
+        if (file.opened)
+            core::parseCatalogBytes(file.bytes, catalog);
+        if (file.error) {
+            m_services.messages.show(this, failure + QString::fromStdString(file.error.message()),
+                                     editor::kAppTitle);
+            return;
+        }
+    } catch (const std::bad_alloc&) {
+        // What was read of a catalog too large for the memory at hand would only crowd out the units.
+        catalog = core::Catalog();
+        m_services.messages.show(this, failure + editor::kNotEnoughMemory, editor::kAppTitle);
         return;
     }
     catalog.CatalogLoaded = true;

@@ -54,7 +54,7 @@ void frmSplash::cmdAccept_Click() {
     main->showForm();
     unload();
     if (!m_options.fileToOpen.isEmpty())
-        main->commands.openFile(m_options.fileToOpen);
+        main->runCommand([&] { main->commands.openFile(m_options.fileToOpen); });
 }
 
 } // namespace nirb::shell

@@ -87,4 +87,27 @@ Placement keepTitleBarOnScreen(const Placement& placement) {
     return moved;
 }
 
+Placement fitIntoScreen(const Placement& placement) {
+    const QRect frame(forms::twipsToPixels(placement.left), forms::twipsToPixels(placement.top),
+                      forms::twipsToPixels(placement.width), forms::twipsToPixels(placement.height));
+    const QScreen* screen = QGuiApplication::screenAt(QPoint(frame.center().x(), frame.top()));
+    if (screen == nullptr)
+        screen = QGuiApplication::screenAt(frame.center());
+    if (screen == nullptr)
+        screen = QGuiApplication::primaryScreen();
+    if (screen == nullptr)
+        return placement;
+    const QRect area = screen->availableGeometry();
+    Placement fitted = placement;
+    if (frame.width() > area.width()) {
+        fitted.width = forms::pixelsToTwips(area.width());
+        fitted.left = forms::pixelsToTwips(area.left());
+    }
+    if (frame.height() > area.height()) {
+        fitted.height = forms::pixelsToTwips(area.height());
+        fitted.top = forms::pixelsToTwips(area.top());
+    }
+    return fitted;
+}
+
 } // namespace nirb::shell

@@ -23,5 +23,9 @@ Placement readPlacement(forms::SettingsStore& settings);
 void storePlacement(forms::SettingsStore& settings, const forms::Form& window);
 // The placement moved just enough that the window's title bar is on a screen, when it is off every screen.
 Placement keepTitleBarOnScreen(const Placement& placement);
+// The placement made no wider and no taller than the available area of the screen it opens on, and moved
+// onto that area where it had to shrink, so that its title bar and close box can be reached. A size stored
+// at another scale or on a larger screen opens fitted.
+Placement fitIntoScreen(const Placement& placement);
 
 } // namespace nirb::shell

@@ -207,7 +207,7 @@ TEST(FieldLayout, RowsStandInOneColumnRightOfTheWidestLabel) {
     EXPECT_EQ(forms::Control::fromWidget(window.pic1.widget()->childAt(covered.center())), &choice);
 }
 
-TEST(FieldLayout, CanvasHeightFollowsTheUnitUpToItsCap) {
+TEST(FieldLayout, CanvasHeightFollowsTheUnit) {
     struct Case {
         const char* what;
         int rows;
@@ -219,7 +219,8 @@ TEST(FieldLayout, CanvasHeightFollowsTheUnitUpToItsCap) {
     const Case cases[] = {
         {"short unit", 2, inner},
         {"medium unit", 40, std::nullopt},
-        {"very long unit", 600, 245752.0f},
+        {"the longest unit of 32,767 steps", 480, std::nullopt},
+        {"a unit taller than that", 600, std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -230,9 +231,11 @@ TEST(FieldLayout, CanvasHeightFollowsTheUnitUpToItsCap) {
         EXPECT_EQ(window.pic1.top(), 0);
         EXPECT_TRUE(window.pic1.visible());
 
-        const float scale = static_cast<float>(double(height) / 32767);
+        // A canvas taller than 245,752 twips keeps that one's scale and gets more steps.
+        const float scale = static_cast<float>(double(std::min(height, 245752.0f)) / 32767);
         EXPECT_EQ(window.layout.ScrollScale, scale);
-        EXPECT_EQ(window.vsb1.maximum(), core::roundToInt16(double(height) / scale - double(inner) / scale));
+        EXPECT_EQ(window.vsb1.maximum(), core::roundToInt32(double(height) / scale - double(inner) / scale));
+        EXPECT_EQ(window.vsb1.maximum() > 32767, height > 245752.0f);
         if (c.height == inner) {
             EXPECT_EQ(window.vsb1.maximum(), 0);
         }
@@ -349,10 +352,100 @@ TEST(FieldLayout, TheWheelOverTheCanvasScrollsBySmallChanges) {
     window.vsb1.setValue(1500);
     turn(window.picNIRB, -5);
     expectScrolledTo(window, 0);
+    // Over the scroll bar itself, a notch is one small change too.
+    QWheelEvent overBar(window.vsb1.widget()->rect().center(), QPointF(), QPoint(), QPoint(0, -120),
+                        Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(window.vsb1.widget(), &overBar);
+    expectScrolledTo(window, 500);
+    window.vsb1.setValue(0);
     const int maximum = window.vsb1.maximum();
     window.vsb1.setValue(maximum - 100);
     turn(window.rows.txt(70), 1);
     expectScrolledTo(window, maximum);
+}
+
+TEST(FieldLayout, EveryRowOfAVeryTallUnitIsReachedByTheBarTheWheelAndTab) {
+    EditorWindow w;
+    shell::frmMain& window = *w;
+    ASSERT_TRUE(w.open("unit.fbi", unitFile(plainRows(2000))));
+    w.activate();
+    const forms::TextBox& last = window.rows.txt(1999);
+    ASSERT_GT(double(last.top()), 245752.0) << "far below where the canvas used to end";
+    const float scale = window.layout.ScrollScale;
+    EXPECT_EQ(window.pic1.height(), last.top() + last.height() + 3000);
+
+    // The bar's end shows the last row at the bottom of the window.
+    window.vsb1.setValue(window.vsb1.maximum());
+    expectScrolledTo(window, window.vsb1.maximum());
+    EXPECT_TRUE(inView(window, last));
+    EXPECT_NEAR(window.pic1.top() + window.pic1.height(), window.innerHeight(), scale);
+    QApplication::processEvents(); // the rows in view get their widgets
+    ASSERT_NE(last.widget(), nullptr);
+    const QRect shown(last.widget()->mapTo(window.clientArea(), QPoint()), last.widget()->size());
+    EXPECT_TRUE(window.clientArea()->rect().contains(shown)) << "the last row's box is on the screen";
+
+    // Each wheel notch moves by the same distance as in a shorter unit, down to the end.
+    window.vsb1.setValue(0);
+    QWheelEvent notch(window.pic1.widget()->rect().center(), QPointF(), QPoint(), QPoint(0, -120),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(window.pic1.widget(), &notch);
+    EXPECT_EQ(window.pic1.top(), -500 * scale);
+    for (int turns = 0; window.vsb1.value() < window.vsb1.maximum() && turns < 10000; ++turns)
+        QApplication::sendEvent(window.pic1.widget(), &notch);
+    EXPECT_TRUE(inView(window, last));
+
+    // Tab from row 1990 onwards keeps every row it reaches in view.
+    window.vsb1.setValue(0);
+    window.rows.txt(1990).setFocus();
+    for (int k = 1991; k < 2000; ++k) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        ASSERT_EQ(window.activeControl(), &window.rows.txt(k));
+        EXPECT_TRUE(inView(window, window.rows.txt(k))) << "Tab to row " << k;
+    }
+}
+
+TEST(FieldLayout, AResizeFitsTheCanvasTheScaleAndTheRangeToTheNewWindow) {
+    EditorWindow w;
+    shell::frmMain& window = *w;
+    const float width = window.innerWidth();
+    window.setInnerSize(width, 4005);
+    ASSERT_TRUE(w.open("unit.fbi", unitFile(plainRows(60))));
+    const float content = window.pic1.height();
+    const float scale = window.layout.ScrollScale;
+    const int maximum = window.vsb1.maximum();
+
+    // A window that keeps its height keeps every number.
+    window.vsb1.setValue(1234);
+    window.setInnerSize(width + 600, 4005);
+    EXPECT_EQ(window.pic1.height(), content);
+    EXPECT_EQ(window.layout.ScrollScale, scale);
+    EXPECT_EQ(window.vsb1.maximum(), maximum);
+    EXPECT_EQ(window.vsb1.value(), 1234);
+    EXPECT_EQ(window.pic1.top(), -1234 * scale);
+
+    // Taller, scrolled to the end: the range shrinks and the canvas bottom still meets the window's.
+    window.vsb1.setValue(maximum);
+    window.setInnerSize(width, 9000);
+    EXPECT_EQ(window.vsb1.maximum(), core::roundToInt32(double(content) / scale - 9000.0 / scale));
+    EXPECT_EQ(window.vsb1.value(), window.vsb1.maximum());
+    EXPECT_NEAR(window.pic1.top() + window.pic1.height(), 9000, scale);
+    EXPECT_NEAR(window.vsb1.top() + window.vsb1.height(), -window.pic1.top() + 9000 - 50, 1)
+        << "the whole bar, down arrow and all, lies on the canvas";
+
+    // Taller than the rows: the canvas fills the window, so the wheel works over all of it.
+    window.setInnerSize(width, content + 3000);
+    const float inner = window.innerHeight();
+    ASSERT_GT(inner, content);
+    EXPECT_EQ(window.pic1.height(), inner);
+    EXPECT_EQ(window.pic1.top(), 0);
+    EXPECT_EQ(window.vsb1.maximum(), 0);
+    EXPECT_EQ(window.layout.ScrollScale, static_cast<float>(double(inner) / 32767));
+
+    // Back to the first size, the numbers of the layout come back.
+    window.setInnerSize(width, 4005);
+    EXPECT_EQ(window.pic1.height(), content);
+    EXPECT_EQ(window.layout.ScrollScale, scale);
+    EXPECT_EQ(window.vsb1.maximum(), maximum);
 }
 
 TEST(FieldLayout, FocusMovingToARowOutsideTheWindowScrollsItIntoView) {

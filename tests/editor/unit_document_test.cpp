@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QTest>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -160,6 +161,18 @@ TEST(UnitDocument, NewLandSeaAndAirReadTheTemplatesAndSaveTheFbiName) {
                            "sea unit.cfg", "sea unit.fbi"}));
 }
 
+TEST(UnitDocument, TheCaptionShowsTheFileNameExactly) {
+    EditorWindow w;
+    shell::frmMain& window = *w;
+    for (const QString name : {"a[*]b.fbi", "[*][*].fbi", "plain.fbi"}) {
+        SCOPED_TRACE(name.toStdString());
+        ASSERT_TRUE(w.open(name, unitFile({"Name=Tank", "Side=ARM"})));
+        EXPECT_EQ(window.caption(), kCaption + name);
+        ASSERT_NE(window.windowHandle(), nullptr);
+        EXPECT_EQ(window.windowHandle()->title(), kCaption + name) << "the title the desktop shows";
+    }
+}
+
 TEST(UnitDocument, SaveReplacesOnlyTheExtensionOfTheFilesOwnName) {
     struct Case {
         QString path, saved; // inside the working folder
@@ -225,20 +238,33 @@ TEST(UnitDocument, NewAdvancedMakesOneRowPerCatalogField) {
     EXPECT_TRUE(w.messages().empty());
 }
 
-TEST(UnitDocument, NewAdvancedWithoutACatalogMakesAnEmptyUnit) {
-    EditorWindow w(EditorWindow::Catalog::Missing);
-    shell::frmMain& window = *w;
-    ASSERT_EQ(w.messages().size(), 1u) << "the missing catalog is reported";
-    w.messages().clear();
-    ASSERT_TRUE(w.open("unit.fbi", unitFile({"Name=Tank", "Side=ARM"})));
+TEST(UnitDocument, NewAdvancedWithoutCatalogFieldsMakesAnEmptyUnit) {
+    struct Case {
+        const char* what;
+        std::optional<QByteArray> catalogText; // none: no catalog at all
+    };
+    const Case cases[] = {
+        {"no catalog", std::nullopt},
+        {"an empty catalog", QByteArray()},
+        {"a catalog of choice lists only", QByteArray("[WEAPONS]\r\nGUN;\r\n[EXPLODEAS]\r\nBOOM;\r\n")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto w = c.catalogText ? std::make_unique<EditorWindow>(*c.catalogText)
+                               : std::make_unique<EditorWindow>(EditorWindow::Catalog::Missing);
+        shell::frmMain& window = **w;
+        ASSERT_EQ(w->messages().size(), c.catalogText ? 0u : 1u) << "only a missing catalog is reported";
+        w->messages().clear();
+        ASSERT_TRUE(w->open("unit.fbi", unitFile({"Name=Tank", "Side=ARM"})));
 
-    window.commands.mnuNewAdvanced_Click();
-    EXPECT_EQ(window.caption(), kCaption + "MyAdvUnit.fbi");
-    EXPECT_TRUE(w.rowTexts().isEmpty());
-    EXPECT_FALSE(window.rows.lbl(0).visible());
-    window.commands.mnuFileSave_Click();
-    EXPECT_EQ(w.work.read("MyAdvUnit.fbi"), "[UNITINFO]\r\n\t{\r\n\t}\r\n");
-    EXPECT_TRUE(w.messages().empty());
+        window.commands.mnuNewAdvanced_Click();
+        EXPECT_EQ(window.caption(), kCaption + "MyAdvUnit.fbi");
+        EXPECT_TRUE(w->rowTexts().isEmpty());
+        EXPECT_FALSE(window.rows.lbl(0).visible());
+        window.commands.mnuFileSave_Click();
+        EXPECT_EQ(w->work.read("MyAdvUnit.fbi"), "[UNITINFO]\r\n\t{\r\n\t}\r\n");
+        EXPECT_TRUE(w->messages().empty());
+    }
 }
 
 TEST(UnitDocument, AOneRowUnitIsShownAndSaved) {

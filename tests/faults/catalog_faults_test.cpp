@@ -2,6 +2,7 @@
 // says what it could not read, and units still open, are made and show their help as far as the catalog
 // allows.
 #include "faults/fault_harness.h"
+#include "support/special_files.h"
 
 #include <functional>
 
@@ -9,15 +10,6 @@ namespace nirb::test {
 namespace {
 
 const QByteArray kUnitNameEntry = "UnitName=;Internal name;Help for UnitName.\r\n";
-
-// n entry lines of one section, each its prefix, a number counting up and its suffix.
-QByteArray entryLines(int n, const QByteArray& prefix, const QByteArray& suffix) {
-    QByteArray lines;
-    lines.reserve(qsizetype(n) * (prefix.size() + suffix.size() + 6));
-    for (int i = 0; i < n; ++i)
-        lines += prefix + QByteArray::number(i) + suffix;
-    return lines;
-}
 
 TEST(CatalogFault, TheEditorStartsAndWorksWithWhatItCouldRead) {
     struct Case {
@@ -37,8 +29,8 @@ TEST(CatalogFault, TheEditorStartsAndWorksWithWhatItCouldRead) {
         {"a million entry lines",
          [](const TempWorkDir& work) {
              work.write(QStringLiteral("nirb.cfg"),
-                        "[UNITINFO]\r\n" + entryLines(899999, "Filler", "=0;;\r\n") + kUnitNameEntry +
-                            "[WEAPONS]\r\n" + entryLines(100000, "GUN", ";\r\n"));
+                        "[UNITINFO]\r\n" + numberedLines(899999, "Filler", "=0;;\r\n") + kUnitNameEntry +
+                            "[WEAPONS]\r\n" + numberedLines(100000, "GUN", ";\r\n"));
          },
          false, 900000, 100000, "Help for UnitName."},
         {"a line of 100,000 characters",
@@ -48,6 +40,21 @@ TEST(CatalogFault, TheEditorStartsAndWorksWithWhatItCouldRead) {
                                                         QByteArray(100000, 'w') + ";\r\nGUN;\r\n");
          },
          false, 2, 2, "Help for UnitName."},
+        // Not a byte of these is read: a pipe would wait for a writer for good, a device never ends.
+        {"a named pipe",
+         [](const TempWorkDir& work) { ASSERT_TRUE(makeNamedPipe(work.file(QStringLiteral("nirb.cfg")))); },
+         true, 0, 0, ""},
+        {"a link to /dev/zero",
+         [](const TempWorkDir& work) {
+             ASSERT_TRUE(makeLink(QStringLiteral("/dev/zero"), work.file(QStringLiteral("nirb.cfg"))));
+         },
+         true, 0, 0, ""},
+        {"a file larger than the largest unit",
+         [](const TempWorkDir& work) {
+             ASSERT_TRUE(makeSparseFile(work.file(QStringLiteral("nirb.cfg")),
+                                        qint64(editor::UnitDocument::kMaxFileBytes) + 1));
+         },
+         true, 0, 0, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -81,7 +88,7 @@ TEST(CatalogFault, TheEditorStartsAndWorksWithWhatItCouldRead) {
         const QString box = editor::tagElement(window.rows.txt(weapon).tag(), 3);
         EXPECT_EQ(box.isEmpty(), c.weapons == 0) << "a choice box only over a list with entries";
         if (!box.isEmpty()) {
-            EXPECT_EQ(window.rows.cbo(box.toInt()).listCount(), std::min<int>(int(c.weapons), 32768));
+            EXPECT_EQ(window.rows.cbo(box.toInt()).listCount(), std::min<int>(int(c.weapons), 32767));
         }
 
         // F1 shows the field's help when the catalog has it, and nothing otherwise.
@@ -109,7 +116,8 @@ TEST(CatalogFault, TheEditorStartsAndWorksWithWhatItCouldRead) {
         } else {
             EXPECT_TRUE(reports(shell.fakes.messages).empty());
             EXPECT_EQ(window.caption(), QStringLiteral("NIRB (Unit Field Editor)     MyAdvUnit.fbi"));
-            EXPECT_EQ(std::size_t(window.rows.rowCount()), c.fields);
+            // A catalog without fields (its arrays hold only their first, empty element) makes an empty unit.
+            EXPECT_EQ(std::size_t(window.rows.rowCount()), c.fields <= 1 ? 0 : c.fields);
         }
     }
 }

@@ -9,7 +9,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdio>
+#include <functional>
 #include <ostream>
 #include <vector>
 
@@ -57,6 +62,35 @@ inline QString expectOneReport(const FakeMessages& messages, const QString& lead
     EXPECT_TRUE(text.startsWith(lead + QStringLiteral("\r\n"))) << text.left(300).toStdString();
     EXPECT_FALSE(text.mid(lead.size() + 2).trimmed().isEmpty()) << "a reason follows the line break";
     return text;
+}
+
+// Starts body in a child process, a copy of this one with the main window as it stands, so that a fault
+// set up there (a write limit, a memory limit) is real. The child leaves through _exit with what body
+// returns, so nothing of the test program is torn down twice.
+inline pid_t startChild(const std::function<int()>& body) {
+    std::fflush(nullptr);
+    const pid_t pid = fork();
+    if (pid == 0)
+        _exit(body());
+    EXPECT_GT(pid, 0) << "fork failed";
+    return pid;
+}
+
+// How the child ended: its exit code, or minus the signal that ended it.
+inline int waitForChild(pid_t pid) {
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid)
+        return -1000;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
+}
+
+// n lines, each its prefix, a number counting up from 0 and its suffix.
+inline QByteArray numberedLines(int n, const QByteArray& prefix, const QByteArray& suffix) {
+    QByteArray lines;
+    lines.reserve(qsizetype(n) * (prefix.size() + suffix.size() + 6));
+    for (int i = 0; i < n; ++i)
+        lines += prefix + QByteArray::number(i) + suffix;
+    return lines;
 }
 
 // The tank unit in the fixed layout, with a weapon row that gets a choice box.

@@ -1,6 +1,7 @@
 // Files the editor must not take, chosen in the Open dialog of the main window: each is refused with a
 // message box, and the unit that was open stays as it was, edits and all. Large files are read quickly.
 #include "faults/fault_harness.h"
+#include "support/special_files.h"
 
 #include <QElapsedTimer>
 #include <QImage>
@@ -90,6 +91,18 @@ TEST_F(OpenFault, FilesThatCannotBeUnitsAreRefusedAndTheUnitStaysAsItWas) {
         {"50 MB of row lines", write(unitAround(QByteArray("\tA=1;\r\n").repeated(k50MB / 7))), "32766"},
         {"a row line of 100,000 characters",
          write(unitAround("\tName=Tank;\r\n\tNotes=" + QByteArray(100000, 'n') + ";\r\n")), "too long"},
+        // Not a byte of these is read: a pipe would wait for a writer for good, a device never ends.
+        {"a named pipe", [](const QString& path) { ASSERT_TRUE(makeNamedPipe(path)); }, "named pipe"},
+        {"a link to /dev/zero", [](const QString& path) { ASSERT_TRUE(makeLink("/dev/zero", path)); },
+         "device"},
+        {"a socket", [](const QString& path) { ASSERT_TRUE(makeSocketFile(path)); }, "socket"},
+        {"a link to a folder", [&](const QString& path) { ASSERT_TRUE(makeLink(shell.work.path(), path)); },
+         "directory"},
+        {"a file one byte larger than the largest unit",
+         [](const QString& path) {
+             ASSERT_TRUE(makeSparseFile(path, qint64(editor::UnitDocument::kMaxFileBytes) + 1));
+         },
+         "too large"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -22,25 +22,6 @@
 namespace nirb::test {
 namespace {
 
-// Starts body in a child process, a copy of this one with the main window as it stands. The child leaves
-// through _exit with what body returns, so nothing of the test program is torn down twice.
-pid_t startChild(const std::function<int()>& body) {
-    std::fflush(nullptr);
-    const pid_t pid = fork();
-    if (pid == 0)
-        _exit(body());
-    EXPECT_GT(pid, 0) << "fork failed";
-    return pid;
-}
-
-// How the child ended: its exit code, or minus the signal that ended it.
-int waitForChild(pid_t pid) {
-    int status = 0;
-    if (waitpid(pid, &status, 0) != pid)
-        return -1000;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
-}
-
 QByteArray unitOf(const QStringList& rows) {
     QByteArray bytes = "[UNITINFO]\r\n\t{\r\n";
     for (const QString& row : rows)

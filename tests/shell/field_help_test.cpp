@@ -1,6 +1,7 @@
 // F1 on a field row shows the field's help from the catalog; real key events on the focused control.
 #include "shell_harness.h"
 
+#include <QComboBox>
 #include <QKeyEvent>
 
 #include <gtest/gtest.h>
@@ -102,6 +103,22 @@ TEST_F(FieldHelp, F1OnAChoiceBoxShowsTheHelpOfTheRowItCovers) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1, Qt::ShiftModifier);
     EXPECT_EQ(shownTexts(),
               std::vector<QString>{QStringLiteral("What the unit explodes as when destroyed.")});
+}
+
+TEST_F(FieldHelp, F1WhileAChoiceBoxsListIsDroppedDownShowsTheHelpOfItsRow) {
+    open();
+    forms::ComboBox& box = choiceBoxOf(2);
+    box.setFocus();
+    auto* combo = qobject_cast<QComboBox*>(box.widget());
+    ASSERT_NE(combo, nullptr);
+    combo->showPopup();
+    QWidget* list = QApplication::activePopupWidget();
+    ASSERT_NE(list, nullptr) << "the list is dropped down";
+    QTest::keyClick(list->focusWidget() != nullptr ? list->focusWidget() : list, Qt::Key_F1);
+    EXPECT_EQ(shownTexts(),
+              std::vector<QString>{QStringLiteral("What the unit explodes as when destroyed.")});
+    EXPECT_EQ(box.text(), QStringLiteral("SMALL_UNITEX")) << "the value stays";
+    combo->hidePopup();
 }
 
 TEST_F(FieldHelp, NothingHappensWithoutHelpOrOffTheRows) {

@@ -91,6 +91,39 @@ TEST(Placement, GarbageStoredEverywhereOpensTheWindowAsOnFirstStart) {
     expectBounds(boundsOf(window), {1000, 1000, 6500, 6500});
 }
 
+// A size larger than the screen (stored at another scale, or on a larger screen) opens fitted into the
+// screen's available area, the title bar and its close box on the screen.
+TEST(Placement, AStoredSizeLargerThanTheScreenIsFittedIntoIt) {
+    struct Case {
+        const char* name;
+        const char* left;
+        const char* top;
+        const char* width;
+        const char* height;
+        bool wider;
+        bool taller;
+    };
+    const Case cases[] = {
+        {"wider and taller", "1000", "1000", "60000", "40000", true, true},
+        {"only wider", "1000", "1000", "60000", "5000", true, false},
+        {"only taller", "1000", "1000", "6000", "40000", false, true},
+        {"larger and off the screen", "200000", "150000", "60000", "40000", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::ShellHarness shell;
+        shell.storePlacement(c.left, c.top, c.width, c.height);
+        shell::frmMain& window = shell.open();
+        const QRect screen = window.screen()->availableGeometry();
+        const QRect frame = window.frameGeometry();
+        EXPECT_TRUE(screen.contains(QRect(frame.topLeft(), QSize(frame.width(), 24))))
+            << "title bar " << frame.x() << "," << frame.y() << " " << frame.width();
+        EXPECT_EQ(frame.width(), c.wider ? screen.width() : 400);
+        EXPECT_EQ(frame.height(), c.taller ? screen.height() : 333);
+        EXPECT_TRUE(screen.contains(frame));
+    }
+}
+
 // A window stored where no screen is any more comes back just far enough to be dragged by its title bar;
 // one that is still partly on the screen opens where it was left.
 TEST(Placement, TitleBarIsBroughtBackOntoTheScreen) {
