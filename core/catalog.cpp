@@ -50,6 +50,12 @@ template <typename Char, typename MakeText>
 void parseLines(std::basic_string_view<Char> text, Catalog& catalog, const MakeText& makeText) {
     using View = std::basic_string_view<Char>;
     catalog.resetArrays();
+    // Each name is indexed as it is stored, while its text is still at hand: going through a large
+    // catalog's names again at the end would add a good part of the parsing's time. A section that comes
+    // again overwrites names that are indexed already, and the index is then built anew at the end.
+    catalog.nameIndex.clear();
+    std::size_t namesIndexed = 0;
+    bool namesOverwritten = false;
     // No room is reserved ahead: the number of entries is known only at the end, and room for every ";" of
     // the file in each of the seven arrays would take many times the file, most of it never used. Growing
     // as entries come keeps at most twice what is kept, and moves of the texts are cheap.
@@ -87,6 +93,10 @@ void parseLines(std::basic_string_view<Char> text, Catalog& catalog, const MakeT
             storeAt(catalog.FieldDefaults, index, makeText(fieldView(byEquals[1], 1, Char(';'))));
             storeAt(catalog.FieldTips, index, makeText(bySemicolons[1]));
             storeAt(catalog.FieldHelp, index, makeText(bySemicolons[2]));
+            if (index == namesIndexed)
+                catalog.nameIndex.add(catalog.FieldNames, namesIndexed++);
+            else
+                namesOverwritten = true;
             break;
         }
         case Section::ExplodeAs:
@@ -103,7 +113,9 @@ void parseLines(std::basic_string_view<Char> text, Catalog& catalog, const MakeT
         }
         ++entry;
     }
-    catalog.nameIndex.build(catalog.FieldNames);
+    // Also when no entry filled the empty element 0.
+    if (namesOverwritten || namesIndexed < catalog.FieldNames.size())
+        catalog.nameIndex.build(catalog.FieldNames);
 }
 
 } // namespace

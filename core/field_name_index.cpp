@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 namespace nirb::core {
 
@@ -51,27 +52,61 @@ std::size_t slotOf(const std::vector<std::int32_t>& table, const std::vector<std
     }
 }
 
+// Twice the slots (at least 8), every entry moved to its place in them. Entries in a table have distinct
+// names, so none needs comparing.
+template <typename Letters>
+void grow(std::vector<std::int32_t>& table, const std::vector<std::u16string>& names) {
+    std::vector<std::int32_t> larger(std::max<std::size_t>(8, table.size() * 2), kFree);
+    const std::size_t mask = larger.size() - 1;
+    for (const std::int32_t entry : table) {
+        if (entry == kFree)
+            continue;
+        std::size_t slot = hashOf<Letters>(names[static_cast<std::size_t>(entry)]) & mask;
+        while (larger[slot] != kFree)
+            slot = (slot + 1) & mask;
+        larger[slot] = entry;
+    }
+    table = std::move(larger);
+}
+
+// Puts entry i in the table unless an earlier entry has its name there; true when it was put in. The table
+// grows before it is half full, which keeps every probe short; it is sized by the names it holds, not by the
+// entries, since a large catalog may repeat a few names many times.
+template <typename Letters>
+bool insertFirst(std::vector<std::int32_t>& table, std::size_t& used,
+                 const std::vector<std::u16string>& names, std::size_t i) {
+    if (2 * (used + 1) > table.size())
+        grow<Letters>(table, names);
+    std::int32_t& slot = table[slotOf<Letters>(table, names, names[i])];
+    if (slot != kFree)
+        return false;
+    slot = static_cast<std::int32_t>(i);
+    ++used;
+    return true;
+}
+
 } // namespace
 
-void FieldNameIndex::build(const std::vector<std::u16string>& names) {
+void FieldNameIndex::clear() {
+    m_exact.assign(8, kFree);
+    m_folded.assign(8, kFree);
+    m_exactNames = 0;
+    m_foldedNames = 0;
+}
+
+void FieldNameIndex::add(const std::vector<std::u16string>& names, std::size_t i) {
     // An index is a 32-bit number; a catalog never comes near that many entries.
-    const std::size_t count = std::min(names.size(), std::size_t(std::numeric_limits<std::int32_t>::max()));
-    // At most half the slots in use keeps every probe short.
-    std::size_t slots = 8;
-    while (slots < 2 * count)
-        slots *= 2;
-    m_exact.assign(slots, kFree);
-    m_folded.assign(slots, kFree);
-    for (std::size_t i = 0; i < count; ++i) {
-        std::int32_t& exact = m_exact[slotOf<AsWritten>(m_exact, names, names[i])];
-        // A name seen before, exactly so, was indexed both ways then: the first entry of a name wins.
-        if (exact != kFree)
-            continue;
-        exact = static_cast<std::int32_t>(i);
-        std::int32_t& folded = m_folded[slotOf<AnyCase>(m_folded, names, names[i])];
-        if (folded == kFree)
-            folded = static_cast<std::int32_t>(i);
-    }
+    if (i >= names.size() || i > std::size_t(std::numeric_limits<std::int32_t>::max()))
+        return;
+    // A name seen before, exactly so, was put in both tables then: the first entry of a name wins.
+    if (insertFirst<AsWritten>(m_exact, m_exactNames, names, i))
+        insertFirst<AnyCase>(m_folded, m_foldedNames, names, i);
+}
+
+void FieldNameIndex::build(const std::vector<std::u16string>& names) {
+    clear();
+    for (std::size_t i = 0; i < names.size(); ++i)
+        add(names, i);
 }
 
 std::int32_t FieldNameIndex::find(const std::vector<std::u16string>& names, std::u16string_view name) const {

@@ -18,6 +18,10 @@ class FieldNameIndex {
 public:
     // Indexes names, dropping what was indexed before.
     void build(const std::vector<std::u16string>& names);
+    // Drops what was indexed, leaving an index of no entry.
+    void clear();
+    // Indexes entry i of names; the entries before it must be indexed already, and none after it.
+    void add(const std::vector<std::u16string>& names, std::size_t i);
 
     // The position in names of the entry called name, exact spelling first, or -1. names must be the array
     // the index was built from; entries changed since then are not found by their new names.
@@ -27,6 +31,9 @@ private:
     // Open addressing with linear probing: each slot holds an entry's position, or -1 when it is free.
     std::vector<std::int32_t> m_exact;
     std::vector<std::int32_t> m_folded;
+    // How many slots of each table are in use.
+    std::size_t m_exactNames = 0;
+    std::size_t m_foldedNames = 0;
 };
 
 } // namespace nirb::core

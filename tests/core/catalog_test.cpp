@@ -140,6 +140,12 @@ TEST(Catalog, RepeatedSectionOverwritesFromTheStartAndKeepsTheRest) {
     EXPECT_EQ(catalog.FieldDefaults, (TextArray{u"9", u"2", u"3"}));
     EXPECT_EQ(catalog.FieldTips, (TextArray{u"tz", u"tb", u"tc"}));
     EXPECT_EQ(catalog.FieldHelp, (TextArray{u"hz", u"hb", u"hc"}));
+
+    Catalog loaded = catalog;
+    loaded.CatalogLoaded = true;
+    EXPECT_EQ(FindField(loaded, u"A"), -1) << "a name written over is found no more";
+    EXPECT_EQ(FindField(loaded, u"z"), 0);
+    EXPECT_EQ(FindField(loaded, u"C"), 2);
 }
 
 TEST(Catalog, BytesAreDecodedAndLinesEndEitherWay) {
