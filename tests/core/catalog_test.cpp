@@ -255,6 +255,12 @@ TEST(Catalog, LookupFindsNothingUntilTheCatalogIsLoaded) {
     EXPECT_EQ(index, 7);
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
 // The address space this process has mapped, in bytes.
 rlim_t mappedBytes() {
     std::ifstream statm("/proc/self/statm");
@@ -266,9 +272,8 @@ rlim_t mappedBytes() {
 // A catalog of 24 MB that keeps next to nothing, read in a child process whose address space may grow by
 // 256 MB only: the reading must need about what it keeps, not room for every ";" of the file.
 TEST(CatalogMemory, ALineOfSemicolonsIsReadWithinAFewTimesWhatItKeeps) {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "the sanitizer's shadow memory leaves no address-space limit to set";
-#else
+    if (kAddressSanitizer)
+        GTEST_SKIP() << "the sanitizer's shadow memory leaves no address-space limit to set";
     constexpr std::size_t kSemicolons = 24u << 20;
     // The line of semicolons is a field too long to split, so all its columns are empty.
     const std::string bytes =
@@ -297,7 +302,6 @@ TEST(CatalogMemory, ALineOfSemicolonsIsReadWithinAFewTimesWhatItKeeps) {
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status)) << "the child ended by signal " << WTERMSIG(status);
     EXPECT_EQ(WEXITSTATUS(status), 0) << "10: no limit set, 11: out of memory, 12: not what the file holds";
-#endif
 }
 
 } // namespace
