@@ -4,6 +4,9 @@
 
 #include <sys/resource.h>
 
+#include <fstream>
+#include <string>
+
 namespace nirb::bench {
 
 QByteArray makeUnitFile(int rows, int choiceEvery) {
@@ -79,6 +82,26 @@ double peakResidentMegabytes() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return double(usage.ru_maxrss) / 1024.0;
+}
+
+namespace {
+// A "VmSize:" or "VmPeak:" line of the process status, in megabytes.
+double statusMegabytes(const std::string& key) {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind(key, 0) == 0)
+            return std::stod(line.substr(key.size())) / 1024.0; // given in kB
+    }
+    return 0;
+}
+} // namespace
+
+double addressSpaceMegabytes() {
+    return statusMegabytes("VmSize:");
+}
+
+double peakAddressSpaceMegabytes() {
+    return statusMegabytes("VmPeak:");
 }
 
 } // namespace nirb::bench

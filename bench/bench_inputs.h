@@ -20,5 +20,9 @@ QByteArray makeLargeCatalogText(qsizetype size);
 
 // Peak resident memory of this process, in megabytes.
 double peakResidentMegabytes();
+// The address space of this process now and at its largest so far, in megabytes: room that is reserved but
+// never touched counts here, not in the resident memory.
+double addressSpaceMegabytes();
+double peakAddressSpaceMegabytes();
 
 } // namespace nirb::bench

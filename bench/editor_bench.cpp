@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <cstddef>
 #include <memory>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include <benchmark/benchmark.h>
@@ -35,6 +37,30 @@ void BM_TypicalUnitWarmOpen(benchmark::State& state) {
         times.time([&] { editor.open(path); });
 }
 BENCHMARK(BM_TypicalUnitWarmOpen)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(401);
+
+// The typical unit opened while the window holds a catalog of a million fields, among them every field of
+// the unit. The run script keeps this benchmark in a process of its own: the catalog takes hundreds of
+// megabytes, which would count in the editor's peak memory.
+void BM_TypicalUnitOpenWithMillionEntryCatalog(benchmark::State& state) {
+    EditorFixture& editor = EditorFixture::instance();
+    nirb::core::Catalog large;
+    const QByteArray text = nirb::bench::makeCatalog(1000000, 445);
+    nirb::core::parseCatalogBytes(std::string_view(text.constData(), std::size_t(text.size())), large);
+    large.CatalogLoaded = true;
+    std::swap(editor.window().catalog, large);
+    const QString path = editor.writeUnit("typical.fbi", kTypicalRows, kTypicalChoiceEvery);
+    editor.open(path); // warm up
+    {
+        PassTimes times(state);
+        for (auto _ : state)
+            times.time([&] { editor.open(path); });
+    }
+    std::swap(editor.window().catalog, large);
+}
+BENCHMARK(BM_TypicalUnitOpenWithMillionEntryCatalog)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(101);
 
 // The largest units: 1 row in 20 a choice row. The sizes take turns, round after round (in rising order
 // and then falling), so that a machine that gets busier or quieter while the benchmark runs moves every

@@ -62,4 +62,18 @@ void BM_ParseCatalog(benchmark::State& state) {
 }
 BENCHMARK(BM_ParseCatalog)->Unit(benchmark::kMillisecond)->Iterations(41);
 
+// A catalog of the shipped size, as the editor benchmarks use it: 118 fields and lists of 445 names.
+void BM_ParseSmallCatalog(benchmark::State& state) {
+    keepFreedMemory();
+    const QByteArray input = nirb::bench::makeCatalog(118, 445);
+    const std::string_view bytes(input.constData(), std::size_t(input.size()));
+    nirb::bench::PassTimes times(state);
+    for (auto _ : state) {
+        nirb::core::Catalog catalog;
+        times.time([&] { nirb::core::parseCatalogBytes(bytes, catalog); });
+        benchmark::DoNotOptimize(catalog.FieldNames.data());
+    }
+}
+BENCHMARK(BM_ParseSmallCatalog)->Unit(benchmark::kMillisecond)->Iterations(2001);
+
 } // namespace

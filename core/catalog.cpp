@@ -50,14 +50,15 @@ template <typename Char, typename MakeText>
 void parseLines(std::basic_string_view<Char> text, Catalog& catalog, const MakeText& makeText) {
     using View = std::basic_string_view<Char>;
     catalog.resetArrays();
-    // Every entry line holds a ";", so no array needs more room than that. Room that is never written is
-    // never touched, and the arrays do not move their texts again and again as they grow.
-    const auto mostEntries = static_cast<std::size_t>(std::count(text.begin(), text.end(), Char(';')));
-    for (TextArray* array :
-         {&catalog.FieldNames, &catalog.FieldDefaults, &catalog.FieldTips, &catalog.FieldHelp,
-          &catalog.WeaponList, &catalog.ExplodeList, &catalog.SelfDestructList}) {
-        array->reserve(mostEntries + 1);
-    }
+    // Each name is indexed as it is stored, while its text is still at hand: going through a large
+    // catalog's names again at the end would add a good part of the parsing's time. A section that comes
+    // again overwrites names that are indexed already, and the index is then built anew at the end.
+    catalog.nameIndex.clear();
+    std::size_t namesIndexed = 0;
+    bool namesOverwritten = false;
+    // No room is reserved ahead: the number of entries is known only at the end, and room for every ";" of
+    // the file in each of the seven arrays would take many times the file, most of it never used. Growing
+    // as entries come keeps at most twice what is kept, and moves of the texts are cheap.
 
     Section section = Section::None;
     // One counter for every section, reset by each header: a section that comes again is filled from
@@ -92,6 +93,10 @@ void parseLines(std::basic_string_view<Char> text, Catalog& catalog, const MakeT
             storeAt(catalog.FieldDefaults, index, makeText(fieldView(byEquals[1], 1, Char(';'))));
             storeAt(catalog.FieldTips, index, makeText(bySemicolons[1]));
             storeAt(catalog.FieldHelp, index, makeText(bySemicolons[2]));
+            if (index == namesIndexed)
+                catalog.nameIndex.add(catalog.FieldNames, namesIndexed++);
+            else
+                namesOverwritten = true;
             break;
         }
         case Section::ExplodeAs:
@@ -108,6 +113,9 @@ void parseLines(std::basic_string_view<Char> text, Catalog& catalog, const MakeT
         }
         ++entry;
     }
+    // Also when no entry filled the empty element 0.
+    if (namesOverwritten || namesIndexed < catalog.FieldNames.size())
+        catalog.nameIndex.build(catalog.FieldNames);
 }
 
 } // namespace
@@ -117,6 +125,7 @@ void Catalog::resetArrays() {
                              &SelfDestructList}) {
         *array = oneEmptyElement();
     }
+    nameIndex.build(FieldNames);
 }
 
 void parseCatalog(std::u16string_view text, Catalog& catalog) {
@@ -130,11 +139,7 @@ void parseCatalogBytes(std::string_view bytes, Catalog& catalog) {
 std::int32_t FindField(const Catalog& catalog, std::u16string_view name) {
     if (!catalog.CatalogLoaded)
         return -1;
-    for (std::size_t i = 0; i < catalog.FieldNames.size(); ++i) {
-        if (catalog.FieldNames[i] == name)
-            return static_cast<std::int32_t>(i);
-    }
-    return -1;
+    return catalog.nameIndex.find(catalog.FieldNames, name);
 }
 
 std::u16string LookupField(const Catalog& catalog, std::u16string_view name, std::int32_t& index) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/field_name_index.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -20,21 +22,26 @@ struct Catalog {
     TextArray ExplodeList;
     TextArray SelfDestructList;
     bool CatalogLoaded = false;
+    // The field names as the parser left them, for FindField.
+    FieldNameIndex nameIndex;
 
-    // Every array back to one empty element; CatalogLoaded keeps its value (used at shutdown).
+    // Every array back to one empty element, indexed as such; CatalogLoaded keeps its value (used at
+    // shutdown).
     void resetArrays();
 };
 
 // Creates the seven arrays anew with one empty element each and fills them from the decoded text of the
-// configuration file. Does not touch CatalogLoaded.
+// configuration file, then indexes the field names. Does not touch CatalogLoaded.
 void parseCatalog(std::u16string_view text, Catalog& catalog);
 void parseCatalogBytes(std::string_view bytes, Catalog& catalog); // decodes the code page first
 
 // The index of the field called name, -1 when there is none; the same match as LookupField's.
 std::int32_t FindField(const Catalog& catalog, std::u16string_view name);
 
-// The tooltip of the field called name and, only when found, its index in index. First match wins; the
-// comparison is exact. Nothing is found while CatalogLoaded is false.
+// The tooltip of the field called name and, only when found, its index in index. The first entry spelled
+// exactly as name wins; without one, the first entry whose name differs only in letter case (of ASCII and of
+// the code page's letters) is found, since unit files write a field's name in any case. Names that differ
+// otherwise (spaces, TABs) are other names. Nothing is found while CatalogLoaded is false.
 std::u16string LookupField(const Catalog& catalog, std::u16string_view name, std::int32_t& index);
 
 } // namespace nirb::core

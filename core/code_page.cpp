@@ -88,4 +88,23 @@ std::size_t findUnencodable(std::u16string_view text) {
     return std::u16string_view::npos;
 }
 
+char16_t foldLetterCase(char16_t c) {
+    if (c >= u'A' && c <= u'Z')
+        return static_cast<char16_t>(c + 0x20);
+    // U+00C0 to U+00DE pair with U+00E0 to U+00FE, all but the multiplication sign, which stands where the
+    // division sign does.
+    if (c >= 0x00C0 && c <= 0x00DE && c != 0x00D7)
+        return static_cast<char16_t>(c + 0x20);
+    switch (c) {
+    case 0x0160: // S with caron
+    case 0x0152: // OE ligature
+    case 0x017D: // Z with caron
+        return static_cast<char16_t>(c + 1);
+    case 0x0178: // Y with diaeresis, whose small letter stands in the Latin-1 half
+        return 0x00FF;
+    default:
+        return c;
+    }
+}
+
 } // namespace nirb::core

@@ -20,4 +20,9 @@ std::optional<std::string> encodeCodePage(std::u16string_view text);
 // Index of the first character of text that the code page cannot store, or npos.
 std::size_t findUnencodable(std::u16string_view text);
 
+// The small letter of a capital letter of the code page (A to Z, the accented capitals U+00C0 to U+00DE, and
+// S and Z with caron, the OE ligature, Y with diaeresis); any other character as it is. Letters that have no
+// partner in the code page (sharp s, the ordinal indicators, micro sign) stay as they are.
+char16_t foldLetterCase(char16_t c);
+
 } // namespace nirb::core

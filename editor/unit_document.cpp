@@ -12,6 +12,7 @@
 #include <QSaveFile>
 
 #include <new>
+#include <unordered_map>
 #include <vector>
 
 namespace nirb::editor {
@@ -38,12 +39,13 @@ bool writeAll(QFileDevice& file, const char* data, qint64 size) {
     return true;
 }
 
-// The tooltip and the first tag element of each catalog field, made when a row first needs them.
+// The tooltip and the first tag element of each catalog field, made when a row first needs them. Kept by
+// index for the fields the unit holds only: a catalog may hold a million fields, and room for every one of
+// them on each open would cost more than the open.
 class CatalogTexts {
 public:
     explicit CatalogTexts(const core::Catalog& catalog)
-        : m_catalog(catalog), m_toolTips(catalog.FieldNames.size()), m_tags(catalog.FieldNames.size()),
-          m_noFieldTag(QStringLiteral(",")) {}
+        : m_catalog(catalog), m_noFieldTag(QStringLiteral(",")) {}
 
     // index: the field's place in the catalog, -1 for a field it does not know.
     const QString& toolTip(std::int32_t index) {
@@ -53,7 +55,7 @@ public:
         const auto i = static_cast<std::size_t>(index);
         if (i >= m_catalog.FieldTips.size())
             return none;
-        QString& text = m_toolTips[i];
+        QString& text = m_toolTips[index];
         if (text.isNull() && !m_catalog.FieldTips[i].empty())
             text = toQString(m_catalog.FieldTips[i]);
         return text;
@@ -63,7 +65,7 @@ public:
     const QString& tag(std::int32_t index) {
         if (index < 0)
             return m_noFieldTag;
-        QString& text = m_tags[static_cast<std::size_t>(index)];
+        QString& text = m_tags[index];
         if (text.isNull())
             text = QString::number(index) + QLatin1Char(',');
         return text;
@@ -71,8 +73,8 @@ public:
 
 private:
     const core::Catalog& m_catalog;
-    std::vector<QString> m_toolTips;
-    std::vector<QString> m_tags;
+    std::unordered_map<std::int32_t, QString> m_toolTips;
+    std::unordered_map<std::int32_t, QString> m_tags;
     QString m_noFieldTag;
 };
 

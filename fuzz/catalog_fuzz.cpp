@@ -1,6 +1,7 @@
 // The catalog parser over any bytes: it never fails, the four field arrays stay parallel, no array is ever
 // empty, each column holds only what its delimiters allow, and looking up a field finds the first entry of
-// that name (an index no higher than the entry's own) and its tooltip.
+// that name (an index no higher than the entry's own) and its tooltip, and the same name in other letter case
+// finds the entry spelled so, or else the first entry that differs from it only in letter case.
 
 #include "core/catalog.h"
 #include "core/code_page.h"
@@ -16,6 +17,12 @@ using nirb::core::TextArray;
 using nirb::fuzz::require;
 
 namespace {
+
+std::u16string folded(std::u16string text) {
+    for (char16_t& c : text)
+        c = nirb::core::foldLetterCase(c);
+    return text;
+}
 
 bool holdsAny(const TextArray& array, std::u16string_view characters) {
     for (const std::u16string& element : array) {
@@ -64,7 +71,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             "nothing is found in a catalog that is not loaded");
 
     catalog.CatalogLoaded = true;
-    // Each lookup walks the names, so very long catalogs are checked on their first entries only.
+    // The checks of each entry walk the other entries, so very long catalogs are checked on their first
+    // entries only.
     const std::size_t checked = entries < 512 ? entries : 512;
     for (std::size_t i = 0; i < checked; ++i) {
         index = -1;
@@ -75,6 +83,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         require(tip == catalog.FieldTips[found], "the tooltip is the found entry's");
         for (std::size_t j = 0; j < found; ++j) {
             require(catalog.FieldNames[j] != catalog.FieldNames[i], "the first entry of a name wins");
+        }
+
+        const std::u16string anyCase = folded(catalog.FieldNames[i]);
+        const std::int32_t other = nirb::core::FindField(catalog, anyCase);
+        require(other >= 0 && folded(catalog.FieldNames[static_cast<std::size_t>(other)]) == anyCase,
+                "a name in other letter case is found");
+        if (catalog.FieldNames[static_cast<std::size_t>(other)] != anyCase) {
+            for (std::size_t j = 0; j < entries; ++j) {
+                require(catalog.FieldNames[j] != anyCase, "a name written exactly so wins");
+                require(j >= static_cast<std::size_t>(other) || folded(catalog.FieldNames[j]) != anyCase,
+                        "the first entry that differs only in letter case wins");
+            }
         }
     }
 

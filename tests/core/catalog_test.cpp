@@ -2,6 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <new>
 #include <string>
 
 namespace nirb::core {
@@ -133,6 +140,12 @@ TEST(Catalog, RepeatedSectionOverwritesFromTheStartAndKeepsTheRest) {
     EXPECT_EQ(catalog.FieldDefaults, (TextArray{u"9", u"2", u"3"}));
     EXPECT_EQ(catalog.FieldTips, (TextArray{u"tz", u"tb", u"tc"}));
     EXPECT_EQ(catalog.FieldHelp, (TextArray{u"hz", u"hb", u"hc"}));
+
+    Catalog loaded = catalog;
+    loaded.CatalogLoaded = true;
+    EXPECT_EQ(FindField(loaded, u"A"), -1) << "a name written over is found no more";
+    EXPECT_EQ(FindField(loaded, u"z"), 0);
+    EXPECT_EQ(FindField(loaded, u"C"), 2);
 }
 
 TEST(Catalog, BytesAreDecodedAndLinesEndEitherWay) {
@@ -153,19 +166,47 @@ TEST(Catalog, ResetKeepsOneEmptyElementAndTheLoadedFlag) {
         EXPECT_EQ(*array, kOneEmpty);
     }
     EXPECT_TRUE(catalog.CatalogLoaded);
+    EXPECT_EQ(FindField(catalog, u"A"), -1);
+    EXPECT_EQ(FindField(catalog, u""), 0) << "the empty element is found like any other entry";
 }
 
-TEST(Catalog, LookupFindsTheFirstExactMatchAndOtherwiseLeavesTheIndexAlone) {
-    Catalog catalog = parsed(u"[UNITINFO]\nName=a;first name;\nArmor=1;armour;\nName=b;second name;\n");
+TEST(Catalog, LookupFindsTheExactSpellingFirstThenAnyLetterCaseAndOtherwiseLeavesTheIndexAlone) {
+    Catalog catalog = parsed(u"[UNITINFO]\n"
+                             u"maxdamage=1;folded first;\n"
+                             u"MaxDamage=2;exact;\n"
+                             u"Name=a;first name;\n"
+                             u"NAME=b;upper name;\n"
+                             u"Armor=1;armour;\n"
+                             u"Name=c;second name;\n"
+                             u"Caf\u00C9=1;cafe;\n"
+                             u"\u0160\u0152\u017D\u0178=1;caron;\n"
+                             u"Stra\u00DFe=1;street;\n");
     catalog.CatalogLoaded = true;
     struct Case {
         std::u16string name;
-        std::int32_t index;
+        std::int32_t index; // 42: not found
         std::u16string tip;
     };
     const Case cases[] = {
-        {u"Name", 0, u"first name"}, {u"Armor", 1, u"armour"}, {u"name", 42, u""},
-        {u"Name ", 42, u""},         {u"Arm", 42, u""},        {u"", 42, u""},
+        {u"MaxDamage", 1, u"exact"},
+        {u"maxdamage", 0, u"folded first"},
+        {u"MAXDAMAGE", 0, u"folded first"},
+        {u"Name", 2, u"first name"},
+        {u"NAME", 3, u"upper name"},
+        {u"name", 2, u"first name"},
+        {u"nAmE", 2, u"first name"},
+        {u"ARMOR", 4, u"armour"},
+        {u"caf\u00E9", 6, u"cafe"},
+        {u"CAF\u00C9", 6, u"cafe"},
+        {u"\u0161\u0153\u017E\u00FF", 7, u"caron"},
+        {u"STRA\u00DFE", 8, u"street"},
+        {u"caf\u00C8", 42, u""},
+        {u"Strasse", 42, u""},
+        {u"Name ", 42, u""},
+        {u"\tName", 42, u""},
+        {u"//Name", 42, u""},
+        {u"Arm", 42, u""},
+        {u"", 42, u""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.name));
@@ -174,6 +215,24 @@ TEST(Catalog, LookupFindsTheFirstExactMatchAndOtherwiseLeavesTheIndexAlone) {
         EXPECT_EQ(index, c.index);
         EXPECT_EQ(FindField(catalog, c.name), c.index == 42 ? -1 : c.index);
     }
+    const Catalog copy = catalog;
+    EXPECT_EQ(FindField(copy, u"name"), 2) << "a copy finds as the original does";
+}
+
+TEST(Catalog, LookupOverManyEntriesFindsEachByItsOwnName) {
+    std::u16string text = u"[UNITINFO]\n";
+    constexpr int kEntries = 5000;
+    for (int i = 0; i < kEntries; ++i) {
+        const std::string name = "Field" + std::to_string(i);
+        text += std::u16string(name.begin(), name.end()) + u"=0;;\n";
+    }
+    Catalog catalog = parsed(text);
+    catalog.CatalogLoaded = true;
+    for (int i = 0; i < kEntries; ++i) {
+        const std::string upper = "FIELD" + std::to_string(i);
+        EXPECT_EQ(FindField(catalog, std::u16string(upper.begin(), upper.end())), i);
+    }
+    EXPECT_EQ(FindField(catalog, u"Field5000"), -1);
 }
 
 TEST(Catalog, LookupMatchesTheEmptyElementOfAnEmptySection) {
@@ -194,6 +253,55 @@ TEST(Catalog, LookupFindsNothingUntilTheCatalogIsLoaded) {
     Catalog neverRead;
     EXPECT_EQ(LookupField(neverRead, u"", index), u"");
     EXPECT_EQ(index, 7);
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
+// The address space this process has mapped, in bytes.
+rlim_t mappedBytes() {
+    std::ifstream statm("/proc/self/statm");
+    rlim_t pages = 0;
+    statm >> pages;
+    return pages * rlim_t(sysconf(_SC_PAGESIZE));
+}
+
+// A catalog of 24 MB that keeps next to nothing, read in a child process whose address space may grow by
+// 256 MB only: the reading must need about what it keeps, not room for every ";" of the file.
+TEST(CatalogMemory, ALineOfSemicolonsIsReadWithinAFewTimesWhatItKeeps) {
+    if (kAddressSanitizer)
+        GTEST_SKIP() << "the sanitizer's shadow memory leaves no address-space limit to set";
+    constexpr std::size_t kSemicolons = 24u << 20;
+    // The line of semicolons is a field too long to split, so all its columns are empty.
+    const std::string bytes =
+        "[UNITINFO]\r\nName=1;tip;help\r\n" + std::string(kSemicolons, ';') + "\r\n[WEAPONS]\r\nGUN;\r\n";
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    if (child == 0) {
+        rlimit limit{};
+        getrlimit(RLIMIT_AS, &limit);
+        limit.rlim_cur = mappedBytes() + (rlim_t(256) << 20);
+        if (setrlimit(RLIMIT_AS, &limit) != 0)
+            _exit(10);
+        Catalog catalog;
+        try {
+            parseCatalogBytes(bytes, catalog);
+        } catch (const std::bad_alloc&) {
+            _exit(11);
+        }
+        const bool kept = catalog.FieldNames == (TextArray{u"Name", u""}) &&
+                          catalog.FieldTips == (TextArray{u"tip", u""}) &&
+                          catalog.WeaponList == TextArray{u"GUN"};
+        _exit(kept ? 0 : 12);
+    }
+    ASSERT_GT(child, 0) << "fork failed";
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "the child ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "10: no limit set, 11: out of memory, 12: not what the file holds";
 }
 
 } // namespace

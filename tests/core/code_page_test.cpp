@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 #include <string>
 
@@ -72,6 +73,30 @@ TEST(CodePage, FindsTheFirstUnencodableCharacter) {
         EXPECT_EQ(findUnencodable(c.text), c.expected) << testing::PrintToString(c.text);
         EXPECT_EQ(encodeCodePage(c.text).has_value(), c.expected == std::u16string::npos);
     }
+}
+
+// Every capital letter of the code page folds to its small letter and every other character stays: the small
+// letters, the letters without a partner and everything that is no letter.
+TEST(CodePage, FoldsEveryCapitalLetterToItsSmallLetter) {
+    std::map<char16_t, char16_t> capitals;
+    for (char16_t c = u'A'; c <= u'Z'; ++c)
+        capitals[c] = static_cast<char16_t>(c + 0x20);
+    for (char16_t c = 0x00C0; c <= 0x00DE; ++c) {
+        if (c != 0x00D7) // the multiplication sign, where the division sign stands among the small letters
+            capitals[c] = static_cast<char16_t>(c + 0x20);
+    }
+    capitals[0x0160] = 0x0161; // S with caron, as bytes 0x8A and 0x9A
+    capitals[0x0152] = 0x0153; // OE, 0x8C and 0x9C
+    capitals[0x017D] = 0x017E; // Z with caron, 0x8E and 0x9E
+    capitals[0x0178] = 0x00FF; // Y with diaeresis, 0x9F and 0xFF
+    ASSERT_EQ(capitals.size(), 26u + 30u + 4u);
+
+    for (const char16_t c : decodeCodePage(everyByte())) {
+        const auto capital = capitals.find(c);
+        EXPECT_EQ(foldLetterCase(c), capital == capitals.end() ? c : capital->second)
+            << "U+" << std::hex << int(c);
+    }
+    EXPECT_EQ(foldLetterCase(0x0100), 0x0100) << "letters beyond the code page are not folded";
 }
 
 } // namespace

@@ -84,6 +84,27 @@ std::map<std::string, std::vector<std::string>> commonChoices() {
     return lists;
 }
 
+struct RealField {
+    std::string name;
+    int lines = 0;
+    int files = 0;
+};
+
+// The fields of real unit files that the catalog once lacked: name TAB lines TAB files TAB section TAB kind.
+std::vector<RealField> realFieldsOnceMissing() {
+    std::vector<RealField> fields;
+    for (const std::string& line : linesOf(testData("real-fields-missing.tsv"))) {
+        if (line.empty() || line[0] == '#')
+            continue;
+        std::istringstream columns(line);
+        RealField field;
+        columns >> field.name >> field.lines >> field.files;
+        EXPECT_FALSE(columns.fail()) << line;
+        fields.push_back(field);
+    }
+    return fields;
+}
+
 Catalog shippedCatalog() {
     Catalog catalog;
     parseCatalogBytes(shipped("nirb.cfg"), catalog);
@@ -145,7 +166,10 @@ TEST(ShippedCatalog, EveryFieldLineIsWholeAndUnique) {
     for (std::size_t i = 0; i < catalog.FieldNames.size(); ++i) {
         const std::string name = narrow(catalog.FieldNames[i]);
         SCOPED_TRACE(name);
-        EXPECT_TRUE(seen.insert(catalog.FieldNames[i]).second) << "a second entry of a name is never found";
+        std::u16string folded = catalog.FieldNames[i];
+        std::transform(folded.begin(), folded.end(), folded.begin(), foldLetterCase);
+        EXPECT_TRUE(seen.insert(folded).second)
+            << "a second entry of a name, in any letter case, is found only when written exactly so";
         EXPECT_FALSE(name.empty());
         EXPECT_EQ(name.find(' '), std::string::npos);
         EXPECT_FALSE(catalog.FieldTips[i].empty());
@@ -155,6 +179,39 @@ TEST(ShippedCatalog, EveryFieldLineIsWholeAndUnique) {
         EXPECT_LE(sentences, 3) << help;
         EXPECT_TRUE(help.back() == '.' || help.back() == '!' || help.back() == '?') << help;
     }
+}
+
+// Whatever the letter case a real file writes them in, the fields that many real files use find their entry.
+TEST(ShippedCatalog, DescribesEveryFieldThatTwentyOrMoreRealFilesUse) {
+    const Catalog catalog = shippedCatalog();
+    const std::vector<RealField> fields = realFieldsOnceMissing();
+    int checked = 0;
+    for (const RealField& field : fields) {
+        if (field.files < 20)
+            continue;
+        ++checked;
+        SCOPED_TRACE(field.name);
+        std::int32_t index = -1;
+        const std::u16string tip = LookupField(catalog, u16(field.name), index);
+        ASSERT_GE(index, 0) << "not in the catalog";
+        EXPECT_FALSE(tip.empty());
+        EXPECT_FALSE(catalog.FieldHelp[std::size_t(index)].empty());
+    }
+    EXPECT_GT(checked, 100);
+}
+
+TEST(ShippedCatalog, FindsAnEntryForNearlyEveryRealFieldLine) {
+    constexpr int kRealLines = 97407;
+    constexpr int kFoundBefore = 81680; // the lines whose field had an entry before the listed ones came
+    const Catalog catalog = shippedCatalog();
+    int found = kFoundBefore;
+    for (const RealField& field : realFieldsOnceMissing()) {
+        std::int32_t index = -1;
+        LookupField(catalog, u16(field.name), index);
+        if (index >= 0)
+            found += field.lines;
+    }
+    EXPECT_GE(double(found) / kRealLines, 0.98) << found << " of " << kRealLines << " lines";
 }
 
 TEST(ShippedCatalog, ChoiceListsHoldTheCommonNames) {

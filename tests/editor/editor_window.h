@@ -120,11 +120,17 @@ inline QStringList entries(const forms::ComboBox& box) {
     return list;
 }
 
-// The index of the first catalog field called name, as the row tag holds it, or "" when there is none.
+// The index of the catalog field called name, as the row tag holds it, or "" when there is none: the first
+// entry written exactly so, or else the first written so in other letter case.
 inline QString catalogIndex(const core::Catalog& catalog, const QString& name) {
-    const auto found = std::find(catalog.FieldNames.begin(), catalog.FieldNames.end(), name.toStdU16String());
-    return found == catalog.FieldNames.end() ? QString()
-                                             : QString::number(found - catalog.FieldNames.begin());
+    const auto& names = catalog.FieldNames;
+    auto found = std::find(names.begin(), names.end(), name.toStdU16String());
+    if (found == names.end()) {
+        found = std::find_if(names.begin(), names.end(), [&](const std::u16string& entry) {
+            return QString::fromStdU16String(entry).compare(name, Qt::CaseInsensitive) == 0;
+        });
+    }
+    return found == names.end() ? QString() : QString::number(found - names.begin());
 }
 
 inline QByteArray fileBytes(const QString& path) {

@@ -211,10 +211,10 @@ TEST(UnitDocument, NewAdvancedMakesOneRowPerCatalogField) {
     EditorWindow w;
     shell::frmMain& window = *w;
     const core::Catalog& catalog = window.catalog;
-    ASSERT_TRUE(w.open("long.fbi", unitFile(plainRows(200))));
+    ASSERT_TRUE(w.open("long.fbi", unitFile(plainRows(400))));
     const int fields = static_cast<int>(catalog.FieldNames.size());
     ASSERT_GT(fields, 10);
-    ASSERT_LT(fields, 200);
+    ASSERT_LT(fields, 400);
 
     window.commands.mnuNewAdvanced_Click();
     EXPECT_EQ(window.document.CurrentPath, "MyAdvUnit.fbi");
