@@ -4,15 +4,15 @@
 #include "core/text_lines.h"
 #include "core/unit_rewrite.h"
 #include "core/whole_file.h"
+#include "editor/catalog_texts.h"
 #include "editor/program_texts.h"
+#include "editor/whole_file_writer.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <new>
-#include <unordered_map>
 #include <vector>
 
 namespace nirb::editor {
@@ -24,59 +24,6 @@ QString tooManyRows(std::size_t rows) {
         .arg(rows)
         .arg(UnitDocument::kMaxRows);
 }
-
-// Writes every byte to a file opened unbuffered. The system may write only part of them (a full disk, a
-// size limit) without saying why; the rest is then tried again, so that the failure that stops it comes
-// with the system's reason ("No space left on device", "File too large").
-bool writeAll(QFileDevice& file, const char* data, qint64 size) {
-    while (size > 0) {
-        const qint64 written = file.write(data, size);
-        if (written <= 0)
-            return false;
-        data += written;
-        size -= written;
-    }
-    return true;
-}
-
-// The tooltip and the first tag element of each catalog field, made when a row first needs them. Kept by
-// index for the fields the unit holds only: a catalog may hold a million fields, and room for every one of
-// them on each open would cost more than the open.
-class CatalogTexts {
-public:
-    explicit CatalogTexts(const core::Catalog& catalog)
-        : m_catalog(catalog), m_noFieldTag(QStringLiteral(",")) {}
-
-    // index: the field's place in the catalog, -1 for a field it does not know.
-    const QString& toolTip(std::int32_t index) {
-        static const QString none;
-        if (index < 0)
-            return none;
-        const auto i = static_cast<std::size_t>(index);
-        if (i >= m_catalog.FieldTips.size())
-            return none;
-        QString& text = m_toolTips[index];
-        if (text.isNull() && !m_catalog.FieldTips[i].empty())
-            text = toQString(m_catalog.FieldTips[i]);
-        return text;
-    }
-
-    // The row's tag as it starts: the field's index and a comma, or only the comma.
-    const QString& tag(std::int32_t index) {
-        if (index < 0)
-            return m_noFieldTag;
-        QString& text = m_tags[index];
-        if (text.isNull())
-            text = QString::number(index) + QLatin1Char(',');
-        return text;
-    }
-
-private:
-    const core::Catalog& m_catalog;
-    std::unordered_map<std::int32_t, QString> m_toolTips;
-    std::unordered_map<std::int32_t, QString> m_tags;
-    QString m_noFieldTag;
-};
 
 } // namespace
 
@@ -313,28 +260,12 @@ bool UnitDocument::savesOverSource(const QString& savePath) const {
 
 bool UnitDocument::keepBackup(const QString& savePath) {
     const QString backupPath = savePath + QStringLiteral(".bak");
-    QFile old(savePath);
-    QSaveFile backup(backupPath);
-    QString problem;
-    if (!old.open(QIODevice::ReadOnly))
-        problem = old.errorString();
-    else if (!backup.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        problem = backup.errorString();
-    else {
-        const QByteArray bytes = old.readAll();
-        if (old.error() != QFileDevice::NoError)
-            problem = old.errorString();
-        else if (!writeAll(backup, bytes.constData(), bytes.size()) || !backup.commit())
-            problem = backup.errorString();
-    }
-    if (!problem.isEmpty()) {
-        backup.cancelWriting();
-        reportSaveFailure(savePath, QStringLiteral("The old file could not be kept as ") +
-                                        QDir::toNativeSeparators(backupPath) + QStringLiteral(": ") +
-                                        problem);
-        return false;
-    }
-    return true;
+    const QString problem = copyFileWhole(savePath, backupPath);
+    if (problem.isEmpty())
+        return true;
+    reportSaveFailure(savePath, QStringLiteral("The old file could not be kept as ") +
+                                    QDir::toNativeSeparators(backupPath) + QStringLiteral(": ") + problem);
+    return false;
 }
 
 QString UnitDocument::whyUnwritable(const core::UnwritableField& bad) const {
@@ -427,15 +358,9 @@ bool UnitDocument::saveTo(const QString& path, const QString& confirmedPath) {
     if (backupFirst && !keepBackup(savePath))
         return false;
 
-    // The new file is written beside the old one and takes its place only once complete, so a failed
-    // save leaves the old file as it was. Unbuffered, no byte waits for commit(), which would not notice
-    // a failure to write it and would put a cut-off file in place of the old one.
-    QSaveFile file(savePath);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) ||
-        !writeAll(file, bytes.data(), qint64(bytes.size())) || !file.commit()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        reportSaveFailure(savePath, reason);
+    // A failed save leaves the old file as it was.
+    if (const QString problem = replaceFileWith(savePath, bytes); !problem.isEmpty()) {
+        reportSaveFailure(savePath, problem);
         return false;
     }
     // Only a save that went through moves the unit to its new name: a failed one leaves it where it was.

@@ -1,0 +1,32 @@
+#include "editor/catalog_texts.h"
+
+#include "editor/program_texts.h"
+
+namespace nirb::editor {
+
+CatalogTexts::CatalogTexts(const core::Catalog& catalog)
+    : m_catalog(catalog), m_noFieldTag(QStringLiteral(",")) {}
+
+const QString& CatalogTexts::toolTip(std::int32_t index) {
+    static const QString none;
+    if (index < 0)
+        return none;
+    const auto i = static_cast<std::size_t>(index);
+    if (i >= m_catalog.FieldTips.size())
+        return none;
+    QString& text = m_toolTips[index];
+    if (text.isNull() && !m_catalog.FieldTips[i].empty())
+        text = toQString(m_catalog.FieldTips[i]);
+    return text;
+}
+
+const QString& CatalogTexts::tag(std::int32_t index) {
+    if (index < 0)
+        return m_noFieldTag;
+    QString& text = m_tags[index];
+    if (text.isNull())
+        text = QString::number(index) + QLatin1Char(',');
+    return text;
+}
+
+} // namespace nirb::editor

@@ -1,0 +1,49 @@
+#include "editor/whole_file_writer.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+namespace nirb::editor {
+
+namespace {
+
+// Writes every byte to a file opened unbuffered. The system may write only part of them (a full disk, a
+// size limit) without saying why; the rest is then tried again, so that the failure that stops it comes
+// with the system's reason ("No space left on device", "File too large").
+bool writeAll(QFileDevice& file, const char* data, qint64 size) {
+    while (size > 0) {
+        const qint64 written = file.write(data, size);
+        if (written <= 0)
+            return false;
+        data += written;
+        size -= written;
+    }
+    return true;
+}
+
+} // namespace
+
+QString replaceFileWith(const QString& path, std::string_view bytes) {
+    // Unbuffered, no byte waits for commit(), which would not notice a failure to write it and would put a
+    // cut-off file in place of the old one.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) ||
+        !writeAll(file, bytes.data(), qint64(bytes.size())) || !file.commit()) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        return reason.isEmpty() ? QStringLiteral("The file could not be written.") : reason;
+    }
+    return QString();
+}
+
+QString copyFileWhole(const QString& path, const QString& copyPath) {
+    QFile old(path);
+    if (!old.open(QIODevice::ReadOnly))
+        return old.errorString();
+    const QByteArray bytes = old.readAll();
+    if (old.error() != QFileDevice::NoError)
+        return old.errorString();
+    return replaceFileWith(copyPath, std::string_view(bytes.constData(), std::size_t(bytes.size())));
+}
+
+} // namespace nirb::editor
