@@ -2,7 +2,7 @@
 // says what it could not read, and units still open, are made and show their help as far as the catalog
 // allows.
 #include "faults/fault_harness.h"
-#include "support/special_files.h"
+#include "support/non_regular_files.h"
 
 #include <functional>
 

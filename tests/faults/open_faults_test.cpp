@@ -1,7 +1,7 @@
 // Files the editor must not take, chosen in the Open dialog of the main window: each is refused with a
 // message box, and the unit that was open stays as it was, edits and all. Large files are read quickly.
 #include "faults/fault_harness.h"
-#include "support/special_files.h"
+#include "support/non_regular_files.h"
 
 #include <QElapsedTimer>
 #include <QImage>

@@ -4,7 +4,7 @@
 #include "faults/fault_harness.h"
 #include "shell/frm_splash.h"
 #include "shell/module1.h"
-#include "support/special_files.h"
+#include "support/non_regular_files.h"
 
 #include <QMimeData>
 #include <QUrl>
@@ -14,7 +14,7 @@ namespace {
 
 const QString kOpenFailure = QStringLiteral("Error opening unit file: ");
 
-TEST(SpecialFile, NamedOnTheCommandLineItIsRefusedOnceTheWindowIsUp) {
+TEST(NonRegularFile, NamedOnTheCommandLineItIsRefusedOnceTheWindowIsUp) {
     TempWorkDir work;
     FakeServices fakes;
     work.copyFrom(shippedData(QStringLiteral("nirb.cfg")), QStringLiteral("nirb.cfg"));
@@ -37,7 +37,7 @@ TEST(SpecialFile, NamedOnTheCommandLineItIsRefusedOnceTheWindowIsUp) {
     deletePendingWindows();
 }
 
-TEST(SpecialFile, DroppedOnTheWindowItIsRefusedAndTheUnitStays) {
+TEST(NonRegularFile, DroppedOnTheWindowItIsRefusedAndTheUnitStays) {
     ShellHarness shell;
     shell.seedShippedData();
     shell::frmMain& window = shell.open();
@@ -61,7 +61,7 @@ TEST(SpecialFile, DroppedOnTheWindowItIsRefusedAndTheUnitStays) {
     EXPECT_EQ(stateOf(window), before);
 }
 
-TEST(SpecialFile, InPlaceOfATemplateItIsRefusedAndTheUnitStays) {
+TEST(NonRegularFile, InPlaceOfATemplateItIsRefusedAndTheUnitStays) {
     ShellHarness shell;
     shell.seedShippedData();
     shell::frmMain& window = shell.open();
