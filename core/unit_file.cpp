@@ -262,9 +262,7 @@ std::u16string saveNameFor(std::u16string_view path) {
     // make a second file beside the one the user opened.
     if (hasExtension && path.size() - dot == 4) {
         std::u16string extension(path.substr(dot + 1));
-        for (char16_t& c : extension) {
-            c = c >= u'A' && c <= u'Z' ? char16_t(c - u'A' + u'a') : c;
-        }
+        std::transform(extension.begin(), extension.end(), extension.begin(), foldLetterCase);
         if (extension == u"fbi") {
             return std::u16string(path);
         }

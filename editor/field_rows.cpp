@@ -132,8 +132,7 @@ void FieldRows::setRowsVisible(bool visible, forms::VScrollBar& vsb1) {
 
 QString tagElement(const QString& tag, int element) {
     // Cut as a view of the tag's own characters: a save reads the tag of every row.
-    const std::u16string_view text(reinterpret_cast<const char16_t*>(tag.utf16()), std::size_t(tag.size()));
-    const std::u16string_view piece = core::fieldView(text, static_cast<std::int16_t>(element), u',');
+    const std::u16string_view piece = core::fieldView(u16View(tag), static_cast<std::int16_t>(element), u',');
     return QString(reinterpret_cast<const QChar*>(piece.data()), qsizetype(piece.size()));
 }
 

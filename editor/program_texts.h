@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <string>
+#include <string_view>
 
 namespace nirb::editor {
 
@@ -19,6 +20,10 @@ inline QString toQString(const std::u16string& text) {
 }
 inline std::u16string toU16(const QString& text) {
     return text.toStdU16String();
+}
+// The text's own characters, without a copy; valid while the text stays as it is.
+inline std::u16string_view u16View(const QString& text) {
+    return {reinterpret_cast<const char16_t*>(text.utf16()), std::size_t(text.size())};
 }
 
 } // namespace nirb::editor

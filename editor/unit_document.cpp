@@ -19,6 +19,21 @@ namespace nirb::editor {
 
 namespace {
 
+QString saveNameOf(const QString& path) {
+    return toQString(core::saveNameFor(u16View(path)));
+}
+
+// Whether two paths name the same file, also through links; an empty path names none.
+bool isSameFile(const QString& a, const QString& b) {
+    if (a.isEmpty() || b.isEmpty())
+        return false;
+    const QFileInfo first(a), second(b);
+    const QString firstCanonical = first.canonicalFilePath(), secondCanonical = second.canonicalFilePath();
+    if (!firstCanonical.isEmpty() && !secondCanonical.isEmpty())
+        return firstCanonical == secondCanonical;
+    return first.absoluteFilePath() == second.absoluteFilePath(); // one of them is not there (yet)
+}
+
 QString tooManyRows(std::size_t rows) {
     return QStringLiteral("It holds %1 field lines; a unit can have at most %2.")
         .arg(rows)
@@ -185,14 +200,19 @@ bool UnitDocument::LoadUnitFile(const QString& path, const QString& title, const
     CurrentTitle = title;
     setCaption();
     showRows(unit->content);
-    m_sourcePath = QFileInfo(readPath).absoluteFilePath();
-    m_ownPath = m_sourcePath;
-    m_keptText = std::move(unit->text);
+    const QString source = QFileInfo(readPath).absoluteFilePath();
+    becomeCurrentUnit(source, std::move(unit->text));
+    return true;
+}
+
+void UnitDocument::becomeCurrentUnit(const QString& sourcePath, std::optional<std::string> keptText) {
+    m_sourcePath = sourcePath;
+    m_ownPath = sourcePath;
+    m_keptText = std::move(keptText);
     m_changed = false;
     m_hasUnit = true;
     if (m_onReplaced)
         m_onReplaced();
-    return true;
 }
 
 bool UnitDocument::newFromTemplate(const QString& templateName) {
@@ -201,7 +221,8 @@ bool UnitDocument::newFromTemplate(const QString& templateName) {
 }
 
 bool UnitDocument::newAdvanced() {
-    std::vector<core::UnitRow> rows;
+    core::UnitFileContent unit;
+    std::vector<core::UnitRow>& rows = unit.rows;
     rows.reserve(m_catalog.FieldNames.size());
     // A catalog without a field line still holds its arrays' first, empty element: that is no field, and a
     // row of it would be saved as a line without a name.
@@ -219,14 +240,8 @@ bool UnitDocument::newAdvanced() {
     CurrentPath = QStringLiteral("MyAdvUnit.fbi");
     CurrentTitle = CurrentPath;
     setCaption();
-    showRows({rows, {}, true});
-    m_sourcePath.clear();
-    m_ownPath.clear();
-    m_keptText.reset();
-    m_changed = false;
-    m_hasUnit = true;
-    if (m_onReplaced)
-        m_onReplaced();
+    showRows(unit);
+    becomeCurrentUnit(QString(), std::nullopt);
     return true;
 }
 
@@ -241,21 +256,15 @@ std::vector<core::UnitRow> UnitDocument::currentRows() const {
 std::optional<core::WrittenUnit> UnitDocument::rewriteKeptText() const {
     // The rows are read where they stand, one at a time, without a copy of the whole unit.
     QString value;
-    const auto view = [](const QString& text) {
-        return std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()), std::size_t(text.size()));
-    };
     return core::rewriteUnitBytes(*m_keptText, std::size_t(m_rows.rowCount()), [&](std::size_t row) {
         const int k = static_cast<int>(row);
         value = m_rows.value(k);
-        return core::RowText{view(m_rows.lbl(k).caption()), view(value)};
+        return core::RowText{u16View(m_rows.lbl(k).caption()), u16View(value)};
     });
 }
 
 bool UnitDocument::savesOverSource(const QString& savePath) const {
-    if (m_sourcePath.isEmpty())
-        return false;
-    const QFileInfo target(savePath);
-    return target.exists() && target.canonicalFilePath() == QFileInfo(m_sourcePath).canonicalFilePath();
+    return QFileInfo::exists(savePath) && isSameFile(savePath, m_sourcePath);
 }
 
 bool UnitDocument::keepBackup(const QString& savePath) {
@@ -296,17 +305,7 @@ QString UnitDocument::whyUnwritable(const core::UnwritableField& bad) const {
 }
 
 QString UnitDocument::saveFileName() const {
-    return QFileInfo(toQString(core::saveNameFor(toU16(CurrentPath)))).fileName();
-}
-
-bool UnitDocument::isOwnFile(const QString& path) const {
-    if (m_ownPath.isEmpty())
-        return false;
-    const QFileInfo target(path), own(m_ownPath);
-    const QString targetCanonical = target.canonicalFilePath(), ownCanonical = own.canonicalFilePath();
-    if (!targetCanonical.isEmpty() && !ownCanonical.isEmpty())
-        return targetCanonical == ownCanonical; // the same file, also through links
-    return target.absoluteFilePath() == own.absoluteFilePath();
+    return QFileInfo(saveNameOf(CurrentPath)).fileName();
 }
 
 bool UnitDocument::mayReplace(const QString& savePath, const QString& confirmedPath) {
@@ -314,7 +313,7 @@ bool UnitDocument::mayReplace(const QString& savePath, const QString& confirmedP
     // save as "tank.fbi", New Land saves "land unit.fbi"): another unit of that name is the user's work too.
     // A folder of that name is no file to replace: the save fails on it and says why.
     const QFileInfo target(savePath);
-    if (!target.exists() || target.isDir() || savePath == confirmedPath || isOwnFile(savePath))
+    if (!target.exists() || target.isDir() || savePath == confirmedPath || isSameFile(savePath, m_ownPath))
         return true;
     return m_messages.askYesNo(&m_window,
                                QFileInfo(savePath).fileName() +
@@ -334,7 +333,7 @@ bool UnitDocument::saveAs(const QString& chosenPath) {
 bool UnitDocument::saveTo(const QString& path, const QString& confirmedPath) {
     if (!m_hasUnit)
         return false;
-    const QString savePath = toQString(core::saveNameFor(toU16(path)));
+    const QString savePath = saveNameOf(path);
     if (!mayReplace(savePath, confirmedPath))
         return false;
 

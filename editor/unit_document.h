@@ -83,12 +83,14 @@ private:
     std::optional<QString> checkRowsFit(const std::vector<core::UnitRow>& rows) const;
     // Makes the rows of a unit; running out of memory half way leaves no unit at all.
     void showRows(const core::UnitFileContent& content);
+    // Makes the unit just shown the current one: read from sourcePath (none for a unit made from the
+    // catalog), with the text to save back into when the fixed layout does not hold it.
+    void becomeCurrentUnit(const QString& sourcePath, std::optional<std::string> keptText);
     void fillRows(const core::UnitFileContent& content);
     bool saveTo(const QString& path, const QString& confirmedPath);
     // A save replaces without asking only the unit's own file (read from or last written to), a file that
     // is not there, or the file the user confirmed already; any other file only when the user says Yes.
     bool mayReplace(const QString& savePath, const QString& confirmedPath);
-    bool isOwnFile(const QString& path) const;
     // Whether saving to savePath replaces the file the unit was read from.
     bool savesOverSource(const QString& savePath) const;
     QString whyUnwritable(const core::UnwritableField& bad) const;

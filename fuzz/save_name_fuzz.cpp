@@ -6,6 +6,7 @@
 #include "core/unit_file.h"
 #include "fuzz/fuzz_support.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -24,8 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::u16string saved = saveNameFor(path);
     const std::u16string_view savedView(saved);
     std::u16string ending(savedView.substr(savedView.size() >= 4 ? savedView.size() - 4 : 0));
-    for (char16_t& c : ending)
-        c = c >= u'A' && c <= u'Z' ? char16_t(c - u'A' + u'a') : c;
+    std::transform(ending.begin(), ending.end(), ending.begin(), nirb::core::foldLetterCase);
     require(ending == u".fbi", "the save name ends with .fbi in some letter case");
     require(!savedView.ends_with(u".fbi") ? saved == path : true, "only the path itself keeps another case");
 
