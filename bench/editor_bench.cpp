@@ -66,7 +66,9 @@ BENCHMARK(BM_TypicalUnitOpenWithMillionEntryCatalog)
 // and then falling), so that a machine that gets busier or quieter while the benchmark runs moves every
 // size alike, and the cost of a further row, taken between sizes, stays a property of the editor. Each
 // timed open replaces a unit of the same size, opened just before and not timed.
-constexpr int kUnitSizes[] = {1000, 4000, 16000, 32766};
+// Sizes close enough together that a straight line through each half of the range rests on four points:
+// the growth figure then follows the growth, not one noisy size.
+constexpr int kUnitSizes[] = {1000, 2000, 4000, 8000, 16000, 24000, 32766};
 
 void BM_LargeUnitOpen(benchmark::State& state) {
     EditorFixture& editor = EditorFixture::instance();
@@ -90,7 +92,7 @@ void BM_LargeUnitOpen(benchmark::State& state) {
     times.clear(); // the medians go to the counters
     state.counters["peak_MB"] = nirb::bench::peakResidentMegabytes();
 }
-BENCHMARK(BM_LargeUnitOpen)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(31);
+BENCHMARK(BM_LargeUnitOpen)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(21);
 
 void BM_ReplaceLargestByNewLand(benchmark::State& state) {
     EditorFixture& editor = EditorFixture::instance();
