@@ -229,6 +229,9 @@ void Form::showEvent(QShowEvent* event) {
 void Form::applyPendingOuterBounds() {
     if (m_pendingOuter.isNull())
         return;
+    // A window that opens maximised takes the bounds once it is restored to its normal size.
+    if ((windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) != 0)
+        return;
     const QSize frameExtra = frameGeometry().size() - size();
     if (frameExtra.isNull())
         return;
@@ -242,6 +245,8 @@ void Form::applyPendingOuterBounds() {
 
 void Form::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && !m_pendingOuter.isNull())
+        QTimer::singleShot(0, this, [this] { applyPendingOuterBounds(); });
     if (event->type() == QEvent::WindowStateChange && m_loaded)
         runCommand([this] { Form_Resize(); });
 }

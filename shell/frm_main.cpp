@@ -169,6 +169,8 @@ void frmMain::findAgain(editor::SearchDirection direction) {
 void frmMain::Form_Load() {
     const Placement placement = fitIntoScreen(keepTitleBarOnScreen(readPlacement(m_services.settings)));
     setWindowBounds(placement.left, placement.top, placement.width, placement.height);
+    if (placement.maximised) // shown maximised, restoring to the bounds just set
+        setWindowState(windowState() | Qt::WindowMaximized);
     setWindowIcon(programIcon());
     picNIRB.setPicture(bannerPicture());
     InitLayoutMetrics();

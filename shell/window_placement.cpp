@@ -15,6 +15,7 @@ namespace nirb::shell {
 namespace {
 
 const QString kSection = QStringLiteral("Settings");
+const QString kMaximisedKey = QStringLiteral("MainMaximized");
 
 // Sizes below this are unusable and above it no screen shows; positions stay within the same reach.
 constexpr float kMinimumSize = 1500.0f;
@@ -45,20 +46,38 @@ Placement readPlacement(forms::SettingsStore& settings) {
     placement.top = readNumber(settings, QStringLiteral("MainTop"), defaults.top, -kLargestValue);
     placement.width = readNumber(settings, QStringLiteral("MainWidth"), defaults.width, kMinimumSize);
     placement.height = readNumber(settings, QStringLiteral("MainHeight"), defaults.height, kMinimumSize);
+    placement.maximised =
+        settings.getSetting(editor::kAppTitle, kSection, kMaximisedKey, QStringLiteral("0")).trimmed() ==
+        QLatin1String("1");
     return placement;
 }
 
 void storePlacement(forms::SettingsStore& settings, const forms::Form& window) {
     if (window.isMinimised())
         return;
+    const bool maximised = (window.windowState() & Qt::WindowMaximized) != 0;
+    QRectF bounds(window.windowLeft(), window.windowTop(), window.windowWidth(), window.windowHeight());
+    if (maximised) {
+        // The maximised bounds are the screen's; what the user will want back is the normal placement,
+        // the frame around it as the window has it now.
+        const QRect frame = window.frameGeometry();
+        const QRect inner = window.geometry();
+        const QRect normal = window.normalGeometry().adjusted(
+            frame.left() - inner.left(), frame.top() - inner.top(), frame.right() - inner.right(),
+            frame.bottom() - inner.bottom());
+        if (normal.isValid())
+            bounds = QRectF(forms::pixelsToTwips(normal.x()), forms::pixelsToTwips(normal.y()),
+                            forms::pixelsToTwips(normal.width()), forms::pixelsToTwips(normal.height()));
+    }
     settings.saveSetting(editor::kAppTitle, kSection, QStringLiteral("MainLeft"),
-                         numberText(window.windowLeft()));
-    settings.saveSetting(editor::kAppTitle, kSection, QStringLiteral("MainTop"),
-                         numberText(window.windowTop()));
+                         numberText(float(bounds.x())));
+    settings.saveSetting(editor::kAppTitle, kSection, QStringLiteral("MainTop"), numberText(float(bounds.y())));
     settings.saveSetting(editor::kAppTitle, kSection, QStringLiteral("MainWidth"),
-                         numberText(window.windowWidth()));
+                         numberText(float(bounds.width())));
     settings.saveSetting(editor::kAppTitle, kSection, QStringLiteral("MainHeight"),
-                         numberText(window.windowHeight()));
+                         numberText(float(bounds.height())));
+    settings.saveSetting(editor::kAppTitle, kSection, kMaximisedKey,
+                         maximised ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
 Placement keepTitleBarOnScreen(const Placement& placement) {

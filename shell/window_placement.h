@@ -14,12 +14,15 @@ struct Placement {
     float top = 1000;
     float width = 6500;
     float height = 6500;
+    // The bounds above are then those the window takes when it is restored from maximised.
+    bool maximised = false;
 };
 
 // The stored placement; a key that is absent, does not read as a number, or gives a size too small to use
 // or beyond any screen takes its default.
 Placement readPlacement(forms::SettingsStore& settings);
-// Stores the window's bounds unless it is minimised (a maximised window stores its maximised bounds).
+// Stores the window's bounds unless it is minimised. A maximised window stores its normal bounds and that
+// it was maximised, so that it comes back maximised and restores to the size the user gave it.
 void storePlacement(forms::SettingsStore& settings, const forms::Form& window);
 // The placement moved just enough that the window's title bar is on a screen, when it is off every screen.
 Placement keepTitleBarOnScreen(const Placement& placement);

@@ -92,7 +92,9 @@ TEST(Shutdown, MinimisedWindowStoresNothing) {
     }
 }
 
-TEST(Shutdown, MaximisedWindowStoresItsMaximisedBounds) {
+// A maximised window stores the bounds it restores to and that it was maximised; the next start opens it
+// maximised, and restoring it gives the stored bounds back.
+TEST(Shutdown, MaximisedWindowStoresItsNormalBoundsAndComesBackMaximised) {
     test::ShellHarness shell;
     shell.storePlacement("3000", "2000", "8000", "7000");
     shell::frmMain& window = shell.open();
@@ -100,11 +102,20 @@ TEST(Shutdown, MaximisedWindowStoresItsMaximisedBounds) {
     const QRect screen = window.screen()->availableGeometry();
     ASSERT_TRUE(QTest::qWaitFor([&] { return window.frameGeometry().size() == screen.size(); }));
     EXPECT_TRUE(window.close());
-    const QRect frame = window.frameGeometry();
-    EXPECT_EQ(shell.stored("MainLeft"), QString::number(frame.left() * 15));
-    EXPECT_EQ(shell.stored("MainTop"), QString::number(frame.top() * 15));
-    EXPECT_EQ(shell.stored("MainWidth"), QString::number(screen.width() * 15));
-    EXPECT_EQ(shell.stored("MainHeight"), QString::number(screen.height() * 15));
+    // The normal bounds, to the pixel.
+    expectStored(shell, "3000", "1995", "7995", "7005");
+    EXPECT_EQ(shell.stored("MainMaximized"), QLatin1String("1"));
+
+    test::ShellHarness next;
+    next.fakes.settings.values = shell.fakes.settings.values;
+    shell::frmMain& again = next.open();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return again.frameGeometry().size() == screen.size(); }));
+    EXPECT_TRUE(again.windowState() & Qt::WindowMaximized);
+    again.showNormal();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return again.frameGeometry() == QRect(200, 133, 533, 467); }));
+    EXPECT_TRUE(again.close());
+    EXPECT_EQ(next.stored("MainMaximized"), QLatin1String("0"));
+    expectStored(next, "3000", "1995", "7995", "7005");
 }
 
 // Records which windows are still loaded when the main window stores its placement.
@@ -137,7 +148,7 @@ TEST(Shutdown, OtherWindowsAreUnloadedBeforeTheMainWindow) {
         EXPECT_FALSE(shell.window->isLoaded());
         EXPECT_TRUE(forms::Form::loadedForms().empty());
         EXPECT_EQ(settings.loadedAtFirstSave, std::vector<forms::Form*>{shell.window.get()});
-        EXPECT_EQ(settings.values.size(), 4);
+        EXPECT_EQ(settings.values.size(), 5);
     }
 }
 
