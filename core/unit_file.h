@@ -93,6 +93,9 @@ struct UnwritableField {
     Reason reason = Reason::NotInCodePage;
     char16_t character = 0;
     std::size_t lineLength = 0;
+    // The character stands in the row's name: only the name of a row added since the file was read is
+    // written, every other name stays as the file has it.
+    bool inName = false;
 };
 using WrittenUnit = std::variant<std::string, UnwritableField>;
 

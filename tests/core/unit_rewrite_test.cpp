@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -49,7 +50,9 @@ std::vector<std::string> linesWithEnds(const std::string& text) {
     return lines;
 }
 
-const char* const kFixtures[] = {"tank-crlf.fbi", "scout-lf.fbi", "forge-nested.fbi", "oddities.fbi"};
+const char* const kFixtures[] = {"tank-crlf.fbi",   "scout-lf.fbi",     "forge-nested.fbi",
+                                 "oddities.fbi",    "rows-only-lf.fbi", "rows-only-header.fbi",
+                                 "rows-only-cr.fbi"};
 
 TEST(UnitRewrite, UnchangedRowsGiveTheSameBytes) {
     for (const char* name : kFixtures) {
@@ -149,6 +152,249 @@ TEST(UnitRewrite, RefusesAValueThatWouldNotReadBack) {
         EXPECT_EQ(bad.row, 1u);
         EXPECT_EQ(bad.reason, c.reason);
         EXPECT_EQ(bad.character, c.character);
+    }
+}
+
+// ---- Rows added and removed ----
+
+using Sourced = std::vector<SourcedRow>;
+
+std::string rewrittenRows(const std::string& source, const Sourced& rows) {
+    const std::optional<WrittenUnit> written = rewriteUnitRows(source, rows);
+    if (!written || !std::holds_alternative<std::string>(*written)) {
+        ADD_FAILURE() << "no text written for " << testing::PrintToString(source);
+        return {};
+    }
+    return std::get<std::string>(*written);
+}
+
+// The rows as they read back from written text: an added row's name with the indentation of its line in
+// front, less the one TAB the reader takes away.
+Rows plainRows(const Sourced& rows) {
+    Rows plain;
+    for (const SourcedRow& row : rows)
+        plain.push_back({row.name, row.value});
+    return plain;
+}
+
+Sourced sourcedFixture(const std::string& source) {
+    return sourcedRows(readUnitBytes(source).rows);
+}
+
+TEST(UnitRewriteRows, UnchangedRowsGiveTheSameBytes) {
+    for (const char* name : kFixtures) {
+        SCOPED_TRACE(name);
+        const std::string source = fixtureBytes(name);
+        EXPECT_EQ(rewrittenRows(source, sourcedFixture(source)), source);
+    }
+}
+
+// Removing any one row of any fixture takes away exactly that row's line with its line end.
+TEST(UnitRewriteRows, ARemovedRowTakesExactlyItsOwnLine) {
+    for (const char* name : kFixtures) {
+        const std::string source = fixtureBytes(name);
+        const Sourced rows = sourcedFixture(source);
+        for (std::size_t k = 0; k < rows.size(); ++k) {
+            SCOPED_TRACE(std::string(name) + ", row " + std::to_string(k));
+            Sourced edited = rows;
+            edited.erase(edited.begin() + std::ptrdiff_t(k));
+            const std::string written = rewrittenRows(source, edited);
+            EXPECT_EQ(readUnitBytes(written).rows, plainRows(edited));
+            std::vector<std::string> expected = linesWithEnds(source);
+            std::size_t rowLine = 0;
+            for (std::size_t seen = 0; rowLine < expected.size(); ++rowLine) {
+                if (expected[rowLine].find(';') != std::string::npos && seen++ == k)
+                    break;
+            }
+            expected.erase(expected.begin() + std::ptrdiff_t(rowLine));
+            EXPECT_EQ(linesWithEnds(written), expected);
+        }
+    }
+}
+
+// Adding a row after any one row of any fixture adds exactly one line after that row's line, with its
+// indentation and line end; the rows read back in the order asked for.
+TEST(UnitRewriteRows, AnAddedRowIsOneNewLineAfterTheRowBefore) {
+    for (const char* name : kFixtures) {
+        const std::string source = fixtureBytes(name);
+        const Sourced rows = sourcedFixture(source);
+        for (std::size_t k = 0; k <= rows.size(); ++k) {
+            SCOPED_TRACE(std::string(name) + ", after row " + std::to_string(k) + " of the rows before");
+            Sourced edited = rows;
+            edited.insert(edited.begin() + std::ptrdiff_t(k), SourcedRow{u"CanFly", u"1", std::nullopt});
+            const std::string written = rewrittenRows(source, edited);
+
+            const std::vector<std::string> before = linesWithEnds(source), after = linesWithEnds(written);
+            ASSERT_EQ(after.size(), before.size() + 1);
+            // The line of the row before (or of the first row, for a row added in front of them all).
+            std::size_t rowLine = 0;
+            for (std::size_t seen = 0; rowLine < before.size(); ++rowLine) {
+                if (before[rowLine].find(';') != std::string::npos && seen++ == (k == 0 ? 0 : k - 1))
+                    break;
+            }
+            const std::size_t at = k == 0 ? rowLine : rowLine + 1;
+            const std::string& neighbour = before[rowLine];
+            const std::string indentation = neighbour.substr(0, neighbour.find_first_not_of(" \t"));
+            const std::string neighbourEnd = neighbour.substr(neighbour.find_last_not_of("\r\n") + 1);
+            std::vector<std::string> expected = before;
+            if (neighbourEnd.empty() && k > 0) {
+                // After a last line without a line end: that line gets the file's, and the new one none.
+                const std::string firstEnd = linesWithEnds(source).front();
+                expected[rowLine] += firstEnd.substr(firstEnd.find_last_not_of("\r\n") + 1);
+                expected.insert(expected.begin() + std::ptrdiff_t(at), indentation + "CanFly=1;");
+            } else {
+                const std::string end = neighbourEnd.empty()
+                                            ? linesWithEnds(source).front().substr(
+                                                  linesWithEnds(source).front().find_last_not_of("\r\n") + 1)
+                                            : neighbourEnd;
+                expected.insert(expected.begin() + std::ptrdiff_t(at), indentation + "CanFly=1;" + end);
+            }
+            EXPECT_EQ(after, expected);
+
+            Rows readBack = plainRows(edited);
+            // Only a single leading TAB is not part of a name as the reader sees it.
+            readBack[k].name = std::u16string(indentation.begin() + (indentation.starts_with('\t') ? 1 : 0),
+                                              indentation.end()) +
+                               readBack[k].name;
+            EXPECT_EQ(readUnitBytes(written).rows, readBack);
+        }
+    }
+}
+
+TEST(UnitRewriteRows, AddsAndRemovesWhereTheRowsStand) {
+    // Each case: the rows of the source, with those named in `drop` removed and (name, value, after row
+    // index of the rows read, or -1 for in front) added, in that order.
+    struct Added {
+        std::u16string name;
+        int after;
+    };
+    struct Case {
+        const char* what;
+        std::string source;
+        std::vector<std::size_t> drop;
+        std::vector<Added> added;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"a note after the \";\" goes with its line",
+         "[U]\r\n{\r\n\tA=1; // note\r\n\tB=2;\r\n}\r\n",
+         {0},
+         {},
+         "[U]\r\n{\r\n\tB=2;\r\n}\r\n"},
+        {"CR line ends", "[U]\r{\r\tA=1;\r\tB=2;\r}", {1}, {{u"C", 0}}, "[U]\r{\r\tA=1;\r\tC=;\r}"},
+        {"several added in a row follow one another",
+         "[U]\n{\n  A=1;\n}\n",
+         {},
+         {{u"B", 0}, {u"C", 0}},
+         "[U]\n{\n  A=1;\n  B=;\n  C=;\n}\n"},
+        {"in front of every row, with the first row line's indentation",
+         "[U]\n{\n\t\tA=1;\n\tB=2;\n}\n",
+         {},
+         {{u"Z", -1}},
+         "[U]\n{\n\t\tZ=;\n\t\tA=1;\n\tB=2;\n}\n"},
+        {"in front of a first row that is removed",
+         "[U]\n{\n\tA=1;\n\tB=2;\n}\n",
+         {0},
+         {{u"Z", -1}},
+         "[U]\n{\n\tZ=;\n\tB=2;\n}\n"},
+        {"after the last line without a line end",
+         "// x\r\nA=1;",
+         {},
+         {{u"B", 0}, {u"C", 0}},
+         "// x\r\nA=1;\r\nB=;\r\nC=;"},
+        {"in front of a last line without a line end", "// x\nA=1;", {}, {{u"B", -1}}, "// x\nB=;\nA=1;"},
+        {"a file of one line", "A=1;", {}, {{u"B", 0}}, "A=1;\r\nB=;"},
+        {"removing the last line without a line end", "// x\nA=1;\nB=2;", {1}, {}, "// x\nA=1;\n"},
+        {"the line ends of each line kept",
+         "[U]\r\n{\nA=1;\rB=2;\r\n}",
+         {},
+         {{u"X", 0}, {u"Y", 1}},
+         "[U]\r\n{\nA=1;\rX=;\rB=2;\r\nY=;\r\n}"},
+        {"in a sub-section after a row of it",
+         "[U]\n{\n\tA=1;\n\t[customParams]\n\t{\n\t\tb=2;\n\t}\n}\n",
+         {},
+         {{u"c", 1}},
+         "[U]\n{\n\tA=1;\n\t[customParams]\n\t{\n\t\tb=2;\n\t\tc=;\n\t}\n}\n"},
+        {"every row removed", "[U]\n{\n\tA=1;\n\tB=2; // n\n}\n", {0, 1}, {}, "[U]\n{\n}\n"},
+        {"into a unit without rows",
+         "[U]\r\n  {\r\n  }\r\n",
+         {},
+         {{u"A", -1}},
+         "[U]\r\n  {\r\n  \tA=;\r\n  }\r\n"},
+        {"into a file without braces or rows", "// only\n", {}, {{u"A", -1}}, "// only\nA=;\n"},
+        {"into an empty file", "", {}, {{u"A", -1}, {u"B", -1}}, "A=;\r\nB=;\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Sourced read = sourcedFixture(c.source);
+        Sourced rows;
+        auto addAfter = [&](int after) {
+            for (const Added& a : c.added)
+                if (a.after == after)
+                    rows.push_back({a.name, u"", std::nullopt});
+        };
+        addAfter(-1);
+        for (std::size_t i = 0; i < read.size(); ++i) {
+            if (std::find(c.drop.begin(), c.drop.end(), i) == c.drop.end())
+                rows.push_back(read[i]);
+            addAfter(int(i));
+        }
+        const std::string written = rewrittenRows(c.source, rows);
+        EXPECT_EQ(written, c.expected);
+    }
+}
+
+TEST(UnitRewriteRows, ChangedValuesAndAddedRowsTogether) {
+    const std::string source = "[U]\r\n{\r\n\tA=1;\r\n\tName=X=Y; // n\r\n\tB=2;\r\n}";
+    Sourced rows = sourcedFixture(source);
+    rows[1].value = u"Tank";
+    rows.erase(rows.begin() + 2);
+    rows.push_back({u"CanFly", u"1", std::nullopt});
+    EXPECT_EQ(rewrittenRows(source, rows), "[U]\r\n{\r\n\tA=1;\r\n\tName=Tank=Y; // n\r\n\tCanFly=1;\r\n}");
+}
+
+TEST(UnitRewriteRows, NothingWhenTheKeptRowsAreNotTheFilesInItsOrder) {
+    const std::string source = "// x\r\n\tA=1;\r\n\tB=2;\r\n\tC=3;\r\n";
+    const Sourced rows = sourcedFixture(source);
+    const SourcedRow added{u"N", u"", std::nullopt};
+    const Sourced cases[] = {
+        {rows[1], rows[0], rows[2]},        {rows[0], rows[2], rows[1]}, {rows[0], rows[0], rows[1], rows[2]},
+        {rows[0], added, rows[2], rows[1]}, {rows[0], {u"B", u"2", 7}},  {rows[0], {u"b", u"2", 1}},
+    };
+    for (const Sourced& changed : cases) {
+        SCOPED_TRACE(changed.size());
+        EXPECT_FALSE(rewriteUnitRows(source, changed).has_value());
+    }
+}
+
+TEST(UnitRewriteRows, RefusesAnAddedRowThatWouldNotReadBack) {
+    using Reason = UnwritableField::Reason;
+    struct Case {
+        std::u16string name, value;
+        Reason reason;
+        char16_t character;
+        bool inName;
+    };
+    const Case cases[] = {
+        {u"A;B", u"1", Reason::EndsValue, u';', true},
+        {u"A=B", u"1", Reason::EndsValue, u'=', true},
+        {u"A\rB", u"1", Reason::EndsValue, u'\r', true},
+        {u"\u4E2D", u"1", Reason::NotInCodePage, u'\u4E2D', true},
+        {u"A", u"1;", Reason::EndsValue, u';', false},
+        {u"A", u"\u4E2D", Reason::NotInCodePage, u'\u4E2D', false},
+        {u"A", std::u16string(32764, u'x'), Reason::LineTooLong, 0, false}, // TAB A = value ; is 32,768
+    };
+    const std::string source = "// x\n\tA=1;\n\tB=2;\n";
+    for (const Case& c : cases) {
+        Sourced rows = sourcedFixture(source);
+        rows.insert(rows.begin() + 1, SourcedRow{c.name, c.value, std::nullopt});
+        const std::optional<WrittenUnit> written = rewriteUnitRows(source, rows);
+        ASSERT_TRUE(written && std::holds_alternative<UnwritableField>(*written));
+        const UnwritableField bad = std::get<UnwritableField>(*written);
+        EXPECT_EQ(bad.row, 1u);
+        EXPECT_EQ(bad.reason, c.reason);
+        EXPECT_EQ(bad.character, c.character);
+        EXPECT_EQ(bad.inName, c.inName);
     }
 }
 

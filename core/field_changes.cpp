@@ -1,0 +1,144 @@
+#include "core/field_changes.h"
+
+#include "core/code_page.h"
+#include "core/text_lines.h"
+#include "core/unit_rewrite.h"
+
+#include <limits>
+
+namespace nirb::core {
+
+namespace {
+
+constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
+
+std::u16string_view trimBlanks(std::u16string_view text) {
+    const std::size_t begin = text.find_first_not_of(u" \t");
+    return begin == std::u16string_view::npos ? std::u16string_view()
+                                              : text.substr(begin, text.find_last_not_of(u" \t") + 1 - begin);
+}
+
+bool sameFieldName(std::u16string_view a, std::u16string_view b) {
+    a = trimBlanks(a);
+    b = trimBlanks(b);
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (foldLetterCase(a[i]) != foldLetterCase(b[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Which rows stand at the unit's own level: not inside a sub-section, and not after the brace that closes
+// the unit (text after it is no part of the unit, even when it holds a ";").
+std::vector<bool> ownLevelRows(std::string_view source, const UnitFileContent& content) {
+    std::vector<bool> own(content.rows.size(), true);
+    for (const RowSection& section : content.sections) {
+        for (std::size_t i = 0; i < section.rowCount; ++i) {
+            own[section.firstRow + i] = false;
+        }
+    }
+    long depth = 0;
+    bool opened = false;
+    bool closed = false;
+    std::size_t row = 0;
+    ByteLineReader lines(source);
+    std::string_view line;
+    while (lines.next(line)) {
+        if (line.find(';') != std::string_view::npos) {
+            if (closed) {
+                own[row] = false;
+            }
+            ++row;
+            continue;
+        }
+        // Braces count up to a comment, as the reader counts them.
+        const std::string_view code = line.substr(0, line.find("//"));
+        for (const char c : code) {
+            if (c == '{') {
+                ++depth;
+                opened = true;
+            } else if (c == '}' && --depth <= 0 && opened) {
+                closed = true;
+            }
+        }
+    }
+    return own;
+}
+
+} // namespace
+
+std::optional<WrittenUnit> applyFieldChanges(std::string_view source,
+                                             const std::vector<FieldChange>& changes) {
+    const UnitFileContent content = readUnitBytes(source);
+    const std::vector<bool> own = ownLevelRows(source, content);
+
+    std::vector<std::size_t> changeOfRow(content.rows.size(), kNone);
+    std::vector<std::size_t> addedChanges; // the changes of fields the unit lacks, one per name
+    for (std::size_t c = 0; c < changes.size(); ++c) {
+        std::size_t row = 0;
+        while (row < content.rows.size() &&
+               !(own[row] && !trimBlanks(content.rows[row].name).starts_with(u"//") &&
+                 sameFieldName(content.rows[row].name, changes[c].name))) {
+            ++row;
+        }
+        if (row < content.rows.size()) {
+            changeOfRow[row] = c;
+            continue;
+        }
+        bool merged = false;
+        for (std::size_t& added : addedChanges) {
+            if (sameFieldName(changes[added].name, changes[c].name)) {
+                added = c;
+                merged = true;
+            }
+        }
+        if (!merged) {
+            addedChanges.push_back(c);
+        }
+    }
+
+    // New fields follow the last row line of the unit's own level; a unit without rows takes them in front.
+    std::size_t insertAt = 0;
+    for (std::size_t row = 0; row < content.rows.size(); ++row) {
+        if (own[row]) {
+            insertAt = row + 1;
+        }
+    }
+    if (!addedChanges.empty() && insertAt == 0 && !content.rows.empty()) {
+        return std::nullopt;
+    }
+
+    // The rows in order: the file's up to insertAt, the new ones, then the rest of the file's.
+    const std::size_t added = addedChanges.size();
+    const auto changeOf = [&](std::size_t row) {
+        if (row >= insertAt && row < insertAt + added) {
+            return addedChanges[row - insertAt];
+        }
+        return changeOfRow[row < insertAt ? row : row - added];
+    };
+    std::optional<WrittenUnit> written =
+        rewriteUnitRows(source, content.rows.size() + added, [&](std::size_t row) -> SourcedRowText {
+            if (row >= insertAt && row < insertAt + added) {
+                const FieldChange& change = changes[addedChanges[row - insertAt]];
+                return {change.name, change.value, std::nullopt};
+            }
+            const std::size_t sourceRow = row < insertAt ? row : row - added;
+            const std::size_t change = changeOfRow[sourceRow];
+            return {content.rows[sourceRow].name,
+                    change == kNone ? std::u16string_view(content.rows[sourceRow].value)
+                                    : std::u16string_view(changes[change].value),
+                    sourceRow};
+        });
+    if (written) {
+        if (auto* bad = std::get_if<UnwritableField>(&*written)) {
+            bad->row = changeOf(bad->row);
+        }
+    }
+    return written;
+}
+
+} // namespace nirb::core

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "core/unit_file.h"
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace nirb::core {
+
+// A row of a unit as the editor holds it, together with the row line of the file it was read from. Saving
+// into the file's own text tells kept, removed and added rows apart by this alone, so that rows with the same
+// name (a duplicate key, or "weapon1" in two sub-sections) are never confused with one another.
+struct SourcedRow {
+    std::u16string name;
+    std::u16string value;
+    // The index of its row line among the file's row lines (the index readUnitBytes gave the row), or
+    // nothing for a row added since the file was read.
+    std::optional<std::size_t> sourceRow;
+
+    bool operator==(const SourcedRow&) const = default;
+};
+
+// The same, handed out as views by a caller that keeps its rows elsewhere (the window's rows), so that
+// saving copies none of them.
+struct SourcedRowText {
+    std::u16string_view name;
+    std::u16string_view value;
+    std::optional<std::size_t> sourceRow;
+};
+
+// The rows just read from a file: each one from its own row line.
+std::vector<SourcedRow> sourcedRows(std::vector<UnitRow> rows);
+
+} // namespace nirb::core
