@@ -23,7 +23,8 @@ enum class FieldKind : std::uint8_t {
 };
 
 // What the editor knows about unit fields, read from the configuration file. The four field arrays and
-// FieldKinds are parallel. Each array holds no element until a read begins, then at least its one empty element 0.
+// FieldKinds are parallel. Each array holds no element until a read begins, then at least its one empty
+// element 0.
 struct Catalog {
     TextArray FieldNames;
     TextArray FieldDefaults;
@@ -42,8 +43,8 @@ struct Catalog {
     void resetArrays();
 };
 
-// Creates the seven arrays (and the kinds) anew with one empty element each and fills them from the decoded text of the
-// configuration file, then indexes the field names. Does not touch CatalogLoaded.
+// Creates the seven arrays (and the kinds) anew with one empty element each and fills them from the decoded
+// text of the configuration file, then indexes the field names. Does not touch CatalogLoaded.
 void parseCatalog(std::u16string_view text, Catalog& catalog);
 void parseCatalogBytes(std::string_view bytes, Catalog& catalog); // decodes the code page first
 

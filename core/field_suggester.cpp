@@ -108,7 +108,8 @@ std::int32_t FieldSuggester::closest(std::u16string_view folded) const {
     std::size_t best = allowed + 1;
     std::int32_t bestEntry = -1;
     const std::size_t shortest = folded.size() > allowed ? folded.size() - allowed : 0;
-    const std::size_t longest = std::min(folded.size() + allowed, m_byLength.empty() ? 0 : m_byLength.size() - 1);
+    const std::size_t longest =
+        std::min(folded.size() + allowed, m_byLength.empty() ? 0 : m_byLength.size() - 1);
     for (std::size_t length = shortest; length <= longest && length < m_byLength.size(); ++length) {
         for (const auto& [name, entry] : m_byLength[length]) {
             const std::size_t distance = editDistance(folded, name, std::min(best, allowed));

@@ -33,7 +33,8 @@ std::error_code refusalOf(fs::file_type type) {
 
 class FolderWalk {
 public:
-    FolderWalk(std::string_view extension, FileListing& listing) : m_extension(extension), m_listing(listing) {}
+    FolderWalk(std::string_view extension, FileListing& listing)
+        : m_extension(extension), m_listing(listing) {}
 
     void walk(const std::string& root) {
         std::vector<std::string> folders{root};

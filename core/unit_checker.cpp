@@ -130,22 +130,24 @@ void UnitChecker::checkName(RowState& state, std::u16string_view value, std::u16
                                  "Unknown field " + quoted(state.field) + "; did you mean " +
                                      quoted(m_catalog.FieldNames[std::size_t(answer.suggestion)]) + "?"};
         } else {
-            state.name =
-                Problem{state.line, ProblemKind::NotInCatalog, quoted(state.field) + " is not in the field catalog"};
+            state.name = Problem{state.line, ProblemKind::NotInCatalog,
+                                 quoted(state.field) + " is not in the field catalog"};
         }
         return;
     }
     const std::u16string_view trimmedValue = trimBlanks(value);
     const auto entry = static_cast<std::size_t>(answer.entry);
-    const FieldKind kind = entry < m_catalog.FieldKinds.size() ? m_catalog.FieldKinds[entry] : FieldKind::None;
+    const FieldKind kind =
+        entry < m_catalog.FieldKinds.size() ? m_catalog.FieldKinds[entry] : FieldKind::None;
     if (auto message = wrongValue(kind, state.field, trimmedValue)) {
         state.value = Problem{state.line, ProblemKind::WrongValue, std::move(*message)};
         return;
     }
     const ChoiceKind choice = classifyFieldName(rowName).choice;
     if (m_weapons && choice != ChoiceKind::None && !trimmedValue.empty() && !weaponDefined(trimmedValue)) {
-        state.value = Problem{state.line, ProblemKind::UndefinedWeapon,
-                              choiceWord(choice) + quoted(trimmedValue) + " is not defined in this mod's weapons"};
+        state.value =
+            Problem{state.line, ProblemKind::UndefinedWeapon,
+                    choiceWord(choice) + quoted(trimmedValue) + " is not defined in this mod's weapons"};
     }
 }
 
@@ -195,10 +197,10 @@ void UnitChecker::markTwice(const std::vector<std::size_t>& rows, std::size_t fr
             state.twice.reset();
             continue;
         }
-        state.twice = Problem{state.line, ProblemKind::SetTwice,
-                              quoted(state.field) + " is set twice in " + toUtf8(m_sectionNames[state.section]) +
-                                  " (lines " + std::to_string(first.line) + " and " +
-                                  std::to_string(state.line) + ")"};
+        state.twice =
+            Problem{state.line, ProblemKind::SetTwice,
+                    quoted(state.field) + " is set twice in " + toUtf8(m_sectionNames[state.section]) +
+                        " (lines " + std::to_string(first.line) + " and " + std::to_string(state.line) + ")"};
     }
 }
 
@@ -212,7 +214,8 @@ std::vector<Problem> UnitChecker::problems() const {
                 all.push_back(**problem);
         }
     }
-    std::stable_sort(all.begin(), all.end(), [](const Problem& a, const Problem& b) { return a.line < b.line; });
+    std::stable_sort(all.begin(), all.end(),
+                     [](const Problem& a, const Problem& b) { return a.line < b.line; });
     return all;
 }
 
@@ -234,7 +237,8 @@ std::vector<Problem> UnitChecker::rowProblems(std::size_t row) const {
     std::vector<Problem> found;
     if (row >= m_rows.size())
         return found;
-    for (const std::optional<Problem>* problem : {&m_rows[row].name, &m_rows[row].twice, &m_rows[row].value}) {
+    for (const std::optional<Problem>* problem :
+         {&m_rows[row].name, &m_rows[row].twice, &m_rows[row].value}) {
         if (*problem)
             found.push_back(**problem);
     }

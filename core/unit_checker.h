@@ -40,10 +40,10 @@ struct Problem {
 //
 // What is checked: every live row of the unit itself (not commented out, with "=") for its name against the
 // catalog (numbered families such as Weapon14 beside Weapon1 count as known), for its value against its
-// field's kind, and, when the unit's mod is known, for a weapon, explosion or self-destruct name the catalog's
-// lists and the mod both lack; rows of sub-sections only for fields set twice in their section. Without a mod
-// no weapon name is checked: the catalog's lists hold only common names, and a mod's own weapons would all
-// look wrong.
+// field's kind, and, when the unit's mod is known, for a weapon, explosion or self-destruct name the
+// catalog's lists and the mod both lack; rows of sub-sections only for fields set twice in their section.
+// Without a mod no weapon name is checked: the catalog's lists hold only common names, and a mod's own
+// weapons would all look wrong.
 class UnitChecker {
 public:
     // catalog and weapons (nullptr: the unit's mod is not known) must outlive the checker.
@@ -66,9 +66,9 @@ private:
         std::size_t line = 0;
         std::size_t section = 0; // 0: the unit itself
         bool hasEquals = false;
-        bool live = false;      // checked at all: not commented out, with "=" and a name
-        std::u16string field;   // as the unit writes it, blanks around it removed
-        std::u16string key;     // the same in small letters, for the duplicates
+        bool live = false;    // checked at all: not commented out, with "=" and a name
+        std::u16string field; // as the unit writes it, blanks around it removed
+        std::u16string key;   // the same in small letters, for the duplicates
         std::optional<Problem> name;
         std::optional<Problem> value;
         std::optional<Problem> twice;

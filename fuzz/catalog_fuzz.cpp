@@ -62,8 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Catalog fromText;
     nirb::core::parseCatalog(nirb::core::decodeCodePage(bytes), fromText);
     require(fromText.FieldNames == catalog.FieldNames && fromText.FieldHelp == catalog.FieldHelp &&
-                fromText.FieldKinds == catalog.FieldKinds &&
-                fromText.WeaponList == catalog.WeaponList,
+                fromText.FieldKinds == catalog.FieldKinds && fromText.WeaponList == catalog.WeaponList,
             "parsing the bytes is parsing their decoded text");
 
     // Nothing is found before the catalog counts as loaded, and the caller's index stays as it was.

@@ -53,8 +53,8 @@ public:
     }
 
     int finish() {
-        m_env.out << plural(m_files, "file", "files") << ", " << plural(m_problems, "problem", "problems") << ", "
-                  << plural(m_notes, "note", "notes") << "\n";
+        m_env.out << plural(m_files, "file", "files") << ", " << plural(m_problems, "problem", "problems")
+                  << ", " << plural(m_notes, "note", "notes") << "\n";
         m_env.out.flush();
         if (m_unreadable)
             return 2;
@@ -79,8 +79,8 @@ private:
             } else {
                 ++m_problems;
             }
-            m_env.out << path << ':' << problem.line << ": " << (problem.isNote() ? "note" : "warning") << ": "
-                      << problem.message << "\n";
+            m_env.out << path << ':' << problem.line << ": " << (problem.isNote() ? "note" : "warning")
+                      << ": " << problem.message << "\n";
         }
     }
 

@@ -8,9 +8,9 @@
 int main(int argc, char* argv[]) {
     // The check runs on build servers without a display: it is answered before any Qt object exists.
     if (nirb::shell::isCheckCommand(argc, argv)) {
-        return nirb::shell::runCheckCommand(std::vector<std::string>(argv + 1, argv + argc),
-                                            {nirb::shell::installedDataFolders("/proc/self/exe"), std::cout,
-                                             std::cerr});
+        return nirb::shell::runCheckCommand(
+            std::vector<std::string>(argv + 1, argv + argc),
+            {nirb::shell::installedDataFolders("/proc/self/exe"), std::cout, std::cerr});
     }
     nirb::shell::StartOptions options = nirb::shell::readCommandLine(argc, argv);
     QApplication app(argc, argv);
