@@ -95,7 +95,7 @@ test-fuzz: fuzz-build
 bench: deps-run
 	@scripts/ensure-packages libbenchmark-dev python3
 	cmake -S . -B $(BENCH_BUILD) -G $(GENERATOR) -DCMAKE_BUILD_TYPE=Release -DNIRB_BUILD_TESTS=OFF -DNIRB_BUILD_BENCH=ON
-	cmake --build $(BENCH_BUILD) -j $(JOBS) --target nirb_bench nirb_startup_probe nirb_minimal_qt
+	cmake --build $(BENCH_BUILD) -j $(JOBS) --target nirb_bench nirb_startup_probe nirb_minimal_qt nirb
 	bench/run-bench $(BENCH_BUILD)
 
 format:

@@ -3,7 +3,6 @@
 #include "core/code_page.h"
 
 #include <algorithm>
-#include <numeric>
 
 namespace nirb::core {
 
@@ -27,6 +26,14 @@ std::size_t editsAllowed(std::size_t length) {
     return length >= 6 ? 2 : 1;
 }
 
+// Whether more than limit bits of set are 1: limit is at most 2, so clearing the lowest bits is quicker than
+// counting all of them where the processor has no instruction for it.
+bool moreBitsThan(std::uint64_t set, std::size_t limit) {
+    for (std::size_t k = 0; k < limit && set != 0; ++k)
+        set &= set - 1;
+    return set != 0;
+}
+
 } // namespace
 
 std::u16string foldedName(std::u16string_view name) {
@@ -40,9 +47,22 @@ std::size_t editDistance(std::u16string_view a, std::u16string_view b, std::size
     const std::size_t m = b.size();
     if ((n > m ? n - m : m - n) > limit)
         return limit + 1;
-    // Three rows of the usual table: the one two back is needed for swaps.
-    std::vector<std::size_t> before(m + 1), previous(m + 1), current(m + 1);
-    std::iota(previous.begin(), previous.end(), std::size_t{0});
+    // Three rows of the usual table (the one two back is needed for swaps), on the stack for the names of
+    // every real catalog: the search compares thousands of names, and allocating for each would dominate.
+    constexpr std::size_t kOnStack = 64;
+    std::size_t stackRows[3][kOnStack + 1];
+    std::vector<std::size_t> heapRows;
+    std::size_t* before = stackRows[0];
+    std::size_t* previous = stackRows[1];
+    std::size_t* current = stackRows[2];
+    if (m > kOnStack) {
+        heapRows.resize(3 * (m + 1));
+        before = heapRows.data();
+        previous = before + (m + 1);
+        current = previous + (m + 1);
+    }
+    for (std::size_t j = 0; j <= m; ++j)
+        previous[j] = j;
     for (std::size_t i = 1; i <= n; ++i) {
         current[0] = i;
         std::size_t rowBest = current[0];
@@ -54,12 +74,30 @@ std::size_t editDistance(std::u16string_view a, std::u16string_view b, std::size
             current[j] = d;
             rowBest = std::min(rowBest, d);
         }
+        // No later row gets below the best of this one.
         if (rowBest > limit)
             return limit + 1;
         std::swap(before, previous);
         std::swap(previous, current);
     }
     return std::min(previous[m], limit + 1);
+}
+
+std::uint64_t characterSet(std::u16string_view folded) {
+    std::uint64_t set = 0;
+    for (const char16_t c : folded) {
+        unsigned bit = 0;
+        if (c >= u'a' && c <= u'z')
+            bit = c - u'a';
+        else if (c >= u'0' && c <= u'9')
+            bit = 26 + (c - u'0');
+        else if (c == u'_')
+            bit = 36;
+        else
+            bit = 37 + c % 27;
+        set |= std::uint64_t{1} << bit;
+    }
+    return set;
 }
 
 FieldSuggester::FieldSuggester(const Catalog& catalog) : m_catalog(catalog) {
@@ -73,7 +111,8 @@ FieldSuggester::FieldSuggester(const Catalog& catalog) : m_catalog(catalog) {
             m_families.emplace(folded.substr(0, digits), entry);
         if (m_byLength.size() <= folded.size())
             m_byLength.resize(folded.size() + 1);
-        m_byLength[folded.size()].emplace_back(std::move(folded), entry);
+        const std::uint64_t characters = characterSet(folded);
+        m_byLength[folded.size()].push_back({std::move(folded), entry, characters});
     }
 }
 
@@ -110,9 +149,16 @@ std::int32_t FieldSuggester::closest(std::u16string_view folded) const {
     const std::size_t shortest = folded.size() > allowed ? folded.size() - allowed : 0;
     const std::size_t longest =
         std::min(folded.size() + allowed, m_byLength.empty() ? 0 : m_byLength.size() - 1);
+    const std::uint64_t characters = characterSet(folded);
     for (std::size_t length = shortest; length <= longest && length < m_byLength.size(); ++length) {
-        for (const auto& [name, entry] : m_byLength[length]) {
-            const std::size_t distance = editDistance(folded, name, std::min(best, allowed));
+        for (const auto& [name, entry, nameCharacters] : m_byLength[length]) {
+            // Each edit takes away at most one kind of character and brings at most one: names that differ
+            // in more kinds than the edits allowed are passed over without comparing them letter by letter.
+            const std::size_t limit = std::min(best, allowed);
+            if (moreBitsThan(characters & ~nameCharacters, limit) ||
+                moreBitsThan(nameCharacters & ~characters, limit))
+                continue;
+            const std::size_t distance = editDistance(folded, name, limit);
             // The nearest name wins; among equally near ones, the first in the catalog.
             if (distance < best || (distance == best && distance <= allowed && entry < bestEntry)) {
                 best = distance;

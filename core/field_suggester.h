@@ -15,6 +15,10 @@ namespace nirb::core {
 // is clearly more than limit, which keeps a search over many names short.
 std::size_t editDistance(std::u16string_view a, std::u16string_view b, std::size_t limit);
 
+// The kinds of characters a name (in small letters) holds, one bit each (letters, digits and "_" a bit of
+// their own, others sharing bits): two names that differ in k kinds are at least k edits apart.
+std::uint64_t characterSet(std::u16string_view folded);
+
 // What the catalog says about a field name that a unit writes: whether the catalog knows it (directly, or as
 // a member of a numbered family such as Weapon14 beside Weapon1), the catalog entry that gives its kind,
 // and for an unknown name the catalog name it most likely meant.
@@ -38,7 +42,12 @@ private:
     const Catalog& m_catalog;
     // The catalog's names in small letters, by their length: a name is only compared with names of about
     // its own length.
-    std::vector<std::vector<std::pair<std::u16string, std::int32_t>>> m_byLength;
+    struct Name {
+        std::u16string folded;
+        std::int32_t entry;
+        std::uint64_t characters;
+    };
+    std::vector<std::vector<Name>> m_byLength;
     // "weapon" -> the first entry of the catalog named "Weapon" and digits.
     std::unordered_map<std::u16string, std::int32_t> m_families;
     std::unordered_map<std::u16string, Answer> m_unknown;

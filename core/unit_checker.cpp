@@ -53,8 +53,7 @@ const char* choiceWord(ChoiceKind choice) {
 
 } // namespace
 
-UnitChecker::UnitChecker(const Catalog& catalog, const ModWeapons* weapons)
-    : m_catalog(catalog), m_weapons(weapons), m_suggester(catalog) {
+CheckCatalog::CheckCatalog(const Catalog& catalog) : m_catalog(catalog), m_suggester(catalog) {
     for (const TextArray* list : {&catalog.WeaponList, &catalog.ExplodeList, &catalog.SelfDestructList}) {
         for (const std::u16string& name : *list) {
             const std::u16string_view trimmed = trimBlanks(name);
@@ -63,6 +62,13 @@ UnitChecker::UnitChecker(const Catalog& catalog, const ModWeapons* weapons)
         }
     }
 }
+
+bool CheckCatalog::listsChoice(std::u16string_view name) const {
+    return m_listedChoices.contains(foldedName(name));
+}
+
+UnitChecker::UnitChecker(CheckCatalog& catalog, const ModWeapons* weapons)
+    : m_shared(catalog), m_catalog(catalog.catalog()), m_weapons(weapons) {}
 
 void UnitChecker::check(const UnitFileContent& unit) {
     m_rows.assign(unit.rows.size(), RowState{});
@@ -77,6 +83,7 @@ void UnitChecker::check(const UnitFileContent& unit) {
             m_rows[row].section = id;
     }
     m_byName.assign(m_sectionNames.size(), NameIndex{});
+    m_byName[0].reserve(unit.rows.size());
 
     bool anyField = false;
     for (std::size_t row = 0; row < unit.rows.size(); ++row) {
@@ -123,7 +130,7 @@ void UnitChecker::readRow(std::size_t row, std::u16string_view name, std::u16str
 }
 
 void UnitChecker::checkName(RowState& state, std::u16string_view value, std::u16string_view rowName) {
-    const FieldSuggester::Answer answer = m_suggester.ask(state.field);
+    const FieldSuggester::Answer answer = m_shared.suggester().ask(state.field);
     if (!answer.known) {
         if (answer.suggestion >= 0) {
             state.name = Problem{state.line, ProblemKind::UnknownField,
@@ -152,7 +159,7 @@ void UnitChecker::checkName(RowState& state, std::u16string_view value, std::u16
 }
 
 bool UnitChecker::weaponDefined(std::u16string_view value) const {
-    return m_listedChoices.contains(foldedName(value)) || m_weapons->defines(value);
+    return m_shared.listsChoice(value) || m_weapons->defines(value);
 }
 
 void UnitChecker::addToIndex(std::size_t row) {

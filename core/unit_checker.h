@@ -35,6 +35,25 @@ struct Problem {
     bool operator==(const Problem&) const = default;
 };
 
+// What the checks of every unit against one catalog share, built once rather than for each unit of a mod:
+// the catalog's names prepared for the search of likely intended names (with the answers found so far, as
+// units repeat their mistakes), and the catalog's three lists of choices in small letters.
+class CheckCatalog {
+public:
+    // catalog must outlive this.
+    explicit CheckCatalog(const Catalog& catalog);
+
+    const Catalog& catalog() const { return m_catalog; }
+    FieldSuggester& suggester() { return m_suggester; }
+    // Whether one of the catalog's weapon, explosion or self-destruct lists holds name, in any letter case.
+    bool listsChoice(std::u16string_view name) const;
+
+private:
+    const Catalog& m_catalog;
+    FieldSuggester m_suggester;
+    std::unordered_set<std::u16string> m_listedChoices;
+};
+
 // The problems of one unit, kept row by row so that an edit of one row is checked again on its own: the
 // window checks as the user types, and a unit may have 32,766 rows.
 //
@@ -47,7 +66,7 @@ struct Problem {
 class UnitChecker {
 public:
     // catalog and weapons (nullptr: the unit's mod is not known) must outlive the checker.
-    UnitChecker(const Catalog& catalog, const ModWeapons* weapons);
+    UnitChecker(CheckCatalog& catalog, const ModWeapons* weapons);
 
     // Checks a whole unit, forgetting the one before.
     void check(const UnitFileContent& unit);
@@ -82,10 +101,9 @@ private:
     void markTwice(const std::vector<std::size_t>& rows, std::size_t from);
     bool weaponDefined(std::u16string_view value) const;
 
+    CheckCatalog& m_shared;
     const Catalog& m_catalog;
     const ModWeapons* m_weapons;
-    FieldSuggester m_suggester;
-    std::unordered_set<std::u16string> m_listedChoices; // the catalog's three lists, in small letters
     std::vector<RowState> m_rows;
     std::vector<std::u16string> m_sectionNames; // [0]: the unit's own header as written
     std::vector<NameIndex> m_byName;            // per section: the rows of each name, in row order

@@ -84,8 +84,19 @@ private:
         }
     }
 
-    // The weapons of the unit's mod, read once for every unit of the mod.
+    // The weapons of the unit's mod, read once for every unit of the mod; the mod is looked for once for
+    // every folder of units.
     const core::ModWeapons* weaponsFor(const std::string& unitPath) {
+        const std::string unitFolder = fs::path(unitPath).parent_path().string();
+        const auto known = m_folderMods.find(unitFolder);
+        if (known != m_folderMods.end())
+            return known->second;
+        const core::ModWeapons* weapons = readWeaponsFor(unitPath);
+        m_folderMods.emplace(unitFolder, weapons);
+        return weapons;
+    }
+
+    const core::ModWeapons* readWeaponsFor(const std::string& unitPath) {
         const std::optional<core::UnitMod> mod = core::modOfUnit(unitPath);
         if (!mod)
             return nullptr;
@@ -100,10 +111,12 @@ private:
         return found->second.get();
     }
 
-    const core::Catalog& m_catalog;
+    // Shared by every unit: the catalog is prepared once, and a misspelling is looked up once for all units.
+    core::CheckCatalog m_catalog;
     const CheckOptions& m_options;
     const CheckEnvironment& m_env;
     std::map<std::string, std::unique_ptr<core::ModWeapons>> m_mods;
+    std::map<std::string, const core::ModWeapons*> m_folderMods;
     std::size_t m_files = 0;
     std::size_t m_problems = 0;
     std::size_t m_notes = 0;

@@ -357,7 +357,8 @@ TEST_P(ShippedTemplate, IsAPlausibleUnitInTheFixedLayout) {
 
     // A template checks clean, also inside a mod that defines none of its weapons: the catalog's lists do.
     const ModWeapons noWeapons;
-    UnitChecker checker(catalog, &noWeapons);
+    CheckCatalog shared(catalog);
+    UnitChecker checker(shared, &noWeapons);
     checker.check(unit);
     EXPECT_EQ(checker.problems(), std::vector<Problem>{});
 }

@@ -44,7 +44,8 @@ std::u16string unitOf(std::u16string_view body) {
 
 std::vector<Problem> problemsOf(const Catalog& catalog, std::u16string_view text,
                                 const ModWeapons* weapons = nullptr) {
-    UnitChecker checker(catalog, weapons);
+    CheckCatalog shared(catalog);
+    UnitChecker checker(shared, weapons);
     checker.check(readUnitText(text));
     return checker.problems();
 }
@@ -173,7 +174,8 @@ TEST(UnitChecker, ChecksWeaponNamesAgainstTheModAndTheCatalog) {
 
 TEST(UnitChecker, CountsNotesApartFromProblems) {
     const Catalog catalog = catalogOf(kCatalogText);
-    UnitChecker checker(catalog, nullptr);
+    CheckCatalog shared(catalog);
+    UnitChecker checker(shared, nullptr);
     checker.check(readUnitText(unitOf(u"sortbias=1;\nroad=1;\nBiuldTime=1;\n")));
     EXPECT_EQ(checker.problemCount(), 1u);
     EXPECT_EQ(checker.noteCount(), 2u);
@@ -209,7 +211,8 @@ TEST(UnitChecker, ChecksAChangedRowAsAWholeCheckWould) {
                 body += row.name + u"=" + row.value + u";\n";
             return unitOf(body);
         };
-        UnitChecker checker(catalog, nullptr);
+        CheckCatalog shared(catalog);
+        UnitChecker checker(shared, nullptr);
         checker.check(readUnitText(textOf(rows)));
         for (const Edit& edit : edits) {
             SCOPED_TRACE(testing::PrintToString(edit.name) + " in row " + std::to_string(edit.row));
