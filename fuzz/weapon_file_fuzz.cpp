@@ -28,7 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Closing whatever the bytes left open (a comment, a header line, braces) puts a new weapon at the
     // outermost level.
     const auto open = std::count(bytes.begin(), bytes.end(), '{');
-    const std::string closed = bytes + "\n" + std::string(static_cast<std::size_t>(open), '}') + "\n[FUZZ_END]{}";
+    const std::string closed =
+        bytes + "\n" + std::string(static_cast<std::size_t>(open), '}') + "\n[FUZZ_END]{}";
     const std::vector<std::u16string> after = nirb::core::readWeaponNames(closed);
     require(!after.empty() && after.back() == u"FUZZ_END", "a weapon after closed braces is found");
     return 0;
