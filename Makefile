@@ -17,7 +17,7 @@ FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS      ?= 300
 FUZZ_TEST_SECONDS ?= 3
 FUZZ_FLAGS        ?=
-FUZZ_TARGETS      := get_field code_page catalog unit_reader unit_rewrite save_name
+FUZZ_TARGETS      := get_field code_page catalog unit_reader unit_rewrite save_name weapon_file
 
 BUILD_PACKAGES := cmake ninja-build g++ qt6-base-dev libgl-dev
 RUN_PACKAGES   := qt6-qpa-plugins fonts-dejavu-core fonts-liberation
@@ -95,7 +95,7 @@ test-fuzz: fuzz-build
 bench: deps-run
 	@scripts/ensure-packages libbenchmark-dev python3
 	cmake -S . -B $(BENCH_BUILD) -G $(GENERATOR) -DCMAKE_BUILD_TYPE=Release -DNIRB_BUILD_TESTS=OFF -DNIRB_BUILD_BENCH=ON
-	cmake --build $(BENCH_BUILD) -j $(JOBS) --target nirb_bench nirb_startup_probe nirb_minimal_qt
+	cmake --build $(BENCH_BUILD) -j $(JOBS) --target nirb_bench nirb_startup_probe nirb_minimal_qt nirb
 	bench/run-bench $(BENCH_BUILD)
 
 format:

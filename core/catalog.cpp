@@ -5,6 +5,7 @@
 #include "core/text_lines.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace nirb::core {
 
@@ -37,6 +38,25 @@ void storeAt(TextArray& array, std::size_t index, std::u16string&& value) {
         array.resize(index + 1);
     }
     array[index] = std::move(value);
+}
+
+// The kind a catalog line's fourth piece names, blanks around it ignored.
+template <typename Char> FieldKind kindOf(std::basic_string_view<Char> piece) {
+    while (!piece.empty() && (piece.front() == Char(' ') || piece.front() == Char('\t')))
+        piece.remove_prefix(1);
+    while (!piece.empty() && (piece.back() == Char(' ') || piece.back() == Char('\t')))
+        piece.remove_suffix(1);
+    static constexpr std::pair<std::string_view, FieldKind> kKinds[] = {
+        {"switch", FieldKind::Switch},
+        {"number", FieldKind::Number},
+        {"numbers", FieldKind::Numbers},
+        {"text", FieldKind::Text},
+    };
+    for (const auto& [word, kind] : kKinds) {
+        if (piece.size() == word.size() && std::equal(word.begin(), word.end(), piece.begin()))
+            return kind;
+    }
+    return FieldKind::None;
 }
 
 TextArray oneEmptyElement() {
@@ -88,11 +108,14 @@ void parseLines(std::basic_string_view<Char> text, Catalog& catalog, const MakeT
         switch (section) {
         case Section::UnitInfo: {
             const auto byEquals = firstFields<2>(line, Char('='));
-            const auto bySemicolons = firstFields<3>(line, Char(';'));
+            const auto bySemicolons = firstFields<4>(line, Char(';'));
             storeAt(catalog.FieldNames, index, makeText(byEquals[0]));
             storeAt(catalog.FieldDefaults, index, makeText(fieldView(byEquals[1], 1, Char(';'))));
             storeAt(catalog.FieldTips, index, makeText(bySemicolons[1]));
             storeAt(catalog.FieldHelp, index, makeText(bySemicolons[2]));
+            if (index >= catalog.FieldKinds.size())
+                catalog.FieldKinds.resize(index + 1);
+            catalog.FieldKinds[index] = kindOf(bySemicolons[3]);
             if (index == namesIndexed)
                 catalog.nameIndex.add(catalog.FieldNames, namesIndexed++);
             else
@@ -125,6 +148,7 @@ void Catalog::resetArrays() {
                              &SelfDestructList}) {
         *array = oneEmptyElement();
     }
+    FieldKinds.assign(1, FieldKind::None);
     nameIndex.build(FieldNames);
 }
 

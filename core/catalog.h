@@ -11,13 +11,26 @@ namespace nirb::core {
 
 using TextArray = std::vector<std::u16string>;
 
-// What the editor knows about unit fields, read from the configuration file. The four field arrays are
-// parallel. Each array holds no element until a read begins, then at least its one empty element 0.
+// The kind of value a field holds, from the optional fourth piece of its catalog line
+// ("name=default;tooltip;help;kind"). None when the line gives no kind or a word the program does not know,
+// so that a catalog written before kinds existed checks no values.
+enum class FieldKind : std::uint8_t {
+    None,
+    Switch,  // "switch": 0 or 1
+    Number,  // "number": one number
+    Numbers, // "numbers": numbers separated by blanks
+    Text,    // "text": anything
+};
+
+// What the editor knows about unit fields, read from the configuration file. The four field arrays and
+// FieldKinds are parallel. Each array holds no element until a read begins, then at least its one empty
+// element 0.
 struct Catalog {
     TextArray FieldNames;
     TextArray FieldDefaults;
     TextArray FieldTips;
     TextArray FieldHelp;
+    std::vector<FieldKind> FieldKinds;
     TextArray WeaponList;
     TextArray ExplodeList;
     TextArray SelfDestructList;
@@ -30,8 +43,8 @@ struct Catalog {
     void resetArrays();
 };
 
-// Creates the seven arrays anew with one empty element each and fills them from the decoded text of the
-// configuration file, then indexes the field names. Does not touch CatalogLoaded.
+// Creates the seven arrays (and the kinds) anew with one empty element each and fills them from the decoded
+// text of the configuration file, then indexes the field names. Does not touch CatalogLoaded.
 void parseCatalog(std::u16string_view text, Catalog& catalog);
 void parseCatalogBytes(std::string_view bytes, Catalog& catalog); // decodes the code page first
 

@@ -110,6 +110,8 @@ public:
                 closeSections(m_depth);
                 m_open.push_back({makeText(header), m_depth});
                 m_changed = true;
+            } else {
+                m_unitHeader = makeText(header);
             }
             m_unitHeaderSeen = true;
             trimmed.remove_prefix(header.size());
@@ -123,6 +125,8 @@ public:
                 ++m_depth;
             } else if (trimmed[i] == '}') {
                 --m_depth;
+                if (m_depth < 0)
+                    m_unpaired = true;
                 closeSections(m_depth);
             }
         }
@@ -142,6 +146,9 @@ public:
         }
         ++m_sections.back().rowCount;
     }
+
+    std::u16string takeUnitHeader() { return std::move(m_unitHeader); }
+    bool bracesPair() const { return !m_unpaired && m_depth == 0; }
 
 private:
     struct Open {
@@ -163,6 +170,8 @@ private:
     long m_depth = 0;
     bool m_unitHeaderSeen = false;
     bool m_changed = false;
+    bool m_unpaired = false; // a "}" came with no "{" open
+    std::u16string m_unitHeader;
 };
 
 // One reader for decoded text and for the bytes of a file: every character that the rules look at (line
@@ -173,13 +182,17 @@ UnitFileContent readUnit(std::basic_string_view<Char> text, const MakeText& make
     using View = std::basic_string_view<Char>;
     UnitFileContent content;
     // Every row line holds a ";", so this is room enough, and memory never written is never touched.
-    content.rows.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), Char(';'))));
+    const auto rowLines = static_cast<std::size_t>(std::count(text.begin(), text.end(), Char(';')));
+    content.rows.reserve(rowLines);
+    content.places.reserve(rowLines);
     FixedLayoutCheck<Char> layoutCheck;
     SectionTracker<Char, MakeText> sections(makeText, content.sections);
 
     BasicLineReader<Char> lines(text);
     View line;
+    std::size_t lineNumber = 0;
     while (lines.next(line)) {
+        ++lineNumber;
         const std::size_t semicolon = line.find(Char(';'));
         const View trimmed = trimBlanks(line);
         if (semicolon == View::npos) {
@@ -193,8 +206,11 @@ UnitFileContent readUnit(std::basic_string_view<Char> text, const MakeText& make
         content.rows.push_back(
             UnitRow{makeText(line.substr(parts.nameBegin, parts.nameEnd - parts.nameBegin)),
                     makeText(line.substr(parts.valueBegin, parts.valueEnd - parts.valueBegin))});
+        content.places.push_back(RowPlace{lineNumber, parts.hasEquals});
     }
     content.fixedLayoutHoldsAll = layoutCheck.holdsAll();
+    content.unitHeader = sections.takeUnitHeader();
+    content.bracesPair = sections.bracesPair();
     return content;
 }
 

@@ -26,10 +26,26 @@ struct RowSection {
     bool operator==(const RowSection&) const = default;
 };
 
+// Where a row stands in its file.
+struct RowPlace {
+    std::size_t line = 0;   // counted from 1
+    bool hasEquals = false; // whether the row's line holds "=": a line without one names no field
+
+    bool operator==(const RowPlace&) const = default;
+};
+
 struct UnitFileContent {
     std::vector<UnitRow> rows;
+    // Parallel to rows.
+    std::vector<RowPlace> places;
     // Only the rows that stand inside sub-sections, in file order.
     std::vector<RowSection> sections;
+    // The unit's own header as the file writes it ("[UNITINFO]", "[unitinfo]"): the first header, up to its
+    // "]"; empty when the file has none.
+    std::u16string unitHeader;
+    // Whether every "}" closes an open "{" and every "{" is closed, counting the lines that hold no row (as
+    // sub-sections are followed) up to a "//".
+    bool bracesPair = true;
     // Whether the fixed layout holds everything the file says: nothing but one header, the unit's own pair
     // of braces, blank lines and row lines of the form name=value; with nothing after their ";". A file
     // with more (comments, notes after a ";", sub-sections, text beside the header or outside the braces,

@@ -42,8 +42,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const std::size_t entries = catalog.FieldNames.size();
     require(catalog.FieldDefaults.size() == entries && catalog.FieldTips.size() == entries &&
-                catalog.FieldHelp.size() == entries,
-            "the four field arrays have the same length");
+                catalog.FieldHelp.size() == entries && catalog.FieldKinds.size() == entries,
+            "the four field arrays and the kinds have the same length");
     for (const TextArray* array :
          {&catalog.FieldNames, &catalog.FieldDefaults, &catalog.FieldTips, &catalog.FieldHelp,
           &catalog.WeaponList, &catalog.ExplodeList, &catalog.SelfDestructList}) {
@@ -62,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Catalog fromText;
     nirb::core::parseCatalog(nirb::core::decodeCodePage(bytes), fromText);
     require(fromText.FieldNames == catalog.FieldNames && fromText.FieldHelp == catalog.FieldHelp &&
-                fromText.WeaponList == catalog.WeaponList,
+                fromText.FieldKinds == catalog.FieldKinds && fromText.WeaponList == catalog.WeaponList,
             "parsing the bytes is parsing their decoded text");
 
     // Nothing is found before the catalog counts as loaded, and the caller's index stays as it was.

@@ -37,8 +37,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const UnitFileContent fromText = nirb::core::readUnitText(nirb::core::decodeCodePage(bytes));
     require(content.rows == fromText.rows, "reading the bytes gives the rows of their decoded text");
     require(content.sections == fromText.sections &&
-                content.fixedLayoutHoldsAll == fromText.fixedLayoutHoldsAll,
-            "reading the bytes finds the sections and the layout of their decoded text");
+                content.fixedLayoutHoldsAll == fromText.fixedLayoutHoldsAll &&
+                content.places == fromText.places && content.unitHeader == fromText.unitHeader &&
+                content.bracesPair == fromText.bracesPair,
+            "reading the bytes finds the sections, places, header and layout of their decoded text");
+    require(content.places.size() == content.rows.size(), "every row has its place");
+    for (std::size_t i = 1; i < content.places.size(); ++i)
+        require(content.places[i - 1].line < content.places[i].line, "rows stand on lines in file order");
 
     const auto same = nirb::core::rewriteUnitBytes(bytes, content.rows);
     require(same && std::get<std::string>(*same) == bytes, "unchanged rows rewrite to the same bytes");

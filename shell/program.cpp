@@ -46,6 +46,13 @@ StartOptions readCommandLine(int& argc, char* argv[]) {
         QStringLiteral("NIRB (Unit Field Editor): edits unit definition files."));
     parser.addHelpOption();
     parser.addVersionOption();
+    // Answered in main() before this parser runs; listed here so that --help shows it.
+    parser.addOption(QCommandLineOption(
+        QStringLiteral("check"),
+        QStringLiteral(
+            "Checks unit files and every *.fbi below folders without a window: nirb --check [--notes] "
+            "[--catalog FILE] PATH... prints path:line: warning: message per problem and a summary; "
+            "exit status 0 with no problems, 1 with problems, 2 when a path cannot be read.")));
     parser.addPositionalArgument(QStringLiteral("file"), QStringLiteral("A unit file (.fbi) to open."),
                                  QStringLiteral("[file]"));
     QStringList arguments;

@@ -1,4 +1,5 @@
 #include "core/catalog.h"
+#include "core/code_page.h"
 
 #include <gtest/gtest.h>
 
@@ -83,6 +84,39 @@ TEST(Catalog, TakesTheFieldColumnsWithTheSplitter) {
         EXPECT_EQ(catalog.FieldTips, TextArray{c.tip});
         EXPECT_EQ(catalog.FieldHelp, TextArray{c.help});
     }
+}
+
+// The kind of a field's value is the optional fourth piece; a catalog without kinds reads as before.
+TEST(Catalog, TakesTheKindFromTheFourthPiece) {
+    struct Case {
+        std::u16string line;
+        FieldKind kind;
+        std::u16string help;
+    };
+    const Case cases[] = {
+        {u"CanMove=1;t;h;switch", FieldKind::Switch, u"h"},
+        {u"MaxDamage=1;t;h;number", FieldKind::Number, u"h"},
+        {u"WeaponMainDir1=0 0 1;t;h;numbers", FieldKind::Numbers, u"h"},
+        {u"Name=x;t;h;text", FieldKind::Text, u"h"},
+        {u"Padded=1;t;h; number\t", FieldKind::Number, u"h"},
+        {u"Then=1;t;h;number;more", FieldKind::Number, u"h"},
+        {u"NoKind=1;t;h", FieldKind::None, u"h"},
+        {u"EmptyKind=1;t;h;", FieldKind::None, u"h"},
+        {u"Unknown=1;t;h;integer", FieldKind::None, u"h"},
+        {u"Capital=1;t;h;Number", FieldKind::None, u"h"},
+        {u"Short=1;t", FieldKind::None, u""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.line));
+        const Catalog catalog = parsed(u"[UNITINFO]\r\n" + c.line + u"\r\n");
+        EXPECT_EQ(catalog.FieldKinds, std::vector<FieldKind>{c.kind});
+        EXPECT_EQ(catalog.FieldHelp, TextArray{c.help});
+        Catalog fromBytes;
+        parseCatalogBytes(*encodeCodePage(u"[UNITINFO]\r\n" + c.line), fromBytes);
+        EXPECT_EQ(fromBytes.FieldKinds, std::vector<FieldKind>{c.kind});
+    }
+    const Catalog empty = parsed(u"");
+    EXPECT_EQ(empty.FieldKinds, std::vector<FieldKind>{FieldKind::None});
 }
 
 // The line comes after one weapon entry: as a header it opens [UNITINFO] and, holding a ";", becomes its

@@ -1,7 +1,10 @@
 // The catalog and the templates that ship with the editor, read with the program's own parsers.
 #include "core/catalog.h"
 #include "core/code_page.h"
+#include "core/field_suggester.h"
+#include "core/unit_checker.h"
 #include "core/unit_file.h"
+#include "core/unit_mod.h"
 #include "core/whole_file.h"
 
 #include <gtest/gtest.h>
@@ -157,7 +160,14 @@ TEST(ShippedCatalog, EveryFieldLineIsWholeAndUnique) {
             inFields = line.rfind("[UNITINFO]", 0) == 0;
         else if (inFields && line.find(';') != std::string::npos) {
             ++fieldLines;
-            EXPECT_EQ(std::count(line.begin(), line.end(), ';'), 2) << line;
+            // A fourth piece, when there is one, is the kind of the field's value, and nothing follows it.
+            const auto semicolons = std::count(line.begin(), line.end(), ';');
+            EXPECT_TRUE(semicolons == 2 || semicolons == 3) << line;
+            if (semicolons == 3) {
+                const std::string kind = line.substr(line.rfind(';') + 1);
+                EXPECT_TRUE(kind == "switch" || kind == "number" || kind == "numbers" || kind == "text")
+                    << line;
+            }
         }
     }
     ASSERT_EQ(std::size_t(fieldLines), catalog.FieldNames.size());
@@ -236,6 +246,83 @@ const TextArray* choiceListFor(const Catalog& catalog, std::string name) {
     return nullptr;
 }
 
+struct RealValues {
+    std::string name;
+    double number, switchShare, numbers;
+};
+
+// What the values of the fields that 20 or more real files use look like: name, rows, then the shares of
+// rows holding a number, a whole number, 0 or 1, a list of numbers.
+std::vector<RealValues> realValues() {
+    std::vector<RealValues> fields;
+    for (const std::string& line : linesOf(testData("real-field-values.tsv"))) {
+        if (line.empty() || line[0] == '#' || line.rfind("name\t", 0) == 0)
+            continue;
+        std::istringstream columns(line);
+        RealValues field;
+        double rows = 0, integer = 0;
+        columns >> field.name >> rows >> field.number >> integer >> field.switchShare >> field.numbers;
+        EXPECT_FALSE(columns.fail()) << line;
+        fields.push_back(field);
+    }
+    return fields;
+}
+
+// A kind is given only where 99 % or more of the real rows fit it, so that checking real files finds mistakes
+// rather than the habits of a mod.
+TEST(ShippedCatalog, KindsFitTheValuesOfRealFiles) {
+    Catalog catalog = shippedCatalog();
+    catalog.CatalogLoaded = true;
+    int withKind = 0;
+    for (const RealValues& field : realValues()) {
+        SCOPED_TRACE(field.name);
+        std::int32_t index = -1;
+        LookupField(catalog, u16(field.name), index);
+        ASSERT_GE(index, 0);
+        switch (catalog.FieldKinds[std::size_t(index)]) {
+        case FieldKind::Switch:
+            EXPECT_GE(field.switchShare, 0.99);
+            break;
+        case FieldKind::Number:
+            EXPECT_GE(field.number, 0.99);
+            break;
+        case FieldKind::Numbers:
+            EXPECT_GE(field.numbers, 0.99);
+            break;
+        case FieldKind::Text:
+            EXPECT_EQ(field.number, 0.0);
+            break;
+        case FieldKind::None:
+            continue;
+        }
+        ++withKind;
+    }
+    EXPECT_GT(withKind, 200);
+}
+
+// Real field names that the catalog lacks are mostly rare fields, not mistakes: only the one misspelling and
+// one rare name next to a catalog name draw a "did you mean".
+TEST(ShippedCatalog, RealFieldNamesAreNotTakenForMistakes) {
+    Catalog catalog = shippedCatalog();
+    catalog.CatalogLoaded = true;
+    FieldSuggester suggester(catalog);
+    std::map<std::string, std::string> suggested;
+    for (const char* file : {"real-field-values.tsv", "real-fields-missing.tsv"}) {
+        for (const std::string& line : linesOf(testData(file))) {
+            if (line.empty() || line[0] == '#' || line.rfind("name\t", 0) == 0)
+                continue;
+            const std::string name = line.substr(0, line.find('\t'));
+            const FieldSuggester::Answer answer = suggester.ask(u16(name));
+            if (!answer.known && answer.suggestion >= 0)
+                suggested[name] = narrow(catalog.FieldNames[std::size_t(answer.suggestion)]);
+        }
+    }
+    EXPECT_EQ(suggested, (std::map<std::string, std::string>{
+                             {"flareefficieny", "FlareEfficiency"},
+                             {"wter_badtargetcategory", "wsec_badTargetCategory"},
+                         }));
+}
+
 class ShippedTemplate : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(ShippedTemplate, IsAPlausibleUnitInTheFixedLayout) {
@@ -267,6 +354,13 @@ TEST_P(ShippedTemplate, IsAPlausibleUnitInTheFixedLayout) {
         }
     }
     EXPECT_GE(choiceRows, 3) << "a unit has a weapon, an explosion and a self-destruction";
+
+    // A template checks clean, also inside a mod that defines none of its weapons: the catalog's lists do.
+    const ModWeapons noWeapons;
+    CheckCatalog shared(catalog);
+    UnitChecker checker(shared, &noWeapons);
+    checker.check(unit);
+    EXPECT_EQ(checker.problems(), std::vector<Problem>{});
 }
 
 INSTANTIATE_TEST_SUITE_P(LandSeaAir, ShippedTemplate,

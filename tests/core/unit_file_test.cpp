@@ -32,6 +32,9 @@ UnitFileContent readBothWays(const std::u16string& text) {
     EXPECT_EQ(fromBytes.rows, content.rows) << "read from bytes";
     EXPECT_EQ(fromBytes.sections, content.sections) << "read from bytes";
     EXPECT_EQ(fromBytes.fixedLayoutHoldsAll, content.fixedLayoutHoldsAll) << "read from bytes";
+    EXPECT_EQ(fromBytes.places, content.places) << "read from bytes";
+    EXPECT_EQ(fromBytes.unitHeader, content.unitHeader) << "read from bytes";
+    EXPECT_EQ(fromBytes.bracesPair, content.bracesPair) << "read from bytes";
     return content;
 }
 
@@ -190,6 +193,38 @@ TEST(UnitFile, RowsOfSubSectionsKnowTheirSection) {
                                                          {6, 1, u"[loose]"},
                                                          {7, 1, u"[other]"},
                                                          {8, 1, u"[UNITINFO]"}}));
+}
+
+// Each row knows its line (every kind of line end counts one line) and whether it names a field at all.
+TEST(UnitFile, RowsKnowTheirLine) {
+    const UnitFileContent content =
+        readBothWays(u"// note\r\n[unitinfo]\r\n{\rA=1;\n\n  B = 2 ; // two\r\n}; no field\n}\r\n");
+    EXPECT_EQ(content.places, (std::vector<RowPlace>{{4, true}, {6, true}, {7, false}}));
+    EXPECT_EQ(content.unitHeader, u"[unitinfo]");
+}
+
+TEST(UnitFile, TellsWhetherBracesPair) {
+    struct Case {
+        std::u16string text;
+        bool pair;
+        std::u16string header;
+    };
+    const Case cases[] = {
+        {u"[UNITINFO]\n{\nA=1;\n}\n", true, u"[UNITINFO]"},
+        {u"[UNITINFO] // the unit\n{\n[customParams] {\nA=1;\n}\n}\n", true, u"[UNITINFO]"},
+        {u"[UNITINFO]\n{\nA=1;\n", false, u"[UNITINFO]"},
+        {u"[UNITINFO]\n{\nA=1;\n}\n}\n", false, u"[UNITINFO]"},
+        {u"[UNITINFO]\n}\nA=1;\n{\n", false, u"[UNITINFO]"},
+        {u"[UNITINFO]\n{ // }\nA=1;\n}\n", true, u"[UNITINFO]"},
+        {u"A=1;\n", true, u""},
+        {u"[FOO]x\n{\nA=1;\n}\n", true, u"[FOO]"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.text));
+        const UnitFileContent content = readBothWays(c.text);
+        EXPECT_EQ(content.bracesPair, c.pair);
+        EXPECT_EQ(content.unitHeader, c.header);
+    }
 }
 
 TEST(UnitFile, WritesTheFixedLayout) {

@@ -1,0 +1,172 @@
+#include "core/field_suggester.h"
+
+#include "core/code_page.h"
+
+#include <algorithm>
+
+namespace nirb::core {
+
+namespace {
+
+bool isDigit(char16_t c) {
+    return c >= u'0' && c <= u'9';
+}
+
+// Where the digits at the end of name begin: name.size() when it ends in none.
+std::size_t digitsStart(std::u16string_view name) {
+    std::size_t start = name.size();
+    while (start > 0 && isDigit(name[start - 1]))
+        --start;
+    return start;
+}
+
+// Names of six letters or more may be two edits from what was meant; shorter ones one, or nearly every
+// short name would be a likely mistake for some other short name.
+std::size_t editsAllowed(std::size_t length) {
+    return length >= 6 ? 2 : 1;
+}
+
+// Whether more than limit bits of set are 1: limit is at most 2, so clearing the lowest bits is quicker than
+// counting all of them where the processor has no instruction for it.
+bool moreBitsThan(std::uint64_t set, std::size_t limit) {
+    for (std::size_t k = 0; k < limit && set != 0; ++k)
+        set &= set - 1;
+    return set != 0;
+}
+
+} // namespace
+
+std::u16string foldedName(std::u16string_view name) {
+    std::u16string folded(name);
+    std::transform(folded.begin(), folded.end(), folded.begin(), foldLetterCase);
+    return folded;
+}
+
+std::size_t editDistance(std::u16string_view a, std::u16string_view b, std::size_t limit) {
+    const std::size_t n = a.size();
+    const std::size_t m = b.size();
+    if ((n > m ? n - m : m - n) > limit)
+        return limit + 1;
+    // Three rows of the usual table (the one two back is needed for swaps), on the stack for the names of
+    // every real catalog: the search compares thousands of names, and allocating for each would dominate.
+    constexpr std::size_t kOnStack = 64;
+    std::size_t stackRows[3][kOnStack + 1];
+    std::vector<std::size_t> heapRows;
+    std::size_t* before = stackRows[0];
+    std::size_t* previous = stackRows[1];
+    std::size_t* current = stackRows[2];
+    if (m > kOnStack) {
+        heapRows.resize(3 * (m + 1));
+        before = heapRows.data();
+        previous = before + (m + 1);
+        current = previous + (m + 1);
+    }
+    for (std::size_t j = 0; j <= m; ++j)
+        previous[j] = j;
+    for (std::size_t i = 1; i <= n; ++i) {
+        current[0] = i;
+        std::size_t rowBest = current[0];
+        for (std::size_t j = 1; j <= m; ++j) {
+            const std::size_t cost = a[i - 1] == b[j - 1] ? 0 : 1;
+            std::size_t d = std::min({previous[j] + 1, current[j - 1] + 1, previous[j - 1] + cost});
+            if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1])
+                d = std::min(d, before[j - 2] + 1);
+            current[j] = d;
+            rowBest = std::min(rowBest, d);
+        }
+        // No later row gets below the best of this one.
+        if (rowBest > limit)
+            return limit + 1;
+        std::swap(before, previous);
+        std::swap(previous, current);
+    }
+    return std::min(previous[m], limit + 1);
+}
+
+std::uint64_t characterSet(std::u16string_view folded) {
+    std::uint64_t set = 0;
+    for (const char16_t c : folded) {
+        unsigned bit = 0;
+        if (c >= u'a' && c <= u'z')
+            bit = c - u'a';
+        else if (c >= u'0' && c <= u'9')
+            bit = 26 + (c - u'0');
+        else if (c == u'_')
+            bit = 36;
+        else
+            bit = 37 + c % 27;
+        set |= std::uint64_t{1} << bit;
+    }
+    return set;
+}
+
+FieldSuggester::FieldSuggester(const Catalog& catalog) : m_catalog(catalog) {
+    for (std::size_t i = 0; i < catalog.FieldNames.size(); ++i) {
+        if (catalog.FieldNames[i].empty())
+            continue;
+        std::u16string folded = foldedName(catalog.FieldNames[i]);
+        const auto entry = static_cast<std::int32_t>(i);
+        const std::size_t digits = digitsStart(folded);
+        if (digits > 0 && digits < folded.size())
+            m_families.emplace(folded.substr(0, digits), entry);
+        if (m_byLength.size() <= folded.size())
+            m_byLength.resize(folded.size() + 1);
+        const std::uint64_t characters = characterSet(folded);
+        m_byLength[folded.size()].push_back({std::move(folded), entry, characters});
+    }
+}
+
+FieldSuggester::Answer FieldSuggester::ask(std::u16string_view field) {
+    const std::int32_t entry = m_catalog.nameIndex.find(m_catalog.FieldNames, field);
+    if (entry >= 0 && !field.empty())
+        return {true, entry, -1};
+    std::u16string folded = foldedName(field);
+    if (const auto cached = m_unknown.find(folded); cached != m_unknown.end())
+        return cached->second;
+    Answer answer;
+    if (const std::int32_t family = findFamily(folded); family >= 0)
+        answer = {true, family, -1};
+    else
+        answer.suggestion = closest(folded);
+    m_unknown.emplace(std::move(folded), answer);
+    return answer;
+}
+
+std::int32_t FieldSuggester::findFamily(std::u16string_view folded) const {
+    const std::size_t digits = digitsStart(folded);
+    if (digits == 0 || digits == folded.size())
+        return -1;
+    const auto found = m_families.find(std::u16string(folded.substr(0, digits)));
+    return found == m_families.end() ? -1 : found->second;
+}
+
+std::int32_t FieldSuggester::closest(std::u16string_view folded) const {
+    if (folded.empty())
+        return -1;
+    const std::size_t allowed = editsAllowed(folded.size());
+    std::size_t best = allowed + 1;
+    std::int32_t bestEntry = -1;
+    const std::size_t shortest = folded.size() > allowed ? folded.size() - allowed : 0;
+    const std::size_t longest =
+        std::min(folded.size() + allowed, m_byLength.empty() ? 0 : m_byLength.size() - 1);
+    const std::uint64_t characters = characterSet(folded);
+    for (std::size_t length = shortest; length <= longest && length < m_byLength.size(); ++length) {
+        for (const auto& [name, entry, nameCharacters] : m_byLength[length]) {
+            // Each edit takes away at most one kind of character and brings at most one: names that differ
+            // in more kinds than the edits allowed are passed over without comparing them letter by letter.
+            const std::size_t limit = std::min(best, allowed);
+            if (moreBitsThan(characters & ~nameCharacters, limit) ||
+                moreBitsThan(nameCharacters & ~characters, limit))
+                continue;
+            const std::size_t distance = editDistance(folded, name, limit);
+            // The nearest name wins; among equally near ones, the first in the catalog.
+            if (distance < best || (distance == best && distance <= allowed && entry < bestEntry)) {
+                best = distance;
+                bestEntry = entry;
+            }
+        }
+    }
+    return best <= allowed ? bestEntry : -1;
+}
+
+} // namespace nirb::core

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "core/file_listing.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
+
+namespace nirb::core {
+
+// The mod a unit file belongs to: the folder above the unit's own folder, when that folder holds a folder
+// called "weapons" in any letter case ("mymod/units/tank.fbi" with "mymod/Weapons/").
+struct UnitMod {
+    std::string folder;
+    std::vector<std::string> weaponFolders; // every "weapons" folder of the mod, in any letter case
+};
+std::optional<UnitMod> modOfUnit(const std::string& unitPath);
+
+// The weapon names a mod defines, compared without letter case.
+class ModWeapons {
+public:
+    void add(std::u16string_view name);
+    bool defines(std::u16string_view name) const;
+    std::size_t size() const { return m_folded.size(); }
+
+    // Weapon files that could not be read, with the reason; their weapons are missing from the names.
+    std::vector<UnreadablePath> unreadable;
+
+private:
+    std::unordered_set<std::u16string> m_folded;
+};
+
+// The weapons of every "*.tdf" file (any letter case) in the mod's weapon folders, sub-folders included: a
+// weapon that stands in a sub-folder is found rather than reported missing, since a false report on a
+// working unit costs the modder more than a missed one.
+ModWeapons readModWeapons(const UnitMod& mod);
+
+} // namespace nirb::core

@@ -1,0 +1,233 @@
+#include "shell/check_command.h"
+
+#include "core/catalog.h"
+#include "core/file_listing.h"
+#include "core/unit_checker.h"
+#include "core/unit_mod.h"
+#include "core/whole_file.h"
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+
+namespace nirb::shell {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct CheckOptions {
+    bool notes = false;
+    std::optional<std::string> catalog;
+    std::vector<std::string> paths;
+};
+
+std::string plural(std::size_t count, const char* one, const char* many) {
+    return withThousands(count) + " " + (count == 1 ? one : many);
+}
+
+class CheckRun {
+public:
+    CheckRun(const core::Catalog& catalog, const CheckOptions& options, const CheckEnvironment& environment)
+        : m_catalog(catalog), m_options(options), m_env(environment) {}
+
+    void checkPath(const std::string& path) {
+        std::error_code error;
+        const fs::file_status status = fs::status(path, error);
+        if (!error && status.type() == fs::file_type::directory) {
+            core::FileListing listing = core::listFilesBelow(path, ".fbi");
+            for (const core::UnreadablePath& failure : listing.unreadable)
+                cannotRead(failure.path, failure.error);
+            for (const std::string& file : listing.files)
+                checkFile(file);
+        } else {
+            // A file as given, whatever its name: the user named it.
+            checkFile(path);
+        }
+    }
+
+    void cannotRead(const std::string& path, const std::error_code& error) {
+        m_env.err << "nirb: cannot read '" << path << "': " << error.message() << "\n";
+        m_unreadable = true;
+    }
+
+    int finish() {
+        m_env.out << plural(m_files, "file", "files") << ", " << plural(m_problems, "problem", "problems")
+                  << ", " << plural(m_notes, "note", "notes") << "\n";
+        m_env.out.flush();
+        if (m_unreadable)
+            return 2;
+        return m_problems > 0 ? 1 : 0;
+    }
+
+private:
+    void checkFile(const std::string& path) {
+        const core::FileBytes file = core::readWholeFile(path);
+        if (file.error) {
+            cannotRead(path, file.error);
+            return;
+        }
+        ++m_files;
+        core::UnitChecker checker(m_catalog, weaponsFor(path));
+        checker.check(core::readUnitBytes(file.bytes));
+        for (const core::Problem& problem : checker.problems()) {
+            if (problem.isNote()) {
+                ++m_notes;
+                if (!m_options.notes)
+                    continue;
+            } else {
+                ++m_problems;
+            }
+            m_env.out << path << ':' << problem.line << ": " << (problem.isNote() ? "note" : "warning")
+                      << ": " << problem.message << "\n";
+        }
+    }
+
+    // The weapons of the unit's mod, read once for every unit of the mod; the mod is looked for once for
+    // every folder of units.
+    const core::ModWeapons* weaponsFor(const std::string& unitPath) {
+        const std::string unitFolder = fs::path(unitPath).parent_path().string();
+        const auto known = m_folderMods.find(unitFolder);
+        if (known != m_folderMods.end())
+            return known->second;
+        const core::ModWeapons* weapons = readWeaponsFor(unitPath);
+        m_folderMods.emplace(unitFolder, weapons);
+        return weapons;
+    }
+
+    const core::ModWeapons* readWeaponsFor(const std::string& unitPath) {
+        const std::optional<core::UnitMod> mod = core::modOfUnit(unitPath);
+        if (!mod)
+            return nullptr;
+        auto found = m_mods.find(mod->folder);
+        if (found == m_mods.end()) {
+            auto weapons = std::make_unique<core::ModWeapons>(core::readModWeapons(*mod));
+            // A weapon file that cannot be read would make its weapons look undefined in every unit.
+            for (const core::UnreadablePath& failure : weapons->unreadable)
+                cannotRead(failure.path, failure.error);
+            found = m_mods.emplace(mod->folder, std::move(weapons)).first;
+        }
+        return found->second.get();
+    }
+
+    // Shared by every unit: the catalog is prepared once, and a misspelling is looked up once for all units.
+    core::CheckCatalog m_catalog;
+    const CheckOptions& m_options;
+    const CheckEnvironment& m_env;
+    std::map<std::string, std::unique_ptr<core::ModWeapons>> m_mods;
+    std::map<std::string, const core::ModWeapons*> m_folderMods;
+    std::size_t m_files = 0;
+    std::size_t m_problems = 0;
+    std::size_t m_notes = 0;
+    bool m_unreadable = false;
+};
+
+std::optional<CheckOptions> readOptions(const std::vector<std::string>& arguments, std::ostream& err) {
+    CheckOptions options;
+    bool optionsEnd = false;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        if (optionsEnd || argument.empty() || argument[0] != '-' || argument == "-") {
+            options.paths.push_back(argument);
+        } else if (argument == "--") {
+            optionsEnd = true;
+        } else if (argument == "--check") {
+            continue;
+        } else if (argument == "--notes") {
+            options.notes = true;
+        } else if (argument == "--catalog") {
+            if (i + 1 >= arguments.size()) {
+                err << "nirb: --catalog needs a file\n";
+                return std::nullopt;
+            }
+            options.catalog = arguments[++i];
+        } else if (argument.starts_with("--catalog=")) {
+            options.catalog = argument.substr(std::string_view("--catalog=").size());
+        } else {
+            err << "nirb: unknown option '" << argument << "' of --check\n";
+            return std::nullopt;
+        }
+    }
+    if (options.paths.empty()) {
+        err << "nirb: --check needs a unit file or a folder of units\n"
+               "usage: nirb --check [--notes] [--catalog FILE] PATH...\n";
+        return std::nullopt;
+    }
+    return options;
+}
+
+// The catalog file: the one named, else the working directory's, else the installed one.
+std::string catalogPath(const CheckOptions& options, const std::vector<std::string>& installedFolders) {
+    if (options.catalog)
+        return *options.catalog;
+    const std::string name = "nirb.cfg";
+    std::error_code error;
+    if (fs::exists(name, error))
+        return name;
+    for (const std::string& folder : installedFolders) {
+        const std::string path = (fs::path(folder) / name).string();
+        if (fs::is_regular_file(path, error))
+            return path;
+    }
+    return name;
+}
+
+} // namespace
+
+std::string withThousands(std::size_t number) {
+    std::string digits = std::to_string(number);
+    for (std::size_t at = digits.size(); at > 3; at -= 3)
+        digits.insert(at - 3, ",");
+    return digits;
+}
+
+bool isCheckCommand(int argc, char* argv[]) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument(argv[i]);
+        if (argument == "--")
+            return false;
+        if (argument == "--check")
+            return true;
+    }
+    return false;
+}
+
+std::vector<std::string> installedDataFolders(const std::string& programPath) {
+    std::error_code error;
+    fs::path program = fs::canonical(programPath, error);
+    if (error)
+        program = fs::absolute(programPath, error);
+    const fs::path programDir = program.parent_path();
+    std::vector<std::string> folders{(programDir / "../share/nirb").lexically_normal().string()};
+#if defined(NIRB_BUILD_DIR) && defined(NIRB_SOURCE_DATA_DIR)
+    const std::string buildDir = fs::path(NIRB_BUILD_DIR).lexically_normal().string();
+    if (programDir.string().starts_with(buildDir + "/"))
+        folders.push_back(NIRB_SOURCE_DATA_DIR);
+#endif
+    return folders;
+}
+
+int runCheckCommand(const std::vector<std::string>& arguments, const CheckEnvironment& environment) {
+    const std::optional<CheckOptions> options = readOptions(arguments, environment.err);
+    if (!options)
+        return 2;
+
+    const std::string cataloguePath = catalogPath(*options, environment.installedDataFolders);
+    const core::FileBytes catalogBytes = core::readWholeFile(cataloguePath);
+    if (catalogBytes.error) {
+        environment.err << "nirb: cannot read '" << cataloguePath << "': " << catalogBytes.error.message()
+                        << "\n";
+        return 2;
+    }
+    core::Catalog catalog;
+    core::parseCatalogBytes(catalogBytes.bytes, catalog);
+    catalog.CatalogLoaded = true;
+
+    CheckRun run(catalog, *options, environment);
+    for (const std::string& path : options->paths)
+        run.checkPath(path);
+    return run.finish();
+}
+
+} // namespace nirb::shell

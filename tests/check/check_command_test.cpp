@@ -1,0 +1,159 @@
+#include "shell/check_command.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace nirb::shell {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kData = NIRB_TEST_DATA_DIR;
+
+struct Result {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+Result check(const std::vector<std::string>& arguments, const std::vector<std::string>& installed = {}) {
+    std::ostringstream out, err;
+    Result result;
+    result.status = runCheckCommand(arguments, {installed, out, err});
+    result.out = out.str();
+    result.err = err.str();
+    return result;
+}
+
+// Runs in a fresh working folder, holding a copy of the fixture mod; the old folder comes back at the end.
+class CheckCommand : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "nirb-check-XXXXXX").string();
+        m_work = mkdtemp(pattern.data());
+        m_previous = fs::current_path();
+        fs::copy(kData + "/check-mod", m_work / "mod", fs::copy_options::recursive);
+        fs::copy_file(kData + "/check-catalog.cfg", m_work / "catalog.cfg");
+        fs::current_path(m_work);
+    }
+    void TearDown() override {
+        fs::current_path(m_previous);
+        fs::remove_all(m_work);
+    }
+    fs::path m_work;
+    fs::path m_previous;
+};
+
+const char* const kModProblems =
+    "mod/units/armtank.fbi:6: warning: Weapon 'HEAVY_LASR' is not defined in this "
+    "mod's weapons\n"
+    "mod/units/armtank.fbi:8: warning: 'BuildTime' is set twice in [UNITINFO] "
+    "(lines 5 and 8)\n"
+    "mod/units/nested/corscout.Fbi:5: warning: Unknown field 'FlareEfficieny'; did you "
+    "mean 'FlareEfficiency'?\n";
+
+TEST_F(CheckCommand, PrintsEachProblemAsCompilersDoThenASummary) {
+    const Result result = check({"--check", "--catalog", "catalog.cfg", "mod/units"});
+    EXPECT_EQ(result.out, std::string(kModProblems) + "3 files, 3 problems, 1 note\n");
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.status, 1);
+}
+
+TEST_F(CheckCommand, PrintsNotesWhenAsked) {
+    const Result result = check({"--check", "--notes", "--catalog=catalog.cfg", "mod/units/armtank.fbi"});
+    EXPECT_EQ(result.out,
+              "mod/units/armtank.fbi:6: warning: Weapon 'HEAVY_LASR' is not defined in this mod's weapons\n"
+              "mod/units/armtank.fbi:7: note: 'sortbias' is not in the field catalog\n"
+              "mod/units/armtank.fbi:8: warning: 'BuildTime' is set twice in [UNITINFO] (lines 5 and 8)\n"
+              "1 file, 2 problems, 1 note\n");
+    EXPECT_EQ(result.status, 1);
+}
+
+TEST_F(CheckCommand, ExitsWithZeroWhenNothingIsWrong) {
+    const Result result = check({"--check", "--catalog", "catalog.cfg", "mod/units/ARMLAB.FBI"});
+    EXPECT_EQ(result.out, "1 file, 0 problems, 0 notes\n");
+    EXPECT_EQ(result.status, 0);
+}
+
+TEST_F(CheckCommand, NamesWhatItCannotReadAndExitsWithTwo) {
+    ASSERT_EQ(mkfifo("mod/units/pipe.fbi", 0600), 0);
+    const Result result = check({"--check", "--catalog", "catalog.cfg", "missing.fbi", "mod/units"});
+    EXPECT_EQ(result.err,
+              "nirb: cannot read 'missing.fbi': No such file or directory\n"
+              "nirb: cannot read 'mod/units/pipe.fbi': It is a named pipe, not a regular file.\n");
+    EXPECT_EQ(result.out, std::string(kModProblems) + "3 files, 3 problems, 1 note\n")
+        << "what can be read is checked all the same";
+    EXPECT_EQ(result.status, 2);
+}
+
+TEST_F(CheckCommand, FindsTheCatalogInTheWorkingFolderThenWhereItIsInstalled) {
+    fs::create_directories("installed");
+    fs::copy_file("catalog.cfg", "installed/nirb.cfg");
+    Result result = check({"--check", "mod/units/ARMLAB.FBI"}, {(m_work / "nowhere").string(), "installed"});
+    EXPECT_EQ(result.status, 0) << result.err;
+
+    // The working folder's own catalog comes first: this one knows no field at all.
+    std::ofstream("nirb.cfg") << "[UNITINFO]\r\nOther=1;t;h\r\n";
+    result = check({"--check", "mod/units/ARMLAB.FBI"}, {"installed"});
+    EXPECT_EQ(result.out, "1 file, 0 problems, 4 notes\n");
+
+    result = check({"--check", "--catalog", "gone.cfg", "mod/units"});
+    EXPECT_EQ(result.err, "nirb: cannot read 'gone.cfg': No such file or directory\n");
+    EXPECT_EQ(result.status, 2);
+}
+
+TEST_F(CheckCommand, RefusesAWrongCommandLine) {
+    for (const std::vector<std::string>& arguments : std::vector<std::vector<std::string>>{
+             {"--check"}, {"--check", "--catalog"}, {"--check", "--fast", "x"}}) {
+        const Result result = check(arguments);
+        EXPECT_EQ(result.status, 2);
+        EXPECT_FALSE(result.err.empty());
+        EXPECT_EQ(result.out, "");
+    }
+}
+
+TEST(CheckCommandArguments, AreTheCheckOnlyBeforeADoubleDash) {
+    const char* withCheck[] = {"nirb", "--notes", "--check", "x"};
+    const char* fileCalledCheck[] = {"nirb", "--", "--check"};
+    const char* plain[] = {"nirb", "unit.fbi"};
+    EXPECT_TRUE(isCheckCommand(4, const_cast<char**>(withCheck)));
+    EXPECT_FALSE(isCheckCommand(3, const_cast<char**>(fileCalledCheck)));
+    EXPECT_FALSE(isCheckCommand(2, const_cast<char**>(plain)));
+}
+
+TEST(CheckCommandSummary, WritesThousandsWithSeparators) {
+    EXPECT_EQ(withThousands(0), "0");
+    EXPECT_EQ(withThousands(999), "999");
+    EXPECT_EQ(withThousands(1000), "1,000");
+    EXPECT_EQ(withThousands(1485), "1,485");
+    EXPECT_EQ(withThousands(1234567), "1,234,567");
+}
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The real program on a build server: no display of any kind, and no platform named.
+TEST_F(CheckCommand, RunsInTheProgramWithoutADisplay) {
+    const std::string command = std::string("env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM '") +
+                                NIRB_PROGRAM + "' --check --catalog catalog.cfg mod/units >out.txt 2>err.txt";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_EQ(readFile("out.txt"), std::string(kModProblems) + "3 files, 3 problems, 1 note\n");
+    EXPECT_EQ(readFile("err.txt"), "");
+}
+
+} // namespace
+} // namespace nirb::shell
