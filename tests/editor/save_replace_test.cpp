@@ -24,7 +24,7 @@ TEST(SaveReplace, AnotherExistingFileIsReplacedOnlyAfterYes) {
         std::function<void(EditorWindow&)> make; // builds the unit, in the working folder
         std::function<void(EditorWindow&)> save; // the command that saves it
         QString target;                          // the existing file the save would replace
-        QString pathBefore;                      // CurrentPath before the save
+        QString pathBefore;                      // the path the unit goes by before the save
     };
     const auto openTank = [](EditorWindow& w) { ASSERT_TRUE(w.open("tank.fbi", unitFile({"Name=Tank"}))); };
     const auto saveAs = [](const QString& name) {
@@ -94,7 +94,7 @@ TEST(SaveReplace, TheUnitsOwnFileIsSavedInPlaceWithoutAQuestion) {
     }
 }
 
-TEST(SaveReplace, ASaveAsThatWritesNothingLeavesCurrentPath) {
+TEST(SaveReplace, ASaveAsThatWritesNothingLeavesThePathTheUnitGoesBy) {
     struct Case {
         const char* what;
         QString chosen; // "" for Cancel
