@@ -47,7 +47,7 @@ void BM_TypicalUnitOpenWithMillionEntryCatalog(benchmark::State& state) {
     const QByteArray text = nirb::bench::makeCatalog(1000000, 445);
     nirb::core::parseCatalogBytes(std::string_view(text.constData(), std::size_t(text.size())), large);
     large.CatalogLoaded = true;
-    std::swap(editor.window().catalog, large);
+    std::swap(editor.window().editor().catalog(), large);
     const QString path = editor.writeUnit("typical.fbi", kTypicalRows, kTypicalChoiceEvery);
     editor.open(path); // warm up
     {
@@ -55,7 +55,7 @@ void BM_TypicalUnitOpenWithMillionEntryCatalog(benchmark::State& state) {
         for (auto _ : state)
             times.time([&] { editor.open(path); });
     }
-    std::swap(editor.window().catalog, large);
+    std::swap(editor.window().editor().catalog(), large);
 }
 BENCHMARK(BM_TypicalUnitOpenWithMillionEntryCatalog)
     ->Unit(benchmark::kMillisecond)
@@ -122,9 +122,9 @@ void BM_SaveInPlaceLargest(benchmark::State& state) {
         opens.time([&] { editor.open(path); });
     int edit = 0;
     const auto editAndSave = [&](PassTimes& times) {
-        editor.window().rows.txt(16000).setText(QString::number(++edit));
+        editor.window().editor().rows().valueBox(16000).setText(QString::number(++edit));
         times.time([&] {
-            if (!editor.window().document.SaveUnitFile())
+            if (!editor.window().editor().document().saveUnitFile())
                 qFatal("the save failed");
         });
     };
@@ -133,7 +133,7 @@ void BM_SaveInPlaceLargest(benchmark::State& state) {
         editAndSave(onDisk);
     QTemporaryDir inMemory(QStringLiteral("/dev/shm/nirb-bench-XXXXXX"));
     if (!inMemory.isValid() ||
-        !editor.window().document.saveAs(inMemory.filePath(QStringLiteral("unit.fbi"))))
+        !editor.window().editor().document().saveAs(inMemory.filePath(QStringLiteral("unit.fbi"))))
         qFatal("no folder in /dev/shm to save into");
     PassTimes saves(state);
     for (auto _ : state) // each pass is timed on its own, the edit before it left out
@@ -146,12 +146,12 @@ BENCHMARK(BM_SaveInPlaceLargest)->Unit(benchmark::kMillisecond)->UseRealTime()->
 void BM_TypeAndUndoInLargestUnit(benchmark::State& state) {
     EditorFixture& editor = EditorFixture::instance();
     editor.open(editor.writeUnit(QStringLiteral("large32766.fbi"), 32766, 20));
-    nirb::shell::frmMain& window = editor.window();
+    nirb::shell::MainWindow& window = editor.window();
     const int row = 16000; // a plain row half way down
-    const QString value = window.rows.value(row);
-    window.navigator.goToRow(row, false);
+    const QString value = window.editor().rows().value(row);
+    window.editor().navigator().goToRow(row, false);
     QCoreApplication::processEvents();
-    QWidget* edit = window.rows.valueControl(row).widget();
+    QWidget* edit = window.editor().rows().valueControl(row).widget();
     bool allRecorded = true;
     PassTimes typing(state, QStringLiteral("type_median_ms"));
     PassTimes undoing(state, QStringLiteral("undo_median_ms"));
@@ -164,14 +164,14 @@ void BM_TypeAndUndoInLargestUnit(benchmark::State& state) {
             QCoreApplication::processEvents();
         });
         // The edit box's cursor stands at the start of the value, where the character goes.
-        allRecorded =
-            allRecorded && window.rows.value(row) == QLatin1Char('x') + value && window.history.canUndo();
+        allRecorded = allRecorded && window.editor().rows().value(row) == QLatin1Char('x') + value &&
+                      window.editor().history().canUndo();
         undoing.time([&] {
-            window.history.undo();
+            window.editor().history().undo();
             QCoreApplication::processEvents();
         });
     }
-    if (!allRecorded || window.rows.value(row) != value || window.history.canUndo())
+    if (!allRecorded || window.editor().rows().value(row) != value || window.editor().history().canUndo())
         state.SkipWithError("a character typed was not recorded or not undone");
 }
 BENCHMARK(BM_TypeAndUndoInLargestUnit)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(201);
@@ -180,7 +180,7 @@ BENCHMARK(BM_TypeAndUndoInLargestUnit)->Unit(benchmark::kMillisecond)->UseRealTi
 void BM_HistoryOfAThousandEdits(benchmark::State& state) {
     EditorFixture& editor = EditorFixture::instance();
     const QString path = editor.writeUnit(QStringLiteral("typical.fbi"), kTypicalRows, kTypicalChoiceEvery);
-    nirb::shell::frmMain& window = editor.window();
+    nirb::shell::MainWindow& window = editor.window();
     constexpr int kEdits = 1000;
     std::vector<double> kilobytes;
     for (auto _ : state) {
@@ -189,13 +189,13 @@ void BM_HistoryOfAThousandEdits(benchmark::State& state) {
         for (int i = 0; i < kEdits; ++i) {
             // As an edit box reports the user's typing: the value changed, then the step recorded.
             const int k = i % kTypicalRows;
-            const QString old = window.rows.value(k);
-            window.rows.setValue(k, old + QLatin1Char('x'));
-            window.history.record({k, old, nirb::forms::EditKind::Typed});
-            window.history.endTyping();
+            const QString old = window.editor().rows().value(k);
+            window.editor().rows().setValue(k, old + QLatin1Char('x'));
+            window.editor().history().record({k, old, nirb::forms::EditKind::Typed});
+            window.editor().history().endTyping();
         }
         kilobytes.push_back(double(std::ptrdiff_t(mallinfo2().uordblks) - before) / 1024.0);
-        if (window.history.count() != kEdits)
+        if (window.editor().history().count() != kEdits)
             state.SkipWithError("the edits did not make a thousand steps");
     }
     std::sort(kilobytes.begin(), kilobytes.end());

@@ -37,7 +37,7 @@ EditorFixture::EditorFixture() {
     QDir::setCurrent(m_dir.path());
     writeFile(QStringLiteral("nirb.cfg"), makeCatalog(118, 445));
     writeFile(QStringLiteral("land unit.cfg"), makeUnitFile(64, 20));
-    m_window = std::make_unique<shell::frmMain>(m_services.services);
+    m_window = std::make_unique<shell::MainWindow>(m_services.services);
     m_window->showForm();
     QCoreApplication::processEvents();
 }
@@ -53,13 +53,13 @@ QString EditorFixture::writeFile(const QString& name, const QByteArray& bytes) c
 }
 
 void EditorFixture::open(const QString& path) {
-    if (!m_window->document.LoadUnitFile(path, QStringLiteral("unit.fbi")))
+    if (!m_window->editor().document().loadUnitFile(path, QStringLiteral("unit.fbi")))
         qFatal("cannot open %s: %s", qPrintable(path), qPrintable(m_services.lastMessage));
     QCoreApplication::processEvents();
 }
 
 void EditorFixture::newLand() {
-    m_window->commands.mnuNewLand_Click();
+    m_window->editor().newLand();
     QCoreApplication::processEvents();
 }
 

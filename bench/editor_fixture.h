@@ -1,7 +1,7 @@
 #pragma once
 
 #include "forms/services.h"
-#include "shell/frm_main.h"
+#include "shell/main_window.h"
 
 #include <QTemporaryDir>
 
@@ -44,13 +44,13 @@ public:
     // Opens the unit as File > Open does and lets the window catch up with every event.
     void open(const QString& path);
     void newLand();
-    shell::frmMain& window() { return *m_window; }
+    shell::MainWindow& window() { return *m_window; }
 
 private:
     EditorFixture();
     QTemporaryDir m_dir;
     SilentServices m_services;
-    std::unique_ptr<shell::frmMain> m_window;
+    std::unique_ptr<shell::MainWindow> m_window;
 };
 
 } // namespace nirb::bench

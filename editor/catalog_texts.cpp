@@ -4,8 +4,7 @@
 
 namespace nirb::editor {
 
-CatalogTexts::CatalogTexts(const core::Catalog& catalog)
-    : m_catalog(catalog), m_noFieldTag(QStringLiteral(",")) {}
+CatalogTexts::CatalogTexts(const core::Catalog& catalog) : m_catalog(catalog) {}
 
 const QString& CatalogTexts::toolTip(std::int32_t index) {
     static const QString none;
@@ -17,15 +16,6 @@ const QString& CatalogTexts::toolTip(std::int32_t index) {
     QString& text = m_toolTips[index];
     if (text.isNull() && !m_catalog.FieldTips[i].empty())
         text = toQString(m_catalog.FieldTips[i]);
-    return text;
-}
-
-const QString& CatalogTexts::tag(std::int32_t index) {
-    if (index < 0)
-        return m_noFieldTag;
-    QString& text = m_tags[index];
-    if (text.isNull())
-        text = QString::number(index) + QLatin1Char(',');
     return text;
 }
 

@@ -9,8 +9,8 @@
 
 namespace nirb::editor {
 
-// The tooltip and the first tag element of each catalog field, made when a row first needs them, so that
-// rows of the same field share one text. Kept by index for the fields the unit holds only: a catalog may
+// The tooltip of each catalog field, made when a row first needs it, so that rows of the same field share
+// one text. Kept by index for the fields the unit holds only: a catalog may
 // hold a million fields, and room for every one of them on each open would cost more than the open.
 class CatalogTexts {
 public:
@@ -18,14 +18,10 @@ public:
 
     // index: the field's place in the catalog, -1 for a field it does not know.
     const QString& toolTip(std::int32_t index);
-    // The row's tag as it starts: the field's index and a comma, or only the comma.
-    const QString& tag(std::int32_t index);
 
 private:
     const core::Catalog& m_catalog;
     std::unordered_map<std::int32_t, QString> m_toolTips;
-    std::unordered_map<std::int32_t, QString> m_tags;
-    QString m_noFieldTag;
 };
 
 } // namespace nirb::editor

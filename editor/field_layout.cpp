@@ -20,100 +20,81 @@ forms::ChoiceList toChoiceList(const core::TextArray& list) {
     return forms::ChoiceList(texts);
 }
 
-enum class ChoiceKind { None, Weapons, Explosions, SelfDestructs };
-
-ChoiceKind choiceKindOfUpper(QStringView name, Qt::CaseSensitivity sensitivity) {
-    if (name.startsWith(u"WEAPON", sensitivity))
-        return ChoiceKind::Weapons;
-    if (name.compare(u"EXPLODEAS", sensitivity) == 0)
-        return ChoiceKind::Explosions;
-    if (name.compare(u"SELFDESTRUCTAS", sensitivity) == 0)
-        return ChoiceKind::SelfDestructs;
-    return ChoiceKind::None;
-}
-
-// Which list a row offers, by its field name in upper case. A name of ASCII characters only (every real one)
-// is compared without making an upper-case copy, which gives the same answer; any other name is put in
-// upper case first, where a character such as U+0131 becomes an ASCII letter.
-ChoiceKind choiceKindOf(const QString& caption) {
-    const bool ascii =
-        std::all_of(caption.cbegin(), caption.cend(), [](QChar c) { return c.unicode() < 0x80; });
-    if (ascii)
-        return choiceKindOfUpper(caption, Qt::CaseInsensitive);
-    return choiceKindOfUpper(caption.toUpper(), Qt::CaseSensitive);
-}
-
 } // namespace
 
 FieldLayout::FieldLayout(Canvas canvas, FieldRows& rows, const core::Catalog& catalog,
                          const LayoutMetrics& metrics)
     : m_canvas(canvas), m_rows(rows), m_catalog(catalog), m_metrics(metrics) {}
 
-const forms::ChoiceList* FieldLayout::choiceListFor(const QString& caption) {
+void FieldLayout::prepareChoiceLists() {
+    if (m_listsConverted)
+        return;
+    forms::ChoiceList weapons = toChoiceList(m_catalog.WeaponList);
+    forms::ChoiceList explosions = toChoiceList(m_catalog.ExplodeList);
+    forms::ChoiceList selfDestructs = toChoiceList(m_catalog.SelfDestructList);
+    m_weapons = std::move(weapons);
+    m_explosions = std::move(explosions);
+    m_selfDestructs = std::move(selfDestructs);
+    m_listsConverted = true;
+}
+
+const forms::ChoiceList* FieldLayout::choiceListFor(RowKind kind) {
     const forms::ChoiceList* list = nullptr;
-    switch (choiceKindOf(caption)) {
-    case ChoiceKind::Weapons:
+    switch (kind) {
+    case RowKind::Weapon:
         list = &m_weapons;
         break;
-    case ChoiceKind::Explosions:
+    case RowKind::Explosion:
         list = &m_explosions;
         break;
-    case ChoiceKind::SelfDestructs:
+    case RowKind::SelfDestruct:
         list = &m_selfDestructs;
         break;
-    case ChoiceKind::None:
+    case RowKind::Plain:
         return nullptr;
     }
-    if (!m_listsConverted) {
-        m_weapons = toChoiceList(m_catalog.WeaponList);
-        m_explosions = toChoiceList(m_catalog.ExplodeList);
-        m_selfDestructs = toChoiceList(m_catalog.SelfDestructList);
-        m_listsConverted = true;
-    }
+    prepareChoiceLists();
     // Without a catalog the list has no entries at all: the row stays a plain row.
     return list->isEmpty() ? nullptr : list;
 }
 
-void FieldLayout::LayoutFields() {
-    forms::PictureBox& pic1 = m_canvas.pic1;
-    forms::VScrollBar& vsb1 = m_canvas.vsb1;
+void FieldLayout::layoutFields() {
+    forms::PictureBox& rowsCanvas = m_canvas.rowsCanvas;
+    forms::VScrollBar& scrollBar = m_canvas.scrollBar;
 
-    pic1.setVisible(false);
-    pic1.setTop(0);
-    vsb1.setTop(0);
-    vsb1.setValue(0);
+    rowsCanvas.setVisible(false);
+    rowsCanvas.setTop(0);
+    scrollBar.setTop(0);
+    scrollBar.setValue(0);
 
-    m_rows.cbo.removeAllButFirst();
+    m_rows.removeChoiceBoxes();
 
     const int n = m_rows.rowCount();
     if (n < 1) {
         m_contentHeight = 0;
-        m_rows.HideFieldRows(vsb1);
-        pic1.setVisible(true);
+        m_rows.hideFieldRows(scrollBar);
+        rowsCanvas.setVisible(true);
         return;
     }
 
-    const double bannerBottom = double(m_canvas.picNIRB.height()) + m_canvas.picNIRB.top();
-    TextColumnLeft = 0;
+    const double bannerBottom = double(m_canvas.banner.height()) + m_canvas.banner.top();
+    m_textColumnLeft = 0;
     int choiceBoxes = 0;
 
     for (int j = 0; j < n; ++j) {
-        forms::Label& label = m_rows.lbl(j);
-        forms::TextBox& box = m_rows.txt(j);
-        label.setLeft(static_cast<float>(m_metrics.LabelLeft));
-        label.setTop(static_cast<float>(bannerBottom + m_metrics.RowHeight +
-                                        (double(m_metrics.RowHeight) + label.height()) * j));
+        forms::Label& label = m_rows.label(j);
+        forms::TextBox& box = m_rows.valueBox(j);
+        label.setLeft(static_cast<float>(m_metrics.labelLeft));
+        label.setTop(static_cast<float>(bannerBottom + m_metrics.rowHeight +
+                                        (double(m_metrics.rowHeight) + label.height()) * j));
         box.move(static_cast<float>(core::roundToInt32(double(label.left()) + label.width() + 100)),
-                 static_cast<float>(core::roundToInt32(label.top())), m_metrics.TextWidth);
+                 static_cast<float>(core::roundToInt32(label.top())), m_metrics.textWidth);
 
-        if (const forms::ChoiceList* list = choiceListFor(label.caption())) {
-            forms::ComboBox& choice =
-                choiceBoxes < m_rows.cbo.count() ? m_rows.cbo(choiceBoxes) : m_rows.createChoiceBox();
+        if (const forms::ChoiceList* list = choiceListFor(m_rows.record(j).kind)) {
+            forms::ComboBox& choice = m_rows.coverWithChoiceBox(j);
             choice.setList(*list);
             // The box starts with the row's own value, so that saving an unchanged unit keeps it.
             choice.setText(box.text());
-            box.setTag(box.tag() + QString::number(j) + QLatin1Char(',') + QString::number(choiceBoxes));
-            choice.setTag(box.tag());
             choice.setToolTip(box.toolTip());
             box.setFocusRedirect(&choice);
             ++choiceBoxes;
@@ -121,107 +102,108 @@ void FieldLayout::LayoutFields() {
             box.setFocusRedirect(nullptr);
         }
 
-        if (box.left() > TextColumnLeft)
-            TextColumnLeft = core::roundToInt16(box.left());
+        if (box.left() > m_textColumnLeft)
+            m_textColumnLeft = core::roundToInt16(box.left());
     }
 
-    for (int j = 0; j < n; ++j)
-        m_rows.txt(j).setLeft(TextColumnLeft);
-
-    for (int m = 0; m < choiceBoxes; ++m) {
-        forms::ComboBox& choice = m_rows.cbo(m);
-        const int k = core::roundToInt16(tagElement(choice.tag(), 2).toDouble());
-        const forms::TextBox& covered = m_rows.txt(k);
-        choice.move(static_cast<float>(core::roundToInt32(covered.left())),
-                    static_cast<float>(core::roundToInt32(covered.top())), m_metrics.TextWidth);
-        choice.bringToFront();
+    for (int j = 0; j < n; ++j) {
+        forms::TextBox& box = m_rows.valueBox(j);
+        box.setLeft(m_textColumnLeft);
+        if (const int m = m_rows.record(j).choiceBox; m >= 0) {
+            forms::ComboBox& choice = m_rows.choiceBox(m);
+            choice.move(static_cast<float>(core::roundToInt32(box.left())),
+                        static_cast<float>(core::roundToInt32(box.top())), m_metrics.textWidth);
+            choice.bringToFront();
+        }
     }
 
-    const forms::TextBox& last = m_rows.txt(n - 1);
-    m_contentHeight = double(last.height()) + last.top() + 2 * m_metrics.BottomMargin;
+    const forms::TextBox& last = m_rows.valueBox(n - 1);
+    m_contentHeight = double(last.height()) + last.top() + 2 * m_metrics.bottomMargin;
     fitCanvas();
 
-    vsb1.bringToFront();
-    m_rows.ShowFieldRows(vsb1);
+    scrollBar.bringToFront();
+    m_rows.showFieldRows(scrollBar);
     // A choice box that covers no row has nothing to show.
     if (choiceBoxes == 0)
-        m_rows.cbo(0).setVisible(false);
-    pic1.setVisible(true);
+        m_rows.choiceBox(0).setVisible(false);
+    rowsCanvas.setVisible(true);
 }
 
 void FieldLayout::fitCanvas() {
-    forms::PictureBox& pic1 = m_canvas.pic1;
-    forms::VScrollBar& vsb1 = m_canvas.vsb1;
+    forms::PictureBox& rowsCanvas = m_canvas.rowsCanvas;
+    forms::VScrollBar& scrollBar = m_canvas.scrollBar;
     const float innerHeight = m_canvas.form.innerHeight();
-    pic1.setHeight(m_contentHeight < innerHeight ? innerHeight : static_cast<float>(m_contentHeight));
+    rowsCanvas.setHeight(m_contentHeight < innerHeight ? innerHeight : static_cast<float>(m_contentHeight));
 
     const float barHeight = std::max(0.0f, innerHeight - 50.0f);
-    vsb1.move(static_cast<float>(core::roundToInt32(double(m_canvas.form.innerWidth()) - vsb1.width() - 50)),
-              vsb1.top(), vsb1.width(), barHeight);
-    vsb1.setMinimum(0);
+    scrollBar.move(
+        static_cast<float>(core::roundToInt32(double(m_canvas.form.innerWidth()) - scrollBar.width() - 50)),
+        scrollBar.top(), scrollBar.width(), barHeight);
+    scrollBar.setMinimum(0);
 
-    ScrollScale = static_cast<float>(double(std::min(pic1.height(), kMaxCanvasHeight)) / kScrollRange);
-    vsb1.setMaximum(
-        core::roundToInt32(double(pic1.height()) / ScrollScale - double(innerHeight) / ScrollScale));
+    m_scrollScale =
+        static_cast<float>(double(std::min(rowsCanvas.height(), kMaxCanvasHeight)) / kScrollRange);
+    scrollBar.setMaximum(core::roundToInt32(double(rowsCanvas.height()) / m_scrollScale -
+                                            double(innerHeight) / m_scrollScale));
 }
 
 void FieldLayout::fitToWindow() {
-    forms::PictureBox& pic1 = m_canvas.pic1;
-    forms::VScrollBar& vsb1 = m_canvas.vsb1;
+    forms::PictureBox& rowsCanvas = m_canvas.rowsCanvas;
+    forms::VScrollBar& scrollBar = m_canvas.scrollBar;
     // A minimised window has no inner area; its canvas is fitted again once it is restored.
     if (m_canvas.form.isMinimised() || m_canvas.form.innerHeight() <= 0)
         return;
     if (m_contentHeight <= 0) {
-        pic1.setHeight(m_canvas.form.innerHeight());
+        rowsCanvas.setHeight(m_canvas.form.innerHeight());
         return;
     }
-    const double scrolled = -double(pic1.top());
-    const float oldScale = ScrollScale;
+    const double scrolled = -double(rowsCanvas.top());
+    const float oldScale = m_scrollScale;
     fitCanvas();
-    const int value = std::clamp(core::roundToInt32(scrolled / ScrollScale), 0, vsb1.maximum());
-    if (value != vsb1.value())
-        vsb1.setValue(value); // moves the canvas through the change notification
-    else if (ScrollScale != oldScale)
-        vsb1_Change();
+    const int value = std::clamp(core::roundToInt32(scrolled / m_scrollScale), 0, scrollBar.maximum());
+    if (value != scrollBar.value())
+        scrollBar.setValue(value); // moves the canvas through the change notification
+    else if (m_scrollScale != oldScale)
+        scrollBarChanged();
 }
 
-void FieldLayout::vsb1_Change() {
-    forms::PictureBox& pic1 = m_canvas.pic1;
-    pic1.setVisible(false);
-    const float v = static_cast<float>(m_canvas.vsb1.value());
-    pic1.setTop(-(v * ScrollScale));
-    m_canvas.vsb1.setTop(v * ScrollScale);
-    pic1.setVisible(true);
+void FieldLayout::scrollBarChanged() {
+    forms::PictureBox& rowsCanvas = m_canvas.rowsCanvas;
+    rowsCanvas.setVisible(false);
+    const float v = static_cast<float>(m_canvas.scrollBar.value());
+    rowsCanvas.setTop(-(v * m_scrollScale));
+    m_canvas.scrollBar.setTop(v * m_scrollScale);
+    rowsCanvas.setVisible(true);
 }
 
 void FieldLayout::setBarValue(int value) {
-    forms::VScrollBar& vsb1 = m_canvas.vsb1;
-    vsb1.setValue(std::clamp(value, vsb1.minimum(), vsb1.maximum()));
+    forms::VScrollBar& scrollBar = m_canvas.scrollBar;
+    scrollBar.setValue(std::clamp(value, scrollBar.minimum(), scrollBar.maximum()));
 }
 
 void FieldLayout::scrollByNotches(int notches) {
-    if (!m_canvas.vsb1.visible())
+    if (!m_canvas.scrollBar.visible())
         return;
-    setBarValue(m_canvas.vsb1.value() + notches * m_canvas.vsb1.smallChange());
+    setBarValue(m_canvas.scrollBar.value() + notches * m_canvas.scrollBar.smallChange());
 }
 
 void FieldLayout::scrollIntoView(const forms::Control& control) {
-    if (ScrollScale <= 0.0f || !m_canvas.vsb1.visible())
+    if (m_scrollScale <= 0.0f || !m_canvas.scrollBar.visible())
         return;
-    const double viewTop = -double(m_canvas.pic1.top());
+    const double viewTop = -double(m_canvas.rowsCanvas.top());
     const double viewBottom = viewTop + m_canvas.form.innerHeight();
     const double top = control.top();
     const double bottom = double(control.top()) + control.height();
     if (top < viewTop)
-        setBarValue(static_cast<int>(std::floor(top / ScrollScale)));
+        setBarValue(static_cast<int>(std::floor(top / m_scrollScale)));
     else if (bottom > viewBottom)
-        setBarValue(static_cast<int>(std::ceil((bottom - m_canvas.form.innerHeight()) / ScrollScale)));
+        setBarValue(static_cast<int>(std::ceil((bottom - m_canvas.form.innerHeight()) / m_scrollScale)));
 }
 
 void FieldLayout::scrollByPages(int pages) {
-    if (!m_canvas.vsb1.visible())
+    if (!m_canvas.scrollBar.visible())
         return;
-    setBarValue(m_canvas.vsb1.value() + pages * m_canvas.vsb1.largeChange());
+    setBarValue(m_canvas.scrollBar.value() + pages * m_canvas.scrollBar.largeChange());
 }
 
 void FieldLayout::fitValueWidths(float designedWindowWidth) {
@@ -230,16 +212,16 @@ void FieldLayout::fitValueWidths(float designedWindowWidth) {
     const int n = m_rows.rowCount();
     if (n < 1)
         return;
-    float width = m_metrics.TextWidth;
+    float width = m_metrics.textWidth;
     if (m_canvas.form.windowWidth() > designedWindowWidth)
-        width = std::max(width, m_canvas.vsb1.left() - kRoomBeforeBar - float(TextColumnLeft));
+        width = std::max(width, m_canvas.scrollBar.left() - kRoomBeforeBar - float(m_textColumnLeft));
     // Every box has the width of the first: nothing to do while that is still right.
-    if (m_rows.txt(0).width() == width)
+    if (m_rows.valueBox(0).width() == width)
         return;
     for (int j = 0; j < n; ++j)
-        m_rows.txt(j).setWidth(width);
-    for (int m = 0; m < m_rows.cbo.count(); ++m)
-        m_rows.cbo(m).setWidth(width);
+        m_rows.valueBox(j).setWidth(width);
+    for (int m = 0; m < m_rows.choiceBoxes().count(); ++m)
+        m_rows.choiceBox(m).setWidth(width);
 }
 
 } // namespace nirb::editor

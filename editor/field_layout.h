@@ -10,12 +10,12 @@
 
 namespace nirb::editor {
 
-// The controls of the main window that the rows scroll with.
+// The controls of the unit editor that the rows scroll with.
 struct Canvas {
     forms::Form& form;
-    forms::PictureBox& pic1;    // holds everything below and slides up and down to scroll
-    forms::PictureBox& picNIRB; // the banner above the rows
-    forms::VScrollBar& vsb1;    // stays at the top of the window while the canvas slides under it
+    forms::PictureBox& rowsCanvas; // holds everything below and slides up and down to scroll
+    forms::PictureBox& banner;     // the banner above the rows
+    forms::VScrollBar& scrollBar;  // stays at the top of the window while the canvas slides under it
 };
 
 // Places the rows in one column under the banner, covers weapon and explosion rows with choice boxes,
@@ -31,8 +31,12 @@ public:
     FieldLayout(Canvas canvas, FieldRows& rows, const core::Catalog& catalog, const LayoutMetrics& metrics);
     Q_DISABLE_COPY_MOVE(FieldLayout)
 
-    void LayoutFields();
-    void vsb1_Change();
+    void layoutFields();
+    // The bar's value changed: the canvas slides to match.
+    void scrollBarChanged();
+    // Converts the catalog's lists for the choice boxes, if not done yet; layoutFields does it when a row
+    // first needs them, and a unit about to be shown has them made before the rows are replaced.
+    void prepareChoiceLists();
     // After the window's inner area changed: the canvas, the scale and the bar's range fit it again, and
     // the rows at the top of the window stay there as far as the new range allows.
     void fitToWindow();
@@ -41,21 +45,26 @@ public:
     void scrollByNotches(int notches);
     // Sets the bar so that the control, which stands on the canvas, is inside the window.
     void scrollIntoView(const forms::Control& control);
+    // The bar's value, and setting it (within its range), which scrolls the canvas to match.
+    int scrollValue() const { return m_canvas.scrollBar.value(); }
+    void scrollTo(int value) { setBarValue(value); }
     // Moves the bar by its large change per page (positive: down).
     void scrollByPages(int pages);
     // How far the canvas stands above the window's top edge, as a negative top.
-    float canvasTop() const { return m_canvas.pic1.top(); }
+    float canvasTop() const { return m_canvas.rowsCanvas.top(); }
 
     // In a window wider than designedWindowWidth the edit and choice boxes reach up to the scroll bar, so
-    // that long values can be read; otherwise they keep TextWidth.
+    // that long values can be read; otherwise they keep textWidth.
     void fitValueWidths(float designedWindowWidth);
 
-    std::int16_t TextColumnLeft = 0;
-    float ScrollScale = 0.0f; // canvas twips per scroll unit; 0 until the first layout
+    // Where the value boxes start, right of the widest field name.
+    std::int16_t textColumnLeft() const { return m_textColumnLeft; }
+    // Canvas twips per scroll unit; 0 until the first layout.
+    float scrollScale() const { return m_scrollScale; }
 
 private:
-    // The choice list for a caption, or nullptr for a plain row.
-    const forms::ChoiceList* choiceListFor(const QString& caption);
+    // The choice list for a row of this kind, or nullptr for a plain row.
+    const forms::ChoiceList* choiceListFor(RowKind kind);
     void setBarValue(int value);
     // Sizes the canvas to the rows, at least to the window's inner height, and sets the scale and the bar's
     // place and range to match.
@@ -73,6 +82,8 @@ private:
     bool m_listsConverted = false;
     // How tall the rows of the last layout that placed any are, banner and margin included; 0 when none.
     double m_contentHeight = 0;
+    std::int16_t m_textColumnLeft = 0;
+    float m_scrollScale = 0.0f;
 };
 
 } // namespace nirb::editor

@@ -1,7 +1,6 @@
 #include "editor/field_rows.h"
 
-#include "core/get_field.h"
-#include "editor/program_texts.h"
+#include "forms/form.h"
 
 namespace nirb::editor {
 
@@ -31,109 +30,148 @@ std::unique_ptr<forms::ComboBox> designedComboBox(forms::Form& form, forms::Pict
 } // namespace
 
 FieldRows::FieldRows(forms::Form& form, forms::PictureBox& canvas)
-    : lbl(designedLabel(form, canvas)), txt(designedTextBox(form, canvas)),
-      cbo(designedComboBox(form, canvas)) {
-    txt(0).setOnEdited(textBoxWatcher(0));
-    cbo(0).setOnEdited(choiceBoxWatcher(0));
+    : m_form(form), m_labels(designedLabel(form, canvas)), m_valueBoxes(designedTextBox(form, canvas)),
+      m_choiceBoxes(designedComboBox(form, canvas)) {
+    m_valueBoxes(0).setOnEdited(valueBoxWatcher(0));
+    m_choiceBoxes(0).setOnEdited(choiceBoxWatcher(0));
 }
 
 void FieldRows::setOnEdited(std::function<void(const RowEdit&)> onEdited) {
     m_onEdited = std::move(onEdited);
 }
 
-forms::EditHandler FieldRows::textBoxWatcher(int k) {
-    return [this, k](const QString& before, forms::EditKind kind) {
-        if (m_onEdited)
-            m_onEdited(RowEdit{k, before, kind});
-    };
+void FieldRows::reportEdit(const RowEdit& edit) {
+    // The box reports the edit from its own signal, outside any command: what the edit sets off (the
+    // history's step) runs as a command of the window, so that running out of memory there ends it with a
+    // message instead of reaching Qt's event loop.
+    if (m_onEdited)
+        m_form.runCommand([&] { m_onEdited(edit); });
+}
+
+forms::EditHandler FieldRows::valueBoxWatcher(int k) {
+    return [this, k](const QString& before, forms::EditKind kind) { reportEdit(RowEdit{k, before, kind}); };
 }
 
 forms::EditHandler FieldRows::choiceBoxWatcher(int m) {
     return [this, m](const QString& before, forms::EditKind kind) {
-        const int k = rowOfChoiceBox(m);
-        if (m_onEdited && k >= 0)
-            m_onEdited(RowEdit{k, before, kind});
+        if (const int k = rowOfChoiceBox(m); k >= 0)
+            reportEdit(RowEdit{k, before, kind});
     };
 }
 
-void FieldRows::ensureRow(int k) {
-    if (k < lbl.count())
-        return;
-    lbl.create();
-    txt.create().setOnEdited(textBoxWatcher(k));
+void FieldRows::fill(const std::vector<RowContent>& rows) {
+    // The records first: what cannot be had for them leaves the rows as they are.
+    std::vector<FieldRow> records;
+    records.reserve(rows.size());
+    for (const RowContent& row : rows) {
+        records.push_back(row.record);
+        records.back().choiceBox = -1;
+    }
+    clearFieldRows();
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const int k = static_cast<int>(i);
+        if (k >= m_labels.count()) {
+            m_labels.create();
+            m_valueBoxes.create().setOnEdited(valueBoxWatcher(k));
+        }
+        m_labels(k).setCaption(rows[i].name);
+        forms::TextBox& box = m_valueBoxes(k);
+        box.setText(rows[i].value);
+        box.setToolTip(rows[i].toolTip);
+    }
+    m_records = std::move(records);
 }
 
-forms::ComboBox& FieldRows::createChoiceBox() {
-    const int m = cbo.count();
-    forms::ComboBox& box = cbo.create();
-    box.setOnEdited(choiceBoxWatcher(m));
-    return box;
+std::vector<RowContent> FieldRows::contents() const {
+    std::vector<RowContent> rows;
+    rows.reserve(m_records.size());
+    for (int k = 0; k < rowCount(); ++k) {
+        FieldRow record = m_records[std::size_t(k)];
+        record.choiceBox = -1;
+        rows.push_back({m_labels(k).caption(), value(k), m_valueBoxes(k).toolTip(), record});
+    }
+    return rows;
 }
 
-int FieldRows::choiceBoxOf(int k) const {
-    bool isIndex = false;
-    const int m = tagElement(txt(k).tag(), 3).toInt(&isIndex);
-    return isIndex && m >= 0 && m < cbo.count() ? m : -1;
+forms::ComboBox& FieldRows::coverWithChoiceBox(int k) {
+    const int m = static_cast<int>(m_choiceRows.size());
+    // The slot first, so that a box that cannot be made leaves no row pointing at it.
+    m_choiceRows.push_back(k);
+    try {
+        if (m >= m_choiceBoxes.count())
+            m_choiceBoxes.create().setOnEdited(choiceBoxWatcher(m));
+        forms::ComboBox& box = m_choiceBoxes(m);
+        m_records[std::size_t(k)].choiceBox = m;
+        return box;
+    } catch (...) {
+        m_choiceRows.pop_back();
+        throw;
+    }
+}
+
+void FieldRows::removeChoiceBoxes() {
+    for (const int k : m_choiceRows) {
+        if (k >= 0 && k < rowCount())
+            m_records[std::size_t(k)].choiceBox = -1;
+    }
+    m_choiceRows.clear();
+    m_choiceBoxes.removeAllButFirst();
 }
 
 int FieldRows::rowOfChoiceBox(int m) const {
-    bool isIndex = false;
-    const int k = tagElement(cbo(m).tag(), 2).toInt(&isIndex);
-    return isIndex && k >= 0 && k < m_rowCount && choiceBoxOf(k) == m ? k : -1;
+    if (m < 0 || std::size_t(m) >= m_choiceRows.size())
+        return -1;
+    const int k = m_choiceRows[std::size_t(m)];
+    return k >= 0 && k < rowCount() && record(k).choiceBox == m ? k : -1;
 }
 
 forms::Control& FieldRows::valueControl(int k) {
-    const int m = choiceBoxOf(k);
-    return m >= 0 ? static_cast<forms::Control&>(cbo(m)) : txt(k);
+    const int m = record(k).choiceBox;
+    return m >= 0 ? static_cast<forms::Control&>(m_choiceBoxes(m)) : m_valueBoxes(k);
 }
 
 QString FieldRows::value(int k) const {
-    const int m = choiceBoxOf(k);
-    return m >= 0 ? cbo(m).text() : txt(k).text();
+    const int m = record(k).choiceBox;
+    return m >= 0 ? m_choiceBoxes(m).text() : m_valueBoxes(k).text();
 }
 
 void FieldRows::setValue(int k, const QString& value) {
-    const int m = choiceBoxOf(k);
+    const int m = record(k).choiceBox;
     if (m >= 0)
-        cbo(m).setText(value);
+        m_choiceBoxes(m).setText(value);
     else
-        txt(k).setText(value);
+        m_valueBoxes(k).setText(value);
 }
 
 int FieldRows::rowOf(const forms::Control* control) const {
     if (control == nullptr)
         return -1;
-    if (const int m = cbo.indexOf(control); m >= 0)
+    if (const int m = m_choiceBoxes.indexOf(control); m >= 0)
         return rowOfChoiceBox(m);
-    const int k = txt.indexOf(control);
-    return k < m_rowCount ? k : -1;
+    const int k = m_valueBoxes.indexOf(control);
+    return k < rowCount() ? k : -1;
 }
 
-void FieldRows::ClearFieldRows() {
-    lbl.removeAllButFirst();
-    txt.removeAllButFirst();
-    cbo.removeAllButFirst();
-    m_rowCount = 0;
+void FieldRows::clearFieldRows() {
+    m_labels.removeAllButFirst();
+    m_valueBoxes.removeAllButFirst();
+    m_choiceBoxes.removeAllButFirst();
+    m_choiceRows.clear();
+    m_records.clear();
 }
 
-void FieldRows::setRowsVisible(bool visible, forms::VScrollBar& vsb1) {
-    for (int i = 0; i < lbl.count(); ++i)
-        lbl(i).setVisible(visible);
-    // The edit boxes take tab positions 1 to n in row order, right after the canvas at position 0.
-    for (int k = 0; k < txt.count(); ++k) {
-        txt(k).setVisible(visible);
-        txt(k).setTabIndex(k + 1);
+void FieldRows::setRowsVisible(bool visible, forms::VScrollBar& scrollBar) {
+    for (int i = 0; i < m_labels.count(); ++i)
+        m_labels(i).setVisible(visible);
+    // The value boxes take tab positions 1 to n in row order, right after the canvas at position 0.
+    for (int k = 0; k < m_valueBoxes.count(); ++k) {
+        m_valueBoxes(k).setVisible(visible);
+        m_valueBoxes(k).setTabIndex(k + 1);
     }
-    for (int m = 0; m < cbo.count(); ++m)
-        cbo(m).setVisible(visible);
-    vsb1.setTabIndex(txt(txt.count() - 1).tabIndex() + 1);
-    vsb1.setVisible(visible);
-}
-
-QString tagElement(const QString& tag, int element) {
-    // Cut as a view of the tag's own characters: a save reads the tag of every row.
-    const std::u16string_view piece = core::fieldView(u16View(tag), static_cast<std::int16_t>(element), u',');
-    return QString(reinterpret_cast<const QChar*>(piece.data()), qsizetype(piece.size()));
+    for (int m = 0; m < m_choiceBoxes.count(); ++m)
+        m_choiceBoxes(m).setVisible(visible);
+    scrollBar.setTabIndex(m_valueBoxes(m_valueBoxes.count() - 1).tabIndex() + 1);
+    scrollBar.setVisible(visible);
 }
 
 } // namespace nirb::editor

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "editor/field_row.h"
 #include "forms/control_array.h"
 #include "forms/controls.h"
 
 #include <functional>
+#include <vector>
 
 namespace nirb::editor {
 
@@ -14,57 +16,66 @@ struct RowEdit {
     forms::EditKind kind;
 };
 
-// The field rows of the main window: row k is the label lbl(k) with the field name and the edit box txt(k)
-// with the value; choice boxes cbo are laid over the edit boxes of weapon and explosion rows. The row tag
-// (in each edit box's tag) holds the catalog index and, for a choice row, the row and choice box indices.
+// The field rows of the unit editor: row k is the label label(k) with the field name and the value box
+// valueBox(k) with the value, and its record (catalog field, kind, section, choice box). Choice boxes are
+// laid over the value boxes of weapon and explosion rows.
 class FieldRows {
 public:
     FieldRows(forms::Form& form, forms::PictureBox& canvas);
     Q_DISABLE_COPY_MOVE(FieldRows)
 
-    forms::ControlArray<forms::Label> lbl;
-    forms::ControlArray<forms::TextBox> txt;
-    forms::ControlArray<forms::ComboBox> cbo;
-
-    // The rows of the current document. The arrays always hold member 0, so a document of no rows still
+    // The rows of the current unit. The control arrays always hold member 0, so a unit of no rows still
     // has one (hidden) member in each.
-    int rowCount() const { return m_rowCount; }
-    void setRowCount(int rows) { m_rowCount = rows; }
+    int rowCount() const { return static_cast<int>(m_records.size()); }
+    forms::Label& label(int k) const { return m_labels(k); }
+    forms::TextBox& valueBox(int k) const { return m_valueBoxes(k); }
+    forms::ComboBox& choiceBox(int m) const { return m_choiceBoxes(m); }
+    const forms::ControlArray<forms::Label>& labels() const { return m_labels; }
+    const forms::ControlArray<forms::TextBox>& valueBoxes() const { return m_valueBoxes; }
+    const forms::ControlArray<forms::ComboBox>& choiceBoxes() const { return m_choiceBoxes; }
+    const FieldRow& record(int k) const { return m_records[static_cast<std::size_t>(k)]; }
 
-    // Creates label and edit box k when k is the count (rows are filled from 0 upwards).
-    void ensureRow(int k);
-    // Creates the next choice box, at the index equal to the count.
-    forms::ComboBox& createChoiceBox();
+    // Makes the rows anew from rows, with no choice box yet. Running out of memory half way leaves a part
+    // of them.
+    void fill(const std::vector<RowContent>& rows);
+    // The rows as they stand, to be made again by fill: the value of a choice row is its box's.
+    std::vector<RowContent> contents() const;
 
-    // Runs whenever the user edits a value in any row.
+    // Lays the next choice box over row k's value box and returns it (member 0 is used first).
+    forms::ComboBox& coverWithChoiceBox(int k);
+    // Takes every choice box off its row; member 0 stays.
+    void removeChoiceBoxes();
+
+    // Runs whenever the user edits a value in any row, inside the window's command guard.
     void setOnEdited(std::function<void(const RowEdit&)> onEdited);
 
-    // A row's value lives in its choice box when one covers it, else in its edit box.
+    // A row's value lives in its choice box when one covers it, else in its value box.
     forms::Control& valueControl(int k);
     QString value(int k) const;
     void setValue(int k, const QString& value);
     // The row whose value control is control; -1 for any other control.
     int rowOf(const forms::Control* control) const;
 
-    void ClearFieldRows();
-    void ShowFieldRows(forms::VScrollBar& vsb1) { setRowsVisible(true, vsb1); }
-    void HideFieldRows(forms::VScrollBar& vsb1) { setRowsVisible(false, vsb1); }
+    void clearFieldRows();
+    void showFieldRows(forms::VScrollBar& scrollBar) { setRowsVisible(true, scrollBar); }
+    void hideFieldRows(forms::VScrollBar& scrollBar) { setRowsVisible(false, scrollBar); }
 
 private:
-    void setRowsVisible(bool visible, forms::VScrollBar& vsb1);
-    // What edit box k or choice box m runs when the user edits it: passes the news on with the row.
-    forms::EditHandler textBoxWatcher(int k);
+    void setRowsVisible(bool visible, forms::VScrollBar& scrollBar);
+    // What value box k or choice box m runs when the user edits it: passes the news on with the row.
+    forms::EditHandler valueBoxWatcher(int k);
     forms::EditHandler choiceBoxWatcher(int m);
-    // The choice box that covers row k, or -1.
-    int choiceBoxOf(int k) const;
+    void reportEdit(const RowEdit& edit);
     // The row that choice box m covers, or -1.
     int rowOfChoiceBox(int m) const;
 
-    int m_rowCount = 0;
+    forms::Form& m_form;
+    forms::ControlArray<forms::Label> m_labels;
+    forms::ControlArray<forms::TextBox> m_valueBoxes;
+    forms::ControlArray<forms::ComboBox> m_choiceBoxes;
+    std::vector<FieldRow> m_records;
+    std::vector<int> m_choiceRows; // the row each choice box in use covers
     std::function<void(const RowEdit&)> m_onEdited;
 };
-
-// The elements of a row tag: GetField at "," of the tag.
-QString tagElement(const QString& tag, int element);
 
 } // namespace nirb::editor

@@ -28,13 +28,13 @@ int findFieldRow(const FieldRows& rows, const QString& text, int from, SearchDir
     const int count = rows.rowCount();
     if (exactFirst) {
         const int exact = walkRows(count, from, direction, [&](int k) {
-            return rows.lbl(k).caption().compare(text, Qt::CaseInsensitive) == 0;
+            return rows.label(k).caption().compare(text, Qt::CaseInsensitive) == 0;
         });
         if (exact >= 0)
             return exact;
     }
     return walkRows(count, from, direction,
-                    [&](int k) { return rows.lbl(k).caption().contains(text, Qt::CaseInsensitive); });
+                    [&](int k) { return rows.label(k).caption().contains(text, Qt::CaseInsensitive); });
 }
 
 } // namespace nirb::editor

@@ -1,16 +1,13 @@
 #pragma once
 
-#include "core/catalog.h"
 #include "editor/unit_document.h"
 #include "forms/form.h"
 #include "forms/services.h"
 
-#include <functional>
-
 namespace nirb::editor {
 
-// The File menu's commands and F1 field help. Commands that would replace a unit the user has edited
-// first ask whether to save it.
+// The File menu's commands on the unit. Commands that would replace a unit the user has edited first ask
+// whether to save it.
 class FileCommands {
 public:
     inline static const QString kFilter = QStringLiteral("fbi Files (*.fbi)|*.fbi");
@@ -18,36 +15,34 @@ public:
     static constexpr int kSaveAsFlags =
         forms::CommonDialog::OverwritePrompt | forms::CommonDialog::HideReadOnly;
 
-    FileCommands(forms::Form& window, UnitDocument& document, const core::Catalog& catalog,
-                 forms::Services& services, std::function<void()> closeAllAndEnd);
+    FileCommands(forms::Form& window, UnitDocument& document, forms::Services& services);
     Q_DISABLE_COPY_MOVE(FileCommands)
 
-    forms::CommonDialog dlgCommonDialog;
-
-    void mnuNewAdvanced_Click();
-    void mnuNewLand_Click() { newFromTemplate(QStringLiteral("land unit.cfg")); }
-    void mnuNewSea_Click() { newFromTemplate(QStringLiteral("sea unit.cfg")); }
-    void mnuNewAir_Click() { newFromTemplate(QStringLiteral("air unit.cfg")); }
-    void mnuFileOpen_Click();
-    void mnuFileSave_Click() { m_document.SaveUnitFile(); }
-    void mnuFileSaveAs_Click();
-    void mnuFileExit_Click();
-    void Form_KeyDown(int keyCode, int shift);
+    void newAdvanced();
+    void newLand() { newFromTemplate(QStringLiteral("land unit.cfg")); }
+    void newSea() { newFromTemplate(QStringLiteral("sea unit.cfg")); }
+    void newAir() { newFromTemplate(QStringLiteral("air unit.cfg")); }
+    // Asks for a unit file to open and opens it.
+    void open();
     // Opens a unit file named from outside the File menu (the command line, a file dropped on the window),
     // after the question about unsaved edits.
     void openFile(const QString& path);
+    void save() { m_document.saveUnitFile(); }
+    void saveAs();
 
     // Asks about unsaved edits: true when the command may go on (saved, or the user said No).
     bool confirmDiscardChanges();
+
+    // The file dialog as the last command set it up.
+    const forms::CommonDialog& fileDialog() const { return m_fileDialog; }
 
 private:
     void newFromTemplate(const QString& templateName);
 
     forms::Form& m_window;
     UnitDocument& m_document;
-    const core::Catalog& m_catalog;
     forms::Services& m_services;
-    std::function<void()> m_closeAllAndEnd;
+    forms::CommonDialog m_fileDialog;
 };
 
 } // namespace nirb::editor

@@ -4,12 +4,16 @@
 
 namespace nirb::editor {
 
-// Sizes the field layout works with, fixed when the main window loads.
+// Sizes the field layout works with, fixed when the editor's window loads.
 struct LayoutMetrics {
-    std::int32_t RowHeight = 0;
-    std::int32_t LabelLeft = 0;
-    std::int16_t TextWidth = 0;
-    std::int32_t BottomMargin = 0;
+    std::int32_t rowHeight = 0;
+    std::int32_t labelLeft = 0;
+    std::int16_t textWidth = 0;
+    std::int32_t bottomMargin = 0;
 };
+
+// The width of the window as it was designed, and as it first opens: in a wider window the value boxes
+// reach up to the scroll bar.
+inline constexpr float kDesignedWindowWidth = 6500;
 
 } // namespace nirb::editor

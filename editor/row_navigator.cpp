@@ -47,14 +47,14 @@ int RowNavigator::rowNearest(double top) const {
     int high = n;
     while (low < high) {
         const int middle = low + (high - low) / 2;
-        if (m_rows.txt(middle).top() < top)
+        if (m_rows.valueBox(middle).top() < top)
             low = middle + 1;
         else
             high = middle;
     }
     if (low == n)
         return n - 1;
-    if (low > 0 && top - m_rows.txt(low - 1).top() < m_rows.txt(low).top() - top)
+    if (low > 0 && top - m_rows.valueBox(low - 1).top() < m_rows.valueBox(low).top() - top)
         return low - 1;
     return low;
 }

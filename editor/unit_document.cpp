@@ -19,21 +19,6 @@ namespace nirb::editor {
 
 namespace {
 
-QString saveNameOf(const QString& path) {
-    return toQString(core::saveNameFor(u16View(path)));
-}
-
-// Whether two paths name the same file, also through links; an empty path names none.
-bool isSameFile(const QString& a, const QString& b) {
-    if (a.isEmpty() || b.isEmpty())
-        return false;
-    const QFileInfo first(a), second(b);
-    const QString firstCanonical = first.canonicalFilePath(), secondCanonical = second.canonicalFilePath();
-    if (!firstCanonical.isEmpty() && !secondCanonical.isEmpty())
-        return firstCanonical == secondCanonical;
-    return first.absoluteFilePath() == second.absoluteFilePath(); // one of them is not there (yet)
-}
-
 QString tooManyRows(std::size_t rows) {
     return QStringLiteral("It holds %1 field lines; a unit can have at most %2.")
         .arg(rows)
@@ -49,7 +34,7 @@ UnitDocument::UnitDocument(forms::Form& window, FieldRows& rows, FieldLayout& la
       m_messages(messages) {}
 
 void UnitDocument::setCaption() {
-    m_window.setCaption(kMainCaption + kCaptionGap + CurrentTitle);
+    m_window.setCaption(m_location.caption());
 }
 
 void UnitDocument::reportOpenFailure(const QString& path, const QString& reason) {
@@ -98,13 +83,17 @@ std::optional<UnitDocument::ReadUnit> UnitDocument::readUnitOrThrow(const QStrin
         reportOpenFailure(path, *problem);
         return std::nullopt;
     }
-    ReadUnit unit{core::readUnitBytes(file.bytes), {}};
-    // Only a file with more than the fixed layout holds needs its text again when it is saved.
-    if (!unit.content.fixedLayoutHoldsAll)
-        unit.text = std::move(file.bytes);
-    if (const auto problem = checkRowsFit(unit.content.rows)) {
-        reportOpenFailure(path, *problem);
-        return std::nullopt;
+    ReadUnit unit;
+    {
+        const core::UnitFileContent content = core::readUnitBytes(file.bytes);
+        if (const auto problem = checkRowsFit(content.rows)) {
+            reportOpenFailure(path, *problem);
+            return std::nullopt;
+        }
+        unit.rows = rowContents(content);
+        // Only a file with more than the fixed layout holds needs its text again when it is saved.
+        if (!content.fixedLayoutHoldsAll)
+            unit.text = std::move(file.bytes);
     }
     return unit;
 }
@@ -135,7 +124,7 @@ std::optional<QString> UnitDocument::checkRowsFit(const std::vector<core::UnitRo
     if (rows.size() > std::size_t(kMaxRows))
         return tooManyRows(rows.size());
     // The edit boxes stand right of the widest field name, and that column must stay within 32,767 twips.
-    const forms::Label& label = m_rows.lbl(0);
+    const forms::Label& label = m_rows.label(0);
     const float widest = 32767.0f - 100.0f - 200.0f;
     for (std::size_t k = 0; k < rows.size(); ++k) {
         if (label.captionWidth(rows[k].name) >= widest)
@@ -144,80 +133,88 @@ std::optional<QString> UnitDocument::checkRowsFit(const std::vector<core::UnitRo
     return std::nullopt;
 }
 
-void UnitDocument::showRows(const core::UnitFileContent& content) {
+std::vector<RowContent> UnitDocument::rowContents(const core::UnitFileContent& content) const {
+    const std::vector<core::UnitRow>& rows = content.rows;
+    std::vector<RowContent> contents;
+    contents.reserve(rows.size());
+    // Rows of the same field share one tooltip: made once per field, not once per row.
+    CatalogTexts catalogTexts(m_catalog);
+    for (const core::UnitRow& row : rows) {
+        const std::int32_t index = core::FindField(m_catalog, row.name);
+        QString name = toQString(row.name);
+        const RowKind kind = rowKindOf(name);
+        contents.push_back({std::move(name), toQString(row.value), catalogTexts.toolTip(index),
+                            FieldRow{index, kind, -1, -1}});
+    }
+    // A row of a sub-section says so first: its field means something within that section, not the unit.
+    for (std::size_t s = 0; s < content.sections.size(); ++s) {
+        const core::RowSection& section = content.sections[s];
+        const QString name = toQString(section.name);
+        for (std::size_t i = section.firstRow; i < section.firstRow + section.rowCount; ++i) {
+            RowContent& row = contents[i];
+            row.toolTip = row.toolTip.isEmpty() ? name : name + QLatin1Char(' ') + row.toolTip;
+            row.record.section = static_cast<std::int32_t>(s);
+        }
+    }
+    return contents;
+}
+
+void UnitDocument::showRows(const std::vector<RowContent>& rows) {
+    // Everything that can be had before the current rows go is had first.
+    m_layout.prepareChoiceLists();
+    const std::vector<RowContent> shown = m_rows.contents();
+    const int scrollValue = m_layout.scrollValue();
     try {
-        fillRows(content);
+        m_rows.fill(rows);
+        m_layout.layoutFields();
     } catch (const std::bad_alloc&) {
-        // The old rows are gone and the new ones only partly made: no unit is left, so that no save can
-        // write part of one over a file.
-        m_rows.ClearFieldRows();
-        m_layout.LayoutFields();
-        CurrentPath.clear();
-        CurrentTitle.clear();
-        m_window.setCaption(kMainCaption);
-        m_sourcePath.clear();
-        m_ownPath.clear();
-        m_keptText.reset();
-        m_changed = false;
-        m_hasUnit = false;
+        // What the half-made rows held is free again: the rows they replaced fit where they stood.
+        restoreRows(shown, scrollValue);
         throw;
     }
 }
 
-void UnitDocument::fillRows(const core::UnitFileContent& content) {
-    const std::vector<core::UnitRow>& rows = content.rows;
-    m_rows.ClearFieldRows();
-    // Rows of the same field share one tooltip and one tag text: made once per field, not once per row.
-    CatalogTexts catalogTexts(m_catalog);
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        const int k = static_cast<int>(i);
-        m_rows.ensureRow(k);
-        m_rows.lbl(k).setCaption(toQString(rows[i].name));
-        forms::TextBox& box = m_rows.txt(k);
-        box.setText(toQString(rows[i].value));
-        const std::int32_t index = core::FindField(m_catalog, rows[i].name);
-        box.setToolTip(catalogTexts.toolTip(index));
-        box.setTag(catalogTexts.tag(index));
+void UnitDocument::restoreRows(const std::vector<RowContent>& rows, int scrollValue) {
+    try {
+        m_rows.fill(rows);
+        m_layout.layoutFields();
+        m_layout.scrollTo(scrollValue);
+    } catch (const std::bad_alloc&) {
+        // Not even the old rows could be made again: no unit is left, so that no save can write part of
+        // one over a file.
+        m_rows.clearFieldRows();
+        m_layout.layoutFields();
+        m_location = UnitLocation();
+        m_window.setCaption(kMainCaption);
+        m_keptText.reset();
+        m_changed = false;
+        m_hasUnit = false;
     }
-    // A row of a sub-section says so first: its field means something within that section, not the unit.
-    for (const core::RowSection& section : content.sections) {
-        const QString name = toQString(section.name);
-        for (std::size_t i = section.firstRow; i < section.firstRow + section.rowCount; ++i) {
-            forms::TextBox& box = m_rows.txt(static_cast<int>(i));
-            const QString tip = box.toolTip();
-            box.setToolTip(tip.isEmpty() ? name : name + QLatin1Char(' ') + tip);
-        }
-    }
-    m_rows.setRowCount(static_cast<int>(rows.size()));
-    m_layout.LayoutFields();
 }
 
-bool UnitDocument::LoadUnitFile(const QString& path, const QString& title, const QString& readPath) {
+bool UnitDocument::loadUnitFile(const QString& path, const QString& title, const QString& readPath) {
     std::optional<ReadUnit> unit = readUnit(readPath);
     if (!unit)
         return false;
-    CurrentPath = path;
-    CurrentTitle = title;
-    setCaption();
-    showRows(unit->content);
-    const QString source = QFileInfo(readPath).absoluteFilePath();
-    becomeCurrentUnit(source, std::move(unit->text));
+    UnitLocation location(path, title, readPath);
+    showRows(unit->rows);
+    becomeCurrentUnit(std::move(location), std::move(unit->text));
     return true;
 }
 
-void UnitDocument::becomeCurrentUnit(const QString& sourcePath, std::optional<std::string> keptText) {
-    m_sourcePath = sourcePath;
-    m_ownPath = sourcePath;
+void UnitDocument::becomeCurrentUnit(UnitLocation location, std::optional<std::string> keptText) {
+    m_location = std::move(location);
     m_keptText = std::move(keptText);
     m_changed = false;
     m_hasUnit = true;
+    setCaption();
     if (m_onReplaced)
         m_onReplaced();
 }
 
 bool UnitDocument::newFromTemplate(const QString& templateName) {
     const QString title = toQString(core::GetField(toU16(templateName), 1, u'.')) + QStringLiteral(".fbi");
-    return LoadUnitFile(templateName, title, m_dataFiles.locate(templateName));
+    return loadUnitFile(templateName, title, m_dataFiles.locate(templateName));
 }
 
 bool UnitDocument::newAdvanced() {
@@ -237,11 +234,10 @@ bool UnitDocument::newAdvanced() {
                         kAppTitle);
         return false;
     }
-    CurrentPath = QStringLiteral("MyAdvUnit.fbi");
-    CurrentTitle = CurrentPath;
-    setCaption();
-    showRows(unit);
-    becomeCurrentUnit(QString(), std::nullopt);
+    const std::vector<RowContent> contents = rowContents(unit);
+    UnitLocation location(QStringLiteral("MyAdvUnit.fbi"), QStringLiteral("MyAdvUnit.fbi"), QString());
+    showRows(contents);
+    becomeCurrentUnit(std::move(location), std::nullopt);
     return true;
 }
 
@@ -249,7 +245,7 @@ std::vector<core::UnitRow> UnitDocument::currentRows() const {
     std::vector<core::UnitRow> rows;
     rows.reserve(std::size_t(m_rows.rowCount()));
     for (int k = 0; k < m_rows.rowCount(); ++k)
-        rows.push_back({toU16(m_rows.lbl(k).caption()), toU16(m_rows.value(k))});
+        rows.push_back({toU16(m_rows.label(k).caption()), toU16(m_rows.value(k))});
     return rows;
 }
 
@@ -259,12 +255,8 @@ std::optional<core::WrittenUnit> UnitDocument::rewriteKeptText() const {
     return core::rewriteUnitBytes(*m_keptText, std::size_t(m_rows.rowCount()), [&](std::size_t row) {
         const int k = static_cast<int>(row);
         value = m_rows.value(k);
-        return core::RowText{u16View(m_rows.lbl(k).caption()), u16View(value)};
+        return core::RowText{u16View(m_rows.label(k).caption()), u16View(value)};
     });
-}
-
-bool UnitDocument::savesOverSource(const QString& savePath) const {
-    return QFileInfo::exists(savePath) && isSameFile(savePath, m_sourcePath);
 }
 
 bool UnitDocument::keepBackup(const QString& savePath) {
@@ -278,7 +270,7 @@ bool UnitDocument::keepBackup(const QString& savePath) {
 }
 
 QString UnitDocument::whyUnwritable(const core::UnwritableField& bad) const {
-    const QString name = m_rows.lbl(static_cast<int>(bad.row)).caption();
+    const QString name = m_rows.label(static_cast<int>(bad.row)).caption();
     using Reason = core::UnwritableField::Reason;
     switch (bad.reason) {
     case Reason::LineTooLong:
@@ -304,16 +296,12 @@ QString UnitDocument::whyUnwritable(const core::UnwritableField& bad) const {
         .arg(QString::number(unsigned(bad.character), 16).toUpper().rightJustified(4, QLatin1Char('0')));
 }
 
-QString UnitDocument::saveFileName() const {
-    return QFileInfo(saveNameOf(CurrentPath)).fileName();
-}
-
-bool UnitDocument::mayReplace(const QString& savePath, const QString& confirmedPath) {
+bool UnitDocument::mayReplace(const QString& savePath, bool confirmed) {
     // The save name may differ from the name the user chose or the unit came from ("tank" or "tank.txt"
     // save as "tank.fbi", New Land saves "land unit.fbi"): another unit of that name is the user's work too.
     // A folder of that name is no file to replace: the save fails on it and says why.
     const QFileInfo target(savePath);
-    if (!target.exists() || target.isDir() || savePath == confirmedPath || isSameFile(savePath, m_ownPath))
+    if (!target.exists() || target.isDir() || confirmed || m_location.isOwnFile(savePath))
         return true;
     return m_messages.askYesNo(&m_window,
                                QFileInfo(savePath).fileName() +
@@ -321,20 +309,21 @@ bool UnitDocument::mayReplace(const QString& savePath, const QString& confirmedP
                                kAppTitle) == forms::Answer::Yes;
 }
 
-bool UnitDocument::SaveUnitFile() {
-    return saveTo(CurrentPath, QString());
+bool UnitDocument::saveUnitFile() {
+    return saveTo(m_location.path(), false);
 }
 
 bool UnitDocument::saveAs(const QString& chosenPath) {
     // The file dialog has already asked before replacing the very file chosen.
-    return saveTo(chosenPath, chosenPath);
+    return saveTo(chosenPath, true);
 }
 
-bool UnitDocument::saveTo(const QString& path, const QString& confirmedPath) {
+bool UnitDocument::saveTo(const QString& path, bool pathConfirmed) {
     if (!m_hasUnit)
         return false;
-    const QString savePath = saveNameOf(path);
-    if (!mayReplace(savePath, confirmedPath))
+    const QString savePath = UnitLocation::saveNameOf(path);
+    // The question asked was about the very file chosen, not about another of the save name.
+    if (!mayReplace(savePath, pathConfirmed && savePath == path))
         return false;
 
     // A file with more than the fixed layout holds is written back into its own text, so that the
@@ -353,7 +342,7 @@ bool UnitDocument::saveTo(const QString& path, const QString& confirmedPath) {
     }
     std::string& bytes = std::get<std::string>(*written);
 
-    const bool backupFirst = dropsText && savesOverSource(savePath);
+    const bool backupFirst = dropsText && m_location.isSourceFile(savePath);
     if (backupFirst && !keepBackup(savePath))
         return false;
 
@@ -363,12 +352,10 @@ bool UnitDocument::saveTo(const QString& path, const QString& confirmedPath) {
         return false;
     }
     // Only a save that went through moves the unit to its new name: a failed one leaves it where it was.
-    CurrentPath = savePath;
-    m_ownPath = QFileInfo(savePath).absoluteFilePath();
+    m_location.savedTo(savePath, !dropsText);
     m_changed = false;
     if (dropsText) {
         m_keptText.reset();
-        m_sourcePath.clear();
     } else if (m_keptText) {
         // The next save starts from what is in the file now.
         *m_keptText = std::move(bytes);

@@ -5,6 +5,7 @@
 #include "editor/data_files.h"
 #include "editor/field_layout.h"
 #include "editor/field_rows.h"
+#include "editor/unit_location.h"
 #include "forms/services.h"
 
 #include <QString>
@@ -18,8 +19,9 @@
 namespace nirb::editor {
 
 // The current unit: where it comes from and goes to, its caption, and the reading and writing of unit
-// files into and out of the field rows. A file is read and decoded whole before anything is replaced, so
-// a file that cannot be read leaves the current unit exactly as it was.
+// files into and out of the field rows. A unit is read, decoded and made into rows' texts and records
+// whole before anything is replaced, and the rows it replaces are put back should their controls not be
+// had: a unit that cannot be read or shown leaves the current unit exactly as it was.
 class UnitDocument {
 public:
     // The most rows a unit can have: row indices and tab positions are 16-bit.
@@ -32,23 +34,23 @@ public:
                  const DataFiles& dataFiles, forms::MessageBoxService& messages);
     Q_DISABLE_COPY_MOVE(UnitDocument)
 
-    QString CurrentPath;
-    QString CurrentTitle;
+    // Where the current unit came from and where Save writes it.
+    const UnitLocation& location() const { return m_location; }
 
     // Reads the unit file at path and makes it the current unit, shown under title. On failure the user
     // is told why and false comes back.
-    bool LoadUnitFile(const QString& path, const QString& title) { return LoadUnitFile(path, title, path); }
+    bool loadUnitFile(const QString& path, const QString& title) { return loadUnitFile(path, title, path); }
     // The same, reading the unit from readPath while it keeps path as its own (a template found where the
     // program was installed is still saved in the working directory).
-    bool LoadUnitFile(const QString& path, const QString& title, const QString& readPath);
-    // Writes the rows to the save name made from CurrentPath; false when nothing was written (after telling
-    // the user why, or when the user would not replace another file of that name).
-    bool SaveUnitFile();
+    bool loadUnitFile(const QString& path, const QString& title, const QString& readPath);
+    // Writes the rows to the location's save name; false when nothing was written (after telling the user
+    // why, or when the user would not replace another file of that name).
+    bool saveUnitFile();
     // The same for the path chosen in Save As, whose own replacement the file dialog has already confirmed.
-    // CurrentPath becomes the save name once the unit is written there.
+    // The unit goes by the save name once it is written there.
     bool saveAs(const QString& chosenPath);
     // The name of the file that Save writes.
-    QString saveFileName() const;
+    QString saveFileName() const { return m_location.saveFileName(); }
     // A unit with one row per catalog field, with the fields' defaults.
     bool newAdvanced();
     // A unit read from a template ("land unit.cfg" and the like), from the working folder or else from where
@@ -72,7 +74,7 @@ public:
 
 private:
     struct ReadUnit {
-        core::UnitFileContent content;
+        std::vector<RowContent> rows;
         // The file's bytes, kept only when the fixed layout does not hold all of it.
         std::optional<std::string> text;
     };
@@ -81,18 +83,21 @@ private:
     // Why the row lines of a file cannot make a unit: too many of them, or one too long to be read.
     static std::optional<QString> checkRowLines(std::string_view bytes);
     std::optional<QString> checkRowsFit(const std::vector<core::UnitRow>& rows) const;
-    // Makes the rows of a unit; running out of memory half way leaves no unit at all.
-    void showRows(const core::UnitFileContent& content);
-    // Makes the unit just shown the current one: read from sourcePath (none for a unit made from the
-    // catalog), with the text to save back into when the fixed layout does not hold it.
-    void becomeCurrentUnit(const QString& sourcePath, std::optional<std::string> keptText);
-    void fillRows(const core::UnitFileContent& content);
-    bool saveTo(const QString& path, const QString& confirmedPath);
+    // The texts and records of a unit's rows: field names, values, tooltips (a row of a sub-section named
+    // first), catalog fields, kinds and sections.
+    std::vector<RowContent> rowContents(const core::UnitFileContent& content) const;
+    // Shows rows in place of the current unit's. Running out of memory half way puts the current unit's
+    // rows back as they were, scrolled as they were, and goes on to the command's guard.
+    void showRows(const std::vector<RowContent>& rows);
+    void restoreRows(const std::vector<RowContent>& rows, int scrollValue);
+    // Makes the unit just shown the current one, with the text to save back into when the fixed layout
+    // does not hold it.
+    void becomeCurrentUnit(UnitLocation location, std::optional<std::string> keptText);
+    // pathConfirmed: the file dialog has asked about replacing the file at path.
+    bool saveTo(const QString& path, bool pathConfirmed);
     // A save replaces without asking only the unit's own file (read from or last written to), a file that
     // is not there, or the file the user confirmed already; any other file only when the user says Yes.
-    bool mayReplace(const QString& savePath, const QString& confirmedPath);
-    // Whether saving to savePath replaces the file the unit was read from.
-    bool savesOverSource(const QString& savePath) const;
+    bool mayReplace(const QString& savePath, bool confirmed);
     QString whyUnwritable(const core::UnwritableField& bad) const;
     // The kept text with the rows' changed values replaced, or nothing when the rows no longer match it.
     std::optional<core::WrittenUnit> rewriteKeptText() const;
@@ -111,12 +116,10 @@ private:
     bool m_hasUnit = false;
     std::function<void()> m_onReplaced;
     std::function<void()> m_onSaved;
-    // The file the unit was read from, and its text when the fixed layout does not hold all of it: saves
+    UnitLocation m_location;
+    // The text of the file the unit was read from when the fixed layout does not hold all of it: saves
     // write that text back with only the changed values replaced.
-    QString m_sourcePath;
     std::optional<std::string> m_keptText;
-    // The file this unit may replace without asking: where it was read from or last written to.
-    QString m_ownPath;
 };
 
 } // namespace nirb::editor

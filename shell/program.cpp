@@ -36,7 +36,7 @@ void startProgram(forms::Services& services, StartOptions options) {
     // The main window ends the program itself once it has stored its placement.
     QApplication::setQuitOnLastWindowClosed(false);
     options.dataFolders = installedDataFolders();
-    Module1::Main(services, options);
+    showSplashWindow(services, options);
 }
 
 StartOptions readCommandLine(int& argc, char* argv[]) {

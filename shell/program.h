@@ -1,7 +1,7 @@
 #pragma once
 
 #include "forms/qt_services.h"
-#include "shell/module1.h"
+#include "shell/startup.h"
 
 #include <QStringList>
 
@@ -19,7 +19,7 @@ StartOptions readCommandLine(int& argc, char* argv[]);
 
 // Everything the start does once the application object exists: the names, the look of the controls, the
 // rule that the main window, not its closing, ends the program, the data folders, and the splash window
-// (Module1::Main). The caller runs the event loop; services must outlive it.
+// (showSplashWindow). The caller runs the event loop; services must outlive it.
 void startProgram(forms::Services& services, StartOptions options);
 
 // The platform services of a real run: message boxes, file dialogs, settings and the system shell.

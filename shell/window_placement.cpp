@@ -62,16 +62,17 @@ void storePlacement(forms::SettingsStore& settings, const forms::Form& window) {
         // the frame around it as the window has it now.
         const QRect frame = window.frameGeometry();
         const QRect inner = window.geometry();
-        const QRect normal = window.normalGeometry().adjusted(
-            frame.left() - inner.left(), frame.top() - inner.top(), frame.right() - inner.right(),
-            frame.bottom() - inner.bottom());
+        const QRect normal =
+            window.normalGeometry().adjusted(frame.left() - inner.left(), frame.top() - inner.top(),
+                                             frame.right() - inner.right(), frame.bottom() - inner.bottom());
         if (normal.isValid())
             bounds = QRectF(forms::pixelsToTwips(normal.x()), forms::pixelsToTwips(normal.y()),
                             forms::pixelsToTwips(normal.width()), forms::pixelsToTwips(normal.height()));
     }
     settings.saveSetting(editor::kAppTitle, kSection, QStringLiteral("MainLeft"),
                          numberText(float(bounds.x())));
-    settings.saveSetting(editor::kAppTitle, kSection, QStringLiteral("MainTop"), numberText(float(bounds.y())));
+    settings.saveSetting(editor::kAppTitle, kSection, QStringLiteral("MainTop"),
+                         numberText(float(bounds.y())));
     settings.saveSetting(editor::kAppTitle, kSection, QStringLiteral("MainWidth"),
                          numberText(float(bounds.width())));
     settings.saveSetting(editor::kAppTitle, kSection, QStringLiteral("MainHeight"),

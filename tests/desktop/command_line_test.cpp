@@ -1,6 +1,6 @@
-#include "shell/frm_main.h"
-#include "shell/frm_splash.h"
-#include "shell/module1.h"
+#include "shell/main_window.h"
+#include "shell/splash_window.h"
+#include "shell/startup.h"
 #include "support/fake_services.h"
 #include "support/temp_workdir.h"
 
@@ -14,19 +14,19 @@ using namespace nirb;
 namespace {
 
 // Starts the program as main() does and accepts the splash window; returns the main window.
-shell::frmMain* startWith(test::FakeServices& fakes, const QString& file) {
+shell::MainWindow* startWith(test::FakeServices& fakes, const QString& file) {
     shell::StartOptions options;
     options.fileToOpen = file;
-    shell::Module1::Main(fakes.services, options);
-    auto* splash = dynamic_cast<shell::frmSplash*>(forms::Form::loadedForms().back());
+    shell::showSplashWindow(fakes.services, options);
+    auto* splash = dynamic_cast<shell::SplashWindow*>(forms::Form::loadedForms().back());
     if (splash == nullptr)
         return nullptr;
-    splash->cmdAccept_Click();
-    return dynamic_cast<shell::frmMain*>(forms::Form::loadedForms().front());
+    splash->openMainWindow();
+    return dynamic_cast<shell::MainWindow*>(forms::Form::loadedForms().front());
 }
 
 void closeAll() {
-    shell::Module1::CloseAllAndEnd();
+    shell::closeAllAndEnd();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
@@ -50,12 +50,12 @@ TEST(CommandLine, AFileNamedAtStartOpensOnceTheMainWindowIsUp) {
     test::TempWorkDir work;
     work.copyFrom(test::testData("tank-crlf.fbi"), "tank.fbi");
     test::FakeServices fakes;
-    shell::frmMain* window = startWith(fakes, QStringLiteral("tank.fbi"));
+    shell::MainWindow* window = startWith(fakes, QStringLiteral("tank.fbi"));
     ASSERT_NE(window, nullptr);
 
     EXPECT_EQ(window->caption(), QStringLiteral("NIRB (Unit Field Editor)     tank.fbi"));
-    EXPECT_EQ(window->document.CurrentPath, work.file("tank.fbi"));
-    EXPECT_EQ(window->rows.lbl(0).caption(), QStringLiteral("UnitName"));
+    EXPECT_EQ(window->editor().document().location().path(), work.file("tank.fbi"));
+    EXPECT_EQ(window->editor().rows().label(0).caption(), QStringLiteral("UnitName"));
     EXPECT_EQ(forms::Form::loadedForms().size(), 1u); // the splash window is gone
     closeAll();
 }
@@ -63,7 +63,7 @@ TEST(CommandLine, AFileNamedAtStartOpensOnceTheMainWindowIsUp) {
 TEST(CommandLine, AFileThatCannotBeReadIsReportedAndTheWindowStaysEmpty) {
     test::TempWorkDir work;
     test::FakeServices fakes;
-    shell::frmMain* window = startWith(fakes, QStringLiteral("missing.fbi"));
+    shell::MainWindow* window = startWith(fakes, QStringLiteral("missing.fbi"));
     ASSERT_NE(window, nullptr);
 
     ASSERT_FALSE(fakes.messages.shown.empty());

@@ -1,4 +1,4 @@
-#include "shell/frm_main.h"
+#include "shell/main_window.h"
 #include "support/fake_services.h"
 #include "support/temp_workdir.h"
 
@@ -26,18 +26,18 @@ TEST(DataLookup, CatalogAndTemplatesComeFromTheInstalledFolderWhenTheWorkingFold
     test::TempWorkDir work;
     InstalledData installed;
     test::FakeServices fakes;
-    shell::frmMain window(fakes.services, {installed.dir.path()});
+    shell::MainWindow window(fakes.services, {installed.dir.path()});
     window.showForm();
 
-    EXPECT_TRUE(window.catalog.CatalogLoaded);
-    EXPECT_GT(window.catalog.FieldNames.size(), 100u);
+    EXPECT_TRUE(window.editor().catalog().CatalogLoaded);
+    EXPECT_GT(window.editor().catalog().FieldNames.size(), 100u);
     EXPECT_TRUE(fakes.messages.shown.empty());
 
-    window.commands.mnuNewLand_Click();
-    EXPECT_EQ(window.document.CurrentPath, QStringLiteral("land unit.cfg"));
-    EXPECT_GT(window.rows.rowCount(), 40);
+    window.editor().newLand();
+    EXPECT_EQ(window.editor().document().location().path(), QStringLiteral("land unit.cfg"));
+    EXPECT_GT(window.editor().rows().rowCount(), 40);
     // The unit is still saved in the working folder, never beside the installed template.
-    window.commands.mnuFileSave_Click();
+    window.editor().save();
     EXPECT_TRUE(QFile::exists(work.file("land unit.fbi")));
     EXPECT_FALSE(QFile::exists(installed.dir.filePath("land unit.fbi")));
     window.unload();
@@ -49,14 +49,14 @@ TEST(DataLookup, TheWorkingFolderComesFirst) {
     work.write("land unit.cfg", "[UNITINFO]\r\n\t{\r\n\tName=Local;\r\n\t}\r\n");
     InstalledData installed;
     test::FakeServices fakes;
-    shell::frmMain window(fakes.services, {installed.dir.path()});
+    shell::MainWindow window(fakes.services, {installed.dir.path()});
     window.showForm();
 
-    ASSERT_EQ(window.catalog.FieldNames.size(), 1u);
-    EXPECT_EQ(window.catalog.FieldNames[0], u"OnlyField");
-    window.commands.mnuNewLand_Click();
-    ASSERT_EQ(window.rows.rowCount(), 1);
-    EXPECT_EQ(window.rows.txt(0).text(), QStringLiteral("Local"));
+    ASSERT_EQ(window.editor().catalog().FieldNames.size(), 1u);
+    EXPECT_EQ(window.editor().catalog().FieldNames[0], u"OnlyField");
+    window.editor().newLand();
+    ASSERT_EQ(window.editor().rows().rowCount(), 1);
+    EXPECT_EQ(window.editor().rows().valueBox(0).text(), QStringLiteral("Local"));
     window.unload();
 }
 
@@ -64,15 +64,15 @@ TEST(DataLookup, MissingEverywhereIsReportedUnderTheFileName) {
     test::TempWorkDir work;
     QTemporaryDir emptyInstall;
     test::FakeServices fakes;
-    shell::frmMain window(fakes.services, {emptyInstall.path()});
+    shell::MainWindow window(fakes.services, {emptyInstall.path()});
     window.showForm();
 
-    EXPECT_FALSE(window.catalog.CatalogLoaded);
+    EXPECT_FALSE(window.editor().catalog().CatalogLoaded);
     ASSERT_EQ(fakes.messages.shown.size(), 1u);
     EXPECT_TRUE(fakes.messages.shown[0].text.startsWith(
         QStringLiteral("Error opening NIRB configuration file: nirb.cfg\r\n")));
 
-    window.commands.mnuNewLand_Click();
+    window.editor().newLand();
     ASSERT_EQ(fakes.messages.shown.size(), 2u);
     EXPECT_TRUE(fakes.messages.shown[1].text.startsWith(
         QStringLiteral("Error opening unit file: land unit.cfg\r\n")));

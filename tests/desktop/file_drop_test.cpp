@@ -1,4 +1,4 @@
-#include "shell/frm_main.h"
+#include "shell/main_window.h"
 #include "support/fake_services.h"
 #include "support/temp_workdir.h"
 
@@ -35,13 +35,13 @@ bool dropOn(QWidget* target, const QStringList& paths) {
 struct DropWindow {
     test::TempWorkDir work;
     test::FakeServices fakes;
-    shell::frmMain window{fakes.services};
+    shell::MainWindow window{fakes.services};
     DropWindow() {
         work.copyFrom(test::shippedData("nirb.cfg"), "nirb.cfg");
         work.copyFrom(test::shippedData("land unit.cfg"), "land unit.cfg");
         work.copyFrom(test::testData("tank-crlf.fbi"), "tank.fbi");
         window.showForm();
-        window.commands.mnuNewLand_Click();
+        window.editor().newLand();
     }
     ~DropWindow() { window.unload(); }
 };
@@ -50,35 +50,36 @@ struct DropWindow {
 
 TEST(FileDrop, AUnitFileDroppedOnAnEditBoxOpensInsteadOfBeingTypedIn) {
     DropWindow w;
-    const QString valueBefore = w.window.rows.txt(0).text();
-    ASSERT_TRUE(dropOn(w.window.rows.txt(0).widget(), {w.work.file("tank.fbi")}));
+    const QString valueBefore = w.window.editor().rows().valueBox(0).text();
+    ASSERT_TRUE(dropOn(w.window.editor().rows().valueBox(0).widget(), {w.work.file("tank.fbi")}));
 
     EXPECT_EQ(w.window.caption(), QStringLiteral("NIRB (Unit Field Editor)     tank.fbi"));
-    EXPECT_EQ(w.window.document.CurrentPath, w.work.file("tank.fbi"));
-    EXPECT_EQ(w.window.rows.txt(0).text(), QStringLiteral("ruthless"));
+    EXPECT_EQ(w.window.editor().document().location().path(), w.work.file("tank.fbi"));
+    EXPECT_EQ(w.window.editor().rows().valueBox(0).text(), QStringLiteral("ruthless"));
     EXPECT_NE(valueBefore, QStringLiteral("ruthless"));
 }
 
 TEST(FileDrop, OtherFilesAreNotTaken) {
     DropWindow w;
     w.work.write("notes.txt", "UnitName=x;\r\n");
-    EXPECT_FALSE(dropOn(w.window.pic1.widget(), {w.work.file("notes.txt")}));
-    EXPECT_EQ(w.window.document.CurrentPath, QStringLiteral("land unit.cfg"));
+    EXPECT_FALSE(dropOn(w.window.editor().rowsCanvas().widget(), {w.work.file("notes.txt")}));
+    EXPECT_EQ(w.window.editor().document().location().path(), QStringLiteral("land unit.cfg"));
 }
 
 TEST(FileDrop, UnsavedEditsAreAskedAboutFirst) {
     DropWindow w;
-    w.window.rows.txt(0).setFocus();
-    QTest::keyClicks(w.window.rows.txt(0).widget(), QStringLiteral("x"));
-    ASSERT_TRUE(w.window.document.isChanged());
+    w.window.editor().rows().valueBox(0).setFocus();
+    QTest::keyClicks(w.window.editor().rows().valueBox(0).widget(), QStringLiteral("x"));
+    ASSERT_TRUE(w.window.editor().document().isChanged());
 
     w.fakes.messages.answers = {forms::Answer::Cancel};
-    dropOn(w.window.pic1.widget(), {w.work.file("tank.fbi")});
+    dropOn(w.window.editor().rowsCanvas().widget(), {w.work.file("tank.fbi")});
     ASSERT_EQ(w.fakes.messages.questions.size(), 1u);
     EXPECT_EQ(w.fakes.messages.questions[0], QStringLiteral("Save changes to land unit.fbi?"));
-    EXPECT_EQ(w.window.document.CurrentPath, QStringLiteral("land unit.cfg")); // Cancel keeps the unit
+    EXPECT_EQ(w.window.editor().document().location().path(),
+              QStringLiteral("land unit.cfg")); // Cancel keeps the unit
 
     w.fakes.messages.answers = {forms::Answer::No};
-    dropOn(w.window.pic1.widget(), {w.work.file("tank.fbi")});
-    EXPECT_EQ(w.window.document.CurrentPath, w.work.file("tank.fbi"));
+    dropOn(w.window.editor().rowsCanvas().widget(), {w.work.file("tank.fbi")});
+    EXPECT_EQ(w.window.editor().document().location().path(), w.work.file("tank.fbi"));
 }

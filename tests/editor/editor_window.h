@@ -1,7 +1,11 @@
 #pragma once
 
 #include "core/code_page.h"
-#include "shell/frm_main.h"
+#include "editor/program_texts.h"
+#include "editor/unit_editor.h"
+#include "forms/form.h"
+#include "shell/main_window.h"
+#include "shell/pictures.h"
 #include "support/fake_services.h"
 #include "support/temp_workdir.h"
 
@@ -34,38 +38,70 @@ inline void PrintTo(const QStringList& list, std::ostream* os) {
 
 namespace nirb::test {
 
-// The main window, loaded in a temporary working folder with fake services, the shipped templates and,
-// unless told otherwise, the shipped catalog beside it.
-struct EditorWindow {
+// The unit editor on a bare window of its own: the window only forwards its loading, resizing, keys and
+// unloading to the editor, as the main window does, without the main window's menus and placement.
+class EditorHost : public forms::Form {
+public:
+    explicit EditorHost(forms::Services& services)
+        : forms::Form(nullptr, Qt::Window), m_editor(*this, services) {
+        setCaption(editor::kMainCaption);
+        setKeyPreview(true);
+        setInnerSize(6240, 5310);
+    }
+    editor::UnitEditor& editor() { return m_editor; }
+    const editor::UnitEditor& editor() const { return m_editor; }
+
+protected:
+    void Form_Load() override {
+        // The bounds the main window opens with on a first run.
+        setWindowBounds(1000, 1000, 6500, 6500);
+        m_editor.load(shell::bannerPicture());
+    }
+    void Form_Resize() override { m_editor.fitToWindow(); }
+    void Form_KeyDown(int keyCode, int shift) override { m_editor.keyDown(keyCode, shift); }
+    void Form_Unload(bool& cancel) override {
+        Q_UNUSED(cancel);
+        m_editor.unload();
+    }
+
+private:
+    editor::UnitEditor m_editor;
+};
+
+// The unit editor, loaded in a temporary working folder with fake services, the shipped templates and,
+// unless told otherwise, the shipped catalog beside it; Window is the bare EditorHost, or the main window
+// for what goes through its menus (their shortcuts and the state of Undo and Redo).
+template <class Window> struct EditorWindowOf {
     TempWorkDir work;
     FakeServices fakes;
-    std::unique_ptr<shell::frmMain> window;
+    std::unique_ptr<Window> window;
 
     enum class Catalog { Shipped, Missing };
 
-    explicit EditorWindow(Catalog catalog = Catalog::Shipped) {
+    explicit EditorWindowOf(Catalog catalog = Catalog::Shipped) {
         if (catalog == Catalog::Shipped)
             work.copyFrom(shippedData("nirb.cfg"), "nirb.cfg");
         load();
     }
     // A window whose working folder holds this configuration file instead of the shipped one.
-    explicit EditorWindow(const QByteArray& catalogText) {
+    explicit EditorWindowOf(const QByteArray& catalogText) {
         work.write("nirb.cfg", catalogText);
         load();
     }
 
-    shell::frmMain& operator*() const { return *window; }
-    shell::frmMain* operator->() const { return window.get(); }
+    Window& operator*() const { return *window; }
+    Window* operator->() const { return window.get(); }
+    editor::UnitEditor& editor() const { return window->editor(); }
 
     // Writes a unit file into the working folder and opens it as the Open command does.
     bool open(const QString& name, const QByteArray& bytes) {
         work.write(name, bytes);
-        return window->document.LoadUnitFile(work.file(name), name);
+        return editor().document().loadUnitFile(work.file(name), name);
     }
     // The rows as Save would write them, "name=value" each.
     QStringList rowTexts() const {
         QStringList lines;
-        for (const core::UnitRow& row : window->document.currentRows())
+        for (const core::UnitRow& row : editor().document().currentRows())
             lines << QString::fromStdU16String(row.name) + '=' + QString::fromStdU16String(row.value);
         return lines;
     }
@@ -82,10 +118,13 @@ private:
     void load() {
         for (const QString name : {"land unit.cfg", "sea unit.cfg", "air unit.cfg"})
             work.copyFrom(shippedData(name), name);
-        window = std::make_unique<shell::frmMain>(fakes.services);
+        window = std::make_unique<Window>(fakes.services);
         window->showForm();
     }
 };
+
+using EditorWindow = EditorWindowOf<EditorHost>;
+using MainEditorWindow = EditorWindowOf<shell::MainWindow>;
 
 // A unit file in the fixed layout, in the code page, holding the given row lines ("Name=Tank"), each
 // indented and ended by ";".
@@ -120,9 +159,9 @@ inline QStringList entries(const forms::ComboBox& box) {
     return list;
 }
 
-// The index of the catalog field called name, as the row tag holds it, or "" when there is none: the first
-// entry written exactly so, or else the first written so in other letter case.
-inline QString catalogIndex(const core::Catalog& catalog, const QString& name) {
+// The index of the catalog field called name, as the row's record holds it, or -1 when there is none: the
+// first entry written exactly so, or else the first written so in other letter case.
+inline std::int32_t catalogIndex(const core::Catalog& catalog, const QString& name) {
     const auto& names = catalog.FieldNames;
     auto found = std::find(names.begin(), names.end(), name.toStdU16String());
     if (found == names.end()) {
@@ -130,7 +169,7 @@ inline QString catalogIndex(const core::Catalog& catalog, const QString& name) {
             return QString::fromStdU16String(entry).compare(name, Qt::CaseInsensitive) == 0;
         });
     }
-    return found == names.end() ? QString() : QString::number(found - names.begin());
+    return found == names.end() ? -1 : static_cast<std::int32_t>(found - names.begin());
 }
 
 inline QByteArray fileBytes(const QString& path) {
@@ -143,7 +182,7 @@ inline QStringList filesIn(const QString& folder) {
 }
 
 // The message of a failed open or save: the lead, the path, CR LF and a reason.
-inline void expectFailureMessage(EditorWindow& w, const QString& lead, const QString& path) {
+template <class W> void expectFailureMessage(EditorWindowOf<W>& w, const QString& lead, const QString& path) {
     ASSERT_EQ(w.messages().size(), 1u);
     const FakeMessages::Shown& shown = w.messages().front();
     EXPECT_EQ(shown.title, "Nirb");
@@ -153,13 +192,13 @@ inline void expectFailureMessage(EditorWindow& w, const QString& lead, const QSt
 }
 
 // Whether the control stands wholly inside the window's inner area at the canvas's current place.
-inline bool inView(const shell::frmMain& window, const forms::Control& control) {
-    const double top = double(window.pic1.top()) + control.top();
+template <class W> bool inView(W& window, const forms::Control& control) {
+    const double top = double(window.editor().rowsCanvas().top()) + control.top();
     return top >= 0 && top + control.height() <= window.innerHeight();
 }
 
 // Types into the control's widget as a user does; text outside ASCII comes as an input method gives it.
-inline void typeInto(EditorWindow& w, forms::Control& control, const QString& text) {
+template <class W> void typeInto(EditorWindowOf<W>& w, forms::Control& control, const QString& text) {
     w.activate();
     control.setFocus();
     QWidget* focused = QApplication::focusWidget();

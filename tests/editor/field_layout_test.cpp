@@ -11,22 +11,22 @@
 namespace nirb::test {
 namespace {
 
-QScrollBar* scrollBar(shell::frmMain& window) {
-    return static_cast<QScrollBar*>(window.vsb1.widget());
+QScrollBar* scrollBar(EditorHost& window) {
+    return static_cast<QScrollBar*>(window.editor().scrollBar().widget());
 }
 
 // The bar's top on the canvas and the canvas top for a value, as scrolling must set them.
-void expectScrolledTo(shell::frmMain& window, int value) {
-    const float offset = static_cast<float>(value) * window.layout.ScrollScale;
-    EXPECT_EQ(window.vsb1.value(), value);
-    EXPECT_EQ(window.pic1.top(), -offset);
-    EXPECT_EQ(window.vsb1.top(), offset);
-    EXPECT_TRUE(window.pic1.visible());
+void expectScrolledTo(EditorHost& window, int value) {
+    const float offset = static_cast<float>(value) * window.editor().layout().scrollScale();
+    EXPECT_EQ(window.editor().scrollBar().value(), value);
+    EXPECT_EQ(window.editor().rowsCanvas().top(), -offset);
+    EXPECT_EQ(window.editor().scrollBar().top(), offset);
+    EXPECT_TRUE(window.editor().rowsCanvas().visible());
 }
 
 TEST(FieldLayout, ChoiceRowsFollowTheUpperCasedCaption) {
     EditorWindow w;
-    const core::Catalog& catalog = w->catalog;
+    const core::Catalog& catalog = w->editor().catalog();
     const QStringList weapons = texts(catalog.WeaponList);
     const QStringList explosions = texts(catalog.ExplodeList);
     const QStringList selfDestructs = texts(catalog.SelfDestructList);
@@ -61,65 +61,68 @@ TEST(FieldLayout, ChoiceRowsFollowTheUpperCasedCaption) {
         lines << cases[k].caption + QStringLiteral("=V%1").arg(k);
     ASSERT_TRUE(w.open("unit.fbi", unitFile(lines)));
 
-    const editor::FieldRows& rows = w->rows;
-    ASSERT_EQ(rows.txt.count(), std::size(cases));
+    const editor::FieldRows& rows = w->editor().rows();
+    ASSERT_EQ(rows.valueBoxes().count(), std::size(cases));
     int box = 0;
-    for (int k = 0; k < rows.txt.count(); ++k) {
+    for (int k = 0; k < rows.valueBoxes().count(); ++k) {
         const Case& c = cases[k];
         SCOPED_TRACE(c.caption.toStdString());
-        const QString tag = catalogIndex(catalog, c.caption) + ',';
+        EXPECT_EQ(rows.record(k).catalogIndex, catalogIndex(catalog, c.caption));
         if (c.list == nullptr) {
-            EXPECT_EQ(rows.txt(k).tag(), tag);
+            EXPECT_EQ(rows.record(k).choiceBox, -1);
             continue;
         }
-        ASSERT_LT(box, rows.cbo.count());
-        const forms::ComboBox& choice = rows.cbo(box);
-        EXPECT_EQ(rows.txt(k).tag(), tag + QStringLiteral("%1,%2").arg(k).arg(box));
-        EXPECT_EQ(choice.tag(), rows.txt(k).tag());
-        EXPECT_EQ(choice.toolTip(), rows.txt(k).toolTip());
+        ASSERT_LT(box, rows.choiceBoxes().count());
+        const forms::ComboBox& choice = rows.choiceBox(box);
+        EXPECT_EQ(rows.record(k).choiceBox, box);
+        EXPECT_EQ(rows.rowOf(&choice), k);
+        EXPECT_EQ(choice.toolTip(), rows.valueBox(k).toolTip());
         EXPECT_EQ(entries(choice), *c.list);
         // The box starts with the row's own value, though its list does not hold it.
         EXPECT_EQ(choice.text(), QStringLiteral("V%1").arg(k));
         EXPECT_TRUE(choice.visible());
         ++box;
     }
-    EXPECT_EQ(rows.cbo.count(), box);
+    EXPECT_EQ(rows.choiceBoxes().count(), box);
     EXPECT_EQ(w.rowTexts(), lines) << "every row keeps its value";
-    EXPECT_FALSE(rows.cbo(0).toolTip().isEmpty());
+    EXPECT_FALSE(rows.choiceBox(0).toolTip().isEmpty());
 }
 
 TEST(FieldLayout, ChoiceBoxesAreHandedOutAgainByTheNextLayout) {
     EditorWindow w;
-    const core::Catalog& catalog = w->catalog;
-    const editor::FieldRows& rows = w->rows;
+    const core::Catalog& catalog = w->editor().catalog();
+    const editor::FieldRows& rows = w->editor().rows();
     ASSERT_TRUE(w.open("first.fbi", unitFile({"A=0", "B=1", "Weapon1=W", "C=3", "D=4", "ExplodeAs=E", "F=6",
                                               "WeaponX=X", "G=8", "H=9"})));
-    ASSERT_EQ(rows.cbo.count(), 3);
-    EXPECT_EQ(rows.txt(2).tag(), catalogIndex(catalog, "Weapon1") + ",2,0");
-    EXPECT_EQ(rows.txt(5).tag(), catalogIndex(catalog, "ExplodeAs") + ",5,1");
-    EXPECT_EQ(rows.txt(7).tag(), ",7,2") << "a field outside the catalog";
-    EXPECT_EQ(rows.cbo(2).tag(), ",7,2");
-    EXPECT_EQ(entries(rows.cbo(1)), texts(catalog.ExplodeList));
+    ASSERT_EQ(rows.choiceBoxes().count(), 3);
+    using editor::FieldRow;
+    using editor::RowKind;
+    EXPECT_EQ(rows.record(2), (FieldRow{catalogIndex(catalog, "Weapon1"), RowKind::Weapon, -1, 0}));
+    EXPECT_EQ(rows.record(5), (FieldRow{catalogIndex(catalog, "ExplodeAs"), RowKind::Explosion, -1, 1}));
+    EXPECT_EQ(rows.record(7), (FieldRow{-1, RowKind::Weapon, -1, 2})) << "a field outside the catalog";
+    EXPECT_EQ(rows.rowOf(&rows.choiceBox(2)), 7);
+    EXPECT_EQ(entries(rows.choiceBox(1)), texts(catalog.ExplodeList));
 
     ASSERT_TRUE(w.open("second.fbi", unitFile({"A=0", "B=1", "C=2", "SelfDestructAs=S", "D=4"})));
-    ASSERT_EQ(rows.cbo.count(), 1);
-    EXPECT_EQ(rows.txt(3).tag(), catalogIndex(catalog, "SelfDestructAs") + ",3,0");
-    EXPECT_EQ(rows.cbo(0).tag(), rows.txt(3).tag());
-    EXPECT_EQ(entries(rows.cbo(0)), texts(catalog.SelfDestructList)) << "its own list and nothing else";
-    EXPECT_EQ(rows.cbo(0).text(), "S");
-    EXPECT_EQ(rows.cbo(0).top(), rows.txt(3).top());
+    ASSERT_EQ(rows.choiceBoxes().count(), 1);
+    EXPECT_EQ(rows.record(3),
+              (FieldRow{catalogIndex(catalog, "SelfDestructAs"), RowKind::SelfDestruct, -1, 0}));
+    EXPECT_EQ(rows.rowOf(&rows.choiceBox(0)), 3);
+    EXPECT_EQ(entries(rows.choiceBox(0)), texts(catalog.SelfDestructList)) << "its own list and nothing else";
+    EXPECT_EQ(rows.choiceBox(0).text(), "S");
+    EXPECT_EQ(rows.choiceBox(0).top(), rows.valueBox(3).top());
     for (const int plain : {0, 1, 2, 4})
-        EXPECT_EQ(editor::tagElement(rows.txt(plain).tag(), 2), "") << "row " << plain;
+        EXPECT_EQ(rows.record(plain).choiceBox, -1) << "row " << plain;
 
     ASSERT_TRUE(w.open("third.fbi", unitFile({"A=0", "B=1"})));
-    EXPECT_EQ(rows.cbo.count(), 1);
-    EXPECT_FALSE(rows.cbo(0).visible()) << "a choice box that covers no row";
+    EXPECT_EQ(rows.choiceBoxes().count(), 1);
+    EXPECT_FALSE(rows.choiceBox(0).visible()) << "a choice box that covers no row";
 }
 
 TEST(FieldLayout, TheArrowKeysInAChoiceBoxGoOnFromItsValue) {
     EditorWindow w;
-    shell::frmMain& window = *w;
-    const QStringList explosions = texts(window.catalog.ExplodeList);
+    EditorHost& window = *w;
+    const QStringList explosions = texts(window.editor().catalog().ExplodeList);
     ASSERT_GT(explosions.size(), 7);
     struct Case {
         QString value;
@@ -135,11 +138,11 @@ TEST(FieldLayout, TheArrowKeysInAChoiceBoxGoOnFromItsValue) {
         SCOPED_TRACE((c.value + (c.key == Qt::Key_Down ? " Down" : " Up")).toStdString());
         ASSERT_TRUE(w.open("unit.fbi", unitFile({"Name=Tank", "ExplodeAs=" + c.value})));
         w.activate();
-        window.rows.cbo(0).setFocus();
+        window.editor().rows().choiceBox(0).setFocus();
         QTest::keyClick(QApplication::focusWidget(), c.key);
-        EXPECT_EQ(window.rows.cbo(0).text(), c.chosen);
+        EXPECT_EQ(window.editor().rows().choiceBox(0).text(), c.chosen);
         EXPECT_EQ(w.rowTexts(), QStringList({"Name=Tank", "ExplodeAs=" + c.chosen}));
-        EXPECT_TRUE(window.document.isChanged());
+        EXPECT_TRUE(window.editor().document().isChanged());
     }
 }
 
@@ -159,15 +162,15 @@ TEST(FieldLayout, AChoiceListWithoutEntriesLeavesAPlainRow) {
         auto w = c.catalogText ? std::make_unique<EditorWindow>(*c.catalogText)
                                : std::make_unique<EditorWindow>(EditorWindow::Catalog::Missing);
         ASSERT_TRUE(w->open("unit.fbi", unitFile({"Name=Tank", "Weapon1=LASER", "Side=ARM"})));
-        const editor::FieldRows& rows = (*w)->rows;
+        const editor::FieldRows& rows = w->editor().rows();
         if (c.entries.isEmpty()) {
-            EXPECT_EQ(rows.txt(1).tag(), ",");
-            EXPECT_FALSE(rows.cbo(0).visible());
-            EXPECT_TRUE(rows.txt(1).visible());
+            EXPECT_EQ(rows.record(1), (editor::FieldRow{-1, editor::RowKind::Weapon, -1, -1}));
+            EXPECT_FALSE(rows.choiceBox(0).visible());
+            EXPECT_TRUE(rows.valueBox(1).visible());
         } else {
-            EXPECT_EQ(editor::tagElement(rows.txt(1).tag(), 3), "0");
-            EXPECT_EQ(entries(rows.cbo(0)), c.entries);
-            EXPECT_TRUE(rows.cbo(0).visible());
+            EXPECT_EQ(rows.record(1).choiceBox, 0);
+            EXPECT_EQ(entries(rows.choiceBox(0)), c.entries);
+            EXPECT_TRUE(rows.choiceBox(0).visible());
         }
         EXPECT_EQ(w->rowTexts(), QStringList({"Name=Tank", "Weapon1=LASER", "Side=ARM"}));
     }
@@ -175,36 +178,37 @@ TEST(FieldLayout, AChoiceListWithoutEntriesLeavesAPlainRow) {
 
 TEST(FieldLayout, RowsStandInOneColumnRightOfTheWidestLabel) {
     EditorWindow w;
-    shell::frmMain& window = *w;
-    const editor::FieldRows& rows = window.rows;
+    EditorHost& window = *w;
+    const editor::FieldRows& rows = window.editor().rows();
     const QStringList lines = {"A=1", "ExplodeAs=E", "AVeryLongFieldNameIndeed=2", "Mid=3"};
     ASSERT_TRUE(w.open("unit.fbi", unitFile(lines)));
-    ASSERT_LT(rows.lbl(0).width(), rows.lbl(2).width());
+    ASSERT_LT(rows.label(0).width(), rows.label(2).width());
 
     float widest = 0;
-    for (int j = 0; j < rows.lbl.count(); ++j)
-        widest = std::max(widest, rows.lbl(j).width());
+    for (int j = 0; j < rows.labels().count(); ++j)
+        widest = std::max(widest, rows.label(j).width());
     const int column = core::roundToInt32(200.0 + widest + 100);
-    EXPECT_EQ(window.layout.TextColumnLeft, column);
+    EXPECT_EQ(window.editor().layout().textColumnLeft(), column);
 
-    const double bannerBottom = double(window.picNIRB.top()) + window.picNIRB.height();
-    for (int j = 0; j < rows.lbl.count(); ++j) {
+    const double bannerBottom = double(window.editor().banner().top()) + window.editor().banner().height();
+    for (int j = 0; j < rows.labels().count(); ++j) {
         SCOPED_TRACE(lines[j].toStdString());
-        const forms::Label& label = rows.lbl(j);
+        const forms::Label& label = rows.label(j);
         EXPECT_EQ(label.left(), 200);
         EXPECT_EQ(label.top(), static_cast<float>(bannerBottom + 285 + (285.0 + label.height()) * j));
-        EXPECT_EQ(rows.txt(j).left(), column);
-        EXPECT_EQ(rows.txt(j).top(), core::roundToInt32(label.top()));
-        EXPECT_EQ(rows.txt(j).width(), 3735);
-        EXPECT_EQ(rows.txt(j).height(), 285);
+        EXPECT_EQ(rows.valueBox(j).left(), column);
+        EXPECT_EQ(rows.valueBox(j).top(), core::roundToInt32(label.top()));
+        EXPECT_EQ(rows.valueBox(j).width(), 3735);
+        EXPECT_EQ(rows.valueBox(j).height(), 285);
     }
-    const forms::ComboBox& choice = rows.cbo(0);
+    const forms::ComboBox& choice = rows.choiceBox(0);
     EXPECT_EQ(choice.left(), column);
-    EXPECT_EQ(choice.top(), rows.txt(1).top());
+    EXPECT_EQ(choice.top(), rows.valueBox(1).top());
     EXPECT_EQ(choice.width(), 3735);
     // The choice box lies over its row's edit box.
-    const QRect covered = rows.txt(1).widget()->geometry();
-    EXPECT_EQ(forms::Control::fromWidget(window.pic1.widget()->childAt(covered.center())), &choice);
+    const QRect covered = rows.valueBox(1).widget()->geometry();
+    EXPECT_EQ(forms::Control::fromWidget(window.editor().rowsCanvas().widget()->childAt(covered.center())),
+              &choice);
 }
 
 TEST(FieldLayout, CanvasHeightFollowsTheUnit) {
@@ -214,7 +218,7 @@ TEST(FieldLayout, CanvasHeightFollowsTheUnit) {
         std::optional<float> height; // none: the rows' own height
     };
     EditorWindow w;
-    shell::frmMain& window = *w;
+    EditorHost& window = *w;
     const float inner = window.innerHeight();
     const Case cases[] = {
         {"short unit", 2, inner},
@@ -225,48 +229,50 @@ TEST(FieldLayout, CanvasHeightFollowsTheUnit) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ASSERT_TRUE(w.open("unit.fbi", unitFile(plainRows(c.rows))));
-        const forms::TextBox& last = window.rows.txt(c.rows - 1);
+        const forms::TextBox& last = window.editor().rows().valueBox(c.rows - 1);
         const float height = c.height.value_or(last.top() + last.height() + 3000);
-        EXPECT_EQ(window.pic1.height(), height);
-        EXPECT_EQ(window.pic1.top(), 0);
-        EXPECT_TRUE(window.pic1.visible());
+        EXPECT_EQ(window.editor().rowsCanvas().height(), height);
+        EXPECT_EQ(window.editor().rowsCanvas().top(), 0);
+        EXPECT_TRUE(window.editor().rowsCanvas().visible());
 
         // A canvas taller than 245,752 twips keeps that one's scale and gets more steps.
         const float scale = static_cast<float>(double(std::min(height, 245752.0f)) / 32767);
-        EXPECT_EQ(window.layout.ScrollScale, scale);
-        EXPECT_EQ(window.vsb1.maximum(), core::roundToInt32(double(height) / scale - double(inner) / scale));
-        EXPECT_EQ(window.vsb1.maximum() > 32767, height > 245752.0f);
+        EXPECT_EQ(window.editor().layout().scrollScale(), scale);
+        EXPECT_EQ(window.editor().scrollBar().maximum(),
+                  core::roundToInt32(double(height) / scale - double(inner) / scale));
+        EXPECT_EQ(window.editor().scrollBar().maximum() > 32767, height > 245752.0f);
         if (c.height == inner) {
-            EXPECT_EQ(window.vsb1.maximum(), 0);
+            EXPECT_EQ(window.editor().scrollBar().maximum(), 0);
         }
-        EXPECT_EQ(window.vsb1.minimum(), 0);
-        EXPECT_EQ(window.vsb1.value(), 0);
-        EXPECT_EQ(window.vsb1.left(), window.innerWidth() - 255 - 50);
-        EXPECT_EQ(window.vsb1.top(), 0);
-        EXPECT_EQ(window.vsb1.height(), inner - 50);
-        EXPECT_TRUE(window.vsb1.visible());
+        EXPECT_EQ(window.editor().scrollBar().minimum(), 0);
+        EXPECT_EQ(window.editor().scrollBar().value(), 0);
+        EXPECT_EQ(window.editor().scrollBar().left(), window.innerWidth() - 255 - 50);
+        EXPECT_EQ(window.editor().scrollBar().top(), 0);
+        EXPECT_EQ(window.editor().scrollBar().height(), inner - 50);
+        EXPECT_TRUE(window.editor().scrollBar().visible());
     }
 }
 
 TEST(FieldLayout, WorkedScrollingExample) {
     EditorWindow w;
-    shell::frmMain& window = *w;
+    EditorHost& window = *w;
     window.setInnerSize(window.innerWidth(), 4005);
     ASSERT_EQ(window.innerHeight(), 4005);
     const QByteArray unit = unitFile(plainRows(14));
     ASSERT_TRUE(w.open("unit.fbi", unit));
     // Rows below a lower banner make the canvas exactly 12000 twips tall.
-    window.picNIRB.setTop(window.picNIRB.top() + 12000 - window.pic1.height());
+    window.editor().banner().setTop(window.editor().banner().top() + 12000 -
+                                    window.editor().rowsCanvas().height());
     ASSERT_TRUE(w.open("unit.fbi", unit));
-    ASSERT_EQ(window.pic1.height(), 12000);
+    ASSERT_EQ(window.editor().rowsCanvas().height(), 12000);
 
-    EXPECT_FLOAT_EQ(window.layout.ScrollScale, 0.36622211f);
-    EXPECT_EQ(window.vsb1.maximum(), 21831);
-    window.vsb1.setValue(21831);
+    EXPECT_FLOAT_EQ(window.editor().layout().scrollScale(), 0.36622211f);
+    EXPECT_EQ(window.editor().scrollBar().maximum(), 21831);
+    window.editor().scrollBar().setValue(21831);
     expectScrolledTo(window, 21831);
-    EXPECT_FLOAT_EQ(window.pic1.top(), -7994.995f);
-    EXPECT_FLOAT_EQ(window.vsb1.top(), 7994.995f);
-    EXPECT_NEAR(window.pic1.top() + window.pic1.height(), 4005, 0.01)
+    EXPECT_FLOAT_EQ(window.editor().rowsCanvas().top(), -7994.995f);
+    EXPECT_FLOAT_EQ(window.editor().scrollBar().top(), 7994.995f);
+    EXPECT_NEAR(window.editor().rowsCanvas().top() + window.editor().rowsCanvas().height(), 4005, 0.01)
         << "the canvas bottom meets the window's";
 
     // The next unit starts at the top again.
@@ -276,7 +282,7 @@ TEST(FieldLayout, WorkedScrollingExample) {
 
 TEST(FieldLayout, TheScrollBarMovesTheCanvasOnAClickAndOnReleaseAfterADrag) {
     EditorWindow w;
-    shell::frmMain& window = *w;
+    EditorHost& window = *w;
     ASSERT_TRUE(w.open("unit.fbi", unitFile(plainRows(80))));
     QScrollBar* bar = scrollBar(window);
     QStyleOptionSlider option;
@@ -300,17 +306,17 @@ TEST(FieldLayout, TheScrollBarMovesTheCanvasOnAClickAndOnReleaseAfterADrag) {
     // Dragging the thumb moves nothing until it is released.
     bar->setSliderDown(true);
     bar->setSliderPosition(7000);
-    EXPECT_EQ(window.pic1.top(), 0);
+    EXPECT_EQ(window.editor().rowsCanvas().top(), 0);
     bar->setSliderDown(false);
     expectScrolledTo(window, 7000);
 
-    window.vsb1.setValue(window.vsb1.maximum());
-    expectScrolledTo(window, window.vsb1.maximum());
+    window.editor().scrollBar().setValue(window.editor().scrollBar().maximum());
+    expectScrolledTo(window, window.editor().scrollBar().maximum());
 }
 
 TEST(FieldLayout, TheWheelOverTheCanvasScrollsBySmallChanges) {
     EditorWindow w;
-    shell::frmMain& window = *w;
+    EditorHost& window = *w;
     QStringList lines = plainRows(80);
     lines[4] = "Weapon1=LASER";
     ASSERT_TRUE(w.open("unit.fbi", unitFile(lines)));
@@ -324,163 +330,169 @@ TEST(FieldLayout, TheWheelOverTheCanvasScrollsBySmallChanges) {
                               Qt::NoModifier, Qt::NoScrollPhase, false);
             QApplication::sendEvent(widget, &event);
             if (event.isAccepted()) {
-                EXPECT_EQ(widget, window.pic1.widget()) << "the wheel was taken before it reached the canvas";
+                EXPECT_EQ(widget, window.editor().rowsCanvas().widget())
+                    << "the wheel was taken before it reached the canvas";
                 return;
             }
             at = widget->mapToParent(at);
         }
         ADD_FAILURE() << "nothing took the wheel";
     };
-    turn(window.rows.txt(3), 1);
+    turn(window.editor().rows().valueBox(3), 1);
     expectScrolledTo(window, 500);
-    turn(window.rows.lbl(5), 2);
+    turn(window.editor().rows().label(5), 2);
     expectScrolledTo(window, 1500);
-    turn(window.rows.cbo(0), 1);
+    turn(window.editor().rows().choiceBox(0), 1);
     expectScrolledTo(window, 2000);
-    turn(window.pic1, -1);
+    turn(window.editor().rowsCanvas(), -1);
     expectScrolledTo(window, 1500);
     // A choice box with the focus leaves the wheel to the canvas too: its value changes only when chosen.
     w.activate();
-    window.rows.cbo(0).setFocus();
-    const int focusedAt = window.vsb1.value();
-    turn(window.rows.cbo(0), 1);
+    window.editor().rows().choiceBox(0).setFocus();
+    const int focusedAt = window.editor().scrollBar().value();
+    turn(window.editor().rows().choiceBox(0), 1);
     expectScrolledTo(window, focusedAt + 500);
-    turn(window.rows.cbo(0), -1);
+    turn(window.editor().rows().choiceBox(0), -1);
     expectScrolledTo(window, focusedAt);
-    EXPECT_EQ(window.rows.cbo(0).text(), "LASER");
-    EXPECT_FALSE(window.document.isChanged());
-    window.vsb1.setValue(1500);
-    turn(window.picNIRB, -5);
+    EXPECT_EQ(window.editor().rows().choiceBox(0).text(), "LASER");
+    EXPECT_FALSE(window.editor().document().isChanged());
+    window.editor().scrollBar().setValue(1500);
+    turn(window.editor().banner(), -5);
     expectScrolledTo(window, 0);
     // Over the scroll bar itself, a notch is one small change too.
-    QWheelEvent overBar(window.vsb1.widget()->rect().center(), QPointF(), QPoint(), QPoint(0, -120),
-                        Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-    QApplication::sendEvent(window.vsb1.widget(), &overBar);
+    QWheelEvent overBar(window.editor().scrollBar().widget()->rect().center(), QPointF(), QPoint(),
+                        QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(window.editor().scrollBar().widget(), &overBar);
     expectScrolledTo(window, 500);
-    window.vsb1.setValue(0);
-    const int maximum = window.vsb1.maximum();
-    window.vsb1.setValue(maximum - 100);
-    turn(window.rows.txt(70), 1);
+    window.editor().scrollBar().setValue(0);
+    const int maximum = window.editor().scrollBar().maximum();
+    window.editor().scrollBar().setValue(maximum - 100);
+    turn(window.editor().rows().valueBox(70), 1);
     expectScrolledTo(window, maximum);
 }
 
 TEST(FieldLayout, EveryRowOfAVeryTallUnitIsReachedByTheBarTheWheelAndTab) {
     EditorWindow w;
-    shell::frmMain& window = *w;
+    EditorHost& window = *w;
     ASSERT_TRUE(w.open("unit.fbi", unitFile(plainRows(2000))));
     w.activate();
-    const forms::TextBox& last = window.rows.txt(1999);
+    const forms::TextBox& last = window.editor().rows().valueBox(1999);
     ASSERT_GT(double(last.top()), 245752.0) << "far below where the canvas used to end";
-    const float scale = window.layout.ScrollScale;
-    EXPECT_EQ(window.pic1.height(), last.top() + last.height() + 3000);
+    const float scale = window.editor().layout().scrollScale();
+    EXPECT_EQ(window.editor().rowsCanvas().height(), last.top() + last.height() + 3000);
 
     // The bar's end shows the last row at the bottom of the window.
-    window.vsb1.setValue(window.vsb1.maximum());
-    expectScrolledTo(window, window.vsb1.maximum());
+    window.editor().scrollBar().setValue(window.editor().scrollBar().maximum());
+    expectScrolledTo(window, window.editor().scrollBar().maximum());
     EXPECT_TRUE(inView(window, last));
-    EXPECT_NEAR(window.pic1.top() + window.pic1.height(), window.innerHeight(), scale);
+    EXPECT_NEAR(window.editor().rowsCanvas().top() + window.editor().rowsCanvas().height(),
+                window.innerHeight(), scale);
     QApplication::processEvents(); // the rows in view get their widgets
     ASSERT_NE(last.widget(), nullptr);
     const QRect shown(last.widget()->mapTo(window.clientArea(), QPoint()), last.widget()->size());
     EXPECT_TRUE(window.clientArea()->rect().contains(shown)) << "the last row's box is on the screen";
 
     // Each wheel notch moves by the same distance as in a shorter unit, down to the end.
-    window.vsb1.setValue(0);
-    QWheelEvent notch(window.pic1.widget()->rect().center(), QPointF(), QPoint(), QPoint(0, -120),
-                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-    QApplication::sendEvent(window.pic1.widget(), &notch);
-    EXPECT_EQ(window.pic1.top(), -500 * scale);
-    for (int turns = 0; window.vsb1.value() < window.vsb1.maximum() && turns < 10000; ++turns)
-        QApplication::sendEvent(window.pic1.widget(), &notch);
+    window.editor().scrollBar().setValue(0);
+    QWheelEvent notch(window.editor().rowsCanvas().widget()->rect().center(), QPointF(), QPoint(),
+                      QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(window.editor().rowsCanvas().widget(), &notch);
+    EXPECT_EQ(window.editor().rowsCanvas().top(), -500 * scale);
+    for (int turns = 0;
+         window.editor().scrollBar().value() < window.editor().scrollBar().maximum() && turns < 10000;
+         ++turns)
+        QApplication::sendEvent(window.editor().rowsCanvas().widget(), &notch);
     EXPECT_TRUE(inView(window, last));
 
     // Tab from row 1990 onwards keeps every row it reaches in view.
-    window.vsb1.setValue(0);
-    window.rows.txt(1990).setFocus();
+    window.editor().scrollBar().setValue(0);
+    window.editor().rows().valueBox(1990).setFocus();
     for (int k = 1991; k < 2000; ++k) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        ASSERT_EQ(window.activeControl(), &window.rows.txt(k));
-        EXPECT_TRUE(inView(window, window.rows.txt(k))) << "Tab to row " << k;
+        ASSERT_EQ(window.activeControl(), &window.editor().rows().valueBox(k));
+        EXPECT_TRUE(inView(window, window.editor().rows().valueBox(k))) << "Tab to row " << k;
     }
 }
 
 TEST(FieldLayout, AResizeFitsTheCanvasTheScaleAndTheRangeToTheNewWindow) {
     EditorWindow w;
-    shell::frmMain& window = *w;
+    EditorHost& window = *w;
     const float width = window.innerWidth();
     window.setInnerSize(width, 4005);
     ASSERT_TRUE(w.open("unit.fbi", unitFile(plainRows(60))));
-    const float content = window.pic1.height();
-    const float scale = window.layout.ScrollScale;
-    const int maximum = window.vsb1.maximum();
+    const float content = window.editor().rowsCanvas().height();
+    const float scale = window.editor().layout().scrollScale();
+    const int maximum = window.editor().scrollBar().maximum();
 
     // A window that keeps its height keeps every number.
-    window.vsb1.setValue(1234);
+    window.editor().scrollBar().setValue(1234);
     window.setInnerSize(width + 600, 4005);
-    EXPECT_EQ(window.pic1.height(), content);
-    EXPECT_EQ(window.layout.ScrollScale, scale);
-    EXPECT_EQ(window.vsb1.maximum(), maximum);
-    EXPECT_EQ(window.vsb1.value(), 1234);
-    EXPECT_EQ(window.pic1.top(), -1234 * scale);
+    EXPECT_EQ(window.editor().rowsCanvas().height(), content);
+    EXPECT_EQ(window.editor().layout().scrollScale(), scale);
+    EXPECT_EQ(window.editor().scrollBar().maximum(), maximum);
+    EXPECT_EQ(window.editor().scrollBar().value(), 1234);
+    EXPECT_EQ(window.editor().rowsCanvas().top(), -1234 * scale);
 
     // Taller, scrolled to the end: the range shrinks and the canvas bottom still meets the window's.
-    window.vsb1.setValue(maximum);
+    window.editor().scrollBar().setValue(maximum);
     window.setInnerSize(width, 9000);
-    EXPECT_EQ(window.vsb1.maximum(), core::roundToInt32(double(content) / scale - 9000.0 / scale));
-    EXPECT_EQ(window.vsb1.value(), window.vsb1.maximum());
-    EXPECT_NEAR(window.pic1.top() + window.pic1.height(), 9000, scale);
-    EXPECT_NEAR(window.vsb1.top() + window.vsb1.height(), -window.pic1.top() + 9000 - 50, 1)
+    EXPECT_EQ(window.editor().scrollBar().maximum(),
+              core::roundToInt32(double(content) / scale - 9000.0 / scale));
+    EXPECT_EQ(window.editor().scrollBar().value(), window.editor().scrollBar().maximum());
+    EXPECT_NEAR(window.editor().rowsCanvas().top() + window.editor().rowsCanvas().height(), 9000, scale);
+    EXPECT_NEAR(window.editor().scrollBar().top() + window.editor().scrollBar().height(),
+                -window.editor().rowsCanvas().top() + 9000 - 50, 1)
         << "the whole bar, down arrow and all, lies on the canvas";
 
     // Taller than the rows: the canvas fills the window, so the wheel works over all of it.
     window.setInnerSize(width, content + 3000);
     const float inner = window.innerHeight();
     ASSERT_GT(inner, content);
-    EXPECT_EQ(window.pic1.height(), inner);
-    EXPECT_EQ(window.pic1.top(), 0);
-    EXPECT_EQ(window.vsb1.maximum(), 0);
-    EXPECT_EQ(window.layout.ScrollScale, static_cast<float>(double(inner) / 32767));
+    EXPECT_EQ(window.editor().rowsCanvas().height(), inner);
+    EXPECT_EQ(window.editor().rowsCanvas().top(), 0);
+    EXPECT_EQ(window.editor().scrollBar().maximum(), 0);
+    EXPECT_EQ(window.editor().layout().scrollScale(), static_cast<float>(double(inner) / 32767));
 
     // Back to the first size, the numbers of the layout come back.
     window.setInnerSize(width, 4005);
-    EXPECT_EQ(window.pic1.height(), content);
-    EXPECT_EQ(window.layout.ScrollScale, scale);
-    EXPECT_EQ(window.vsb1.maximum(), maximum);
+    EXPECT_EQ(window.editor().rowsCanvas().height(), content);
+    EXPECT_EQ(window.editor().layout().scrollScale(), scale);
+    EXPECT_EQ(window.editor().scrollBar().maximum(), maximum);
 }
 
 TEST(FieldLayout, FocusMovingToARowOutsideTheWindowScrollsItIntoView) {
     EditorWindow w;
-    shell::frmMain& window = *w;
+    EditorHost& window = *w;
     QStringList lines = plainRows(30);
     lines[12] = "Weapon1=LASER";
     ASSERT_TRUE(w.open("unit.fbi", unitFile(lines)));
     w.activate();
     const auto focused = [&] { return window.activeControl(); };
 
-    window.rows.txt(0).setFocus();
+    window.editor().rows().valueBox(0).setFocus();
     for (int k = 1; k < 30; ++k) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         ASSERT_NE(focused(), nullptr);
-        EXPECT_EQ(focused()->top(), window.rows.txt(k).top()) << "Tab to row " << k;
+        EXPECT_EQ(focused()->top(), window.editor().rows().valueBox(k).top()) << "Tab to row " << k;
         EXPECT_TRUE(inView(window, *focused())) << "Tab to row " << k;
-        EXPECT_EQ(window.vsb1.top(), -window.pic1.top());
+        EXPECT_EQ(window.editor().scrollBar().top(), -window.editor().rowsCanvas().top());
     }
-    EXPECT_GT(window.vsb1.value(), 0);
+    EXPECT_GT(window.editor().scrollBar().value(), 0);
     for (int k = 28; k >= 0; --k) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
         EXPECT_TRUE(inView(window, *focused())) << "Shift+Tab to row " << k;
     }
-    EXPECT_EQ(focused(), &window.rows.txt(0));
+    EXPECT_EQ(focused(), &window.editor().rows().valueBox(0));
 
     // A click on a row reached with the wheel keeps the canvas where it is.
-    window.vsb1.setValue(3000);
-    const float canvasTop = window.pic1.top();
+    window.editor().scrollBar().setValue(3000);
+    const float canvasTop = window.editor().rowsCanvas().top();
     int visibleRow = 0;
-    while (!inView(window, window.rows.txt(visibleRow)))
+    while (!inView(window, window.editor().rows().valueBox(visibleRow)))
         ++visibleRow;
-    QTest::mouseClick(window.rows.txt(visibleRow).widget(), Qt::LeftButton);
-    EXPECT_EQ(focused(), &window.rows.txt(visibleRow));
-    EXPECT_EQ(window.pic1.top(), canvasTop);
+    QTest::mouseClick(window.editor().rows().valueBox(visibleRow).widget(), Qt::LeftButton);
+    EXPECT_EQ(focused(), &window.editor().rows().valueBox(visibleRow));
+    EXPECT_EQ(window.editor().rowsCanvas().top(), canvasTop);
 }
 
 } // namespace

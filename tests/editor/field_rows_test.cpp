@@ -2,29 +2,31 @@
 
 #include <QTest>
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 namespace nirb::test {
 namespace {
 
 // The control that takes a row's value: its choice box when one covers it, else its edit box.
-forms::Control& valueControl(shell::frmMain& window, int row) {
-    const QString box = editor::tagElement(window.rows.txt(row).tag(), 3);
-    return box.isEmpty() ? static_cast<forms::Control&>(window.rows.txt(row))
-                         : static_cast<forms::Control&>(window.rows.cbo(box.toInt()));
+forms::Control& valueControl(EditorHost& window, int row) {
+    const int box = window.editor().rows().record(row).choiceBox;
+    return box < 0 ? static_cast<forms::Control&>(window.editor().rows().valueBox(row))
+                   : static_cast<forms::Control&>(window.editor().rows().choiceBox(box));
 }
 
 // Names a control of the rows for failure messages.
-std::string describe(shell::frmMain& window, const forms::Control* control) {
-    for (int k = 0; k < window.rows.txt.count(); ++k)
-        if (control == &window.rows.txt(k))
+std::string describe(EditorHost& window, const forms::Control* control) {
+    for (int k = 0; k < window.editor().rows().valueBoxes().count(); ++k)
+        if (control == &window.editor().rows().valueBox(k))
             return "edit box " + std::to_string(k);
-    for (int m = 0; m < window.rows.cbo.count(); ++m)
-        if (control == &window.rows.cbo(m))
+    for (int m = 0; m < window.editor().rows().choiceBoxes().count(); ++m)
+        if (control == &window.editor().rows().choiceBox(m))
             return "choice box " + std::to_string(m);
-    if (control == &window.vsb1)
+    if (control == &window.editor().scrollBar())
         return "scroll bar";
-    if (control == &window.pic1)
+    if (control == &window.editor().rowsCanvas())
         return "canvas";
     return control == nullptr ? "nothing" : "another control";
 }
@@ -35,97 +37,110 @@ bool shown(const forms::Control& control) {
 
 TEST(FieldRows, AFreshWindowHoldsOnlyTheHiddenDesignMembers) {
     EditorWindow w;
-    editor::FieldRows& rows = w->rows;
+    editor::FieldRows& rows = w->editor().rows();
     for (int pass = 0; pass < 2; ++pass) {
-        SCOPED_TRACE(pass == 0 ? "as created" : "after ClearFieldRows");
-        EXPECT_EQ(rows.lbl.count(), 1);
-        EXPECT_EQ(rows.txt.count(), 1);
-        EXPECT_EQ(rows.cbo.count(), 1);
-        EXPECT_EQ(rows.lbl(0).caption(), "Label1");
-        EXPECT_EQ(rows.txt(0).text(), "Text1");
-        EXPECT_EQ(rows.cbo(0).text(), "Combo1");
-        EXPECT_FALSE(rows.lbl(0).visible());
-        EXPECT_FALSE(rows.txt(0).visible());
-        EXPECT_FALSE(rows.cbo(0).visible());
-        EXPECT_FALSE(w->vsb1.visible());
-        rows.ClearFieldRows();
+        SCOPED_TRACE(pass == 0 ? "as created" : "after clearFieldRows");
+        EXPECT_EQ(rows.labels().count(), 1);
+        EXPECT_EQ(rows.valueBoxes().count(), 1);
+        EXPECT_EQ(rows.choiceBoxes().count(), 1);
+        EXPECT_EQ(rows.label(0).caption(), "Label1");
+        EXPECT_EQ(rows.valueBox(0).text(), "Text1");
+        EXPECT_EQ(rows.choiceBox(0).text(), "Combo1");
+        EXPECT_FALSE(rows.label(0).visible());
+        EXPECT_FALSE(rows.valueBox(0).visible());
+        EXPECT_FALSE(rows.choiceBox(0).visible());
+        EXPECT_FALSE(w->editor().scrollBar().visible());
+        rows.clearFieldRows();
     }
 }
 
-TEST(FieldRows, ClearFieldRowsRemovesAllButMemberZeroWhichKeepsTheFirstRow) {
+TEST(FieldRows, clearFieldRowsRemovesAllButMemberZeroWhichKeepsTheFirstRow) {
     EditorWindow w;
-    editor::FieldRows& rows = w->rows;
+    editor::FieldRows& rows = w->editor().rows();
     ASSERT_TRUE(
         w.open("tank.fbi", unitFile({"Weapon1=CORE_LASER", "Name=Tank", "Weapon2=ARM_GUN", "Odd=1"})));
-    ASSERT_EQ(rows.lbl.count(), 4);
-    ASSERT_EQ(rows.txt.count(), 4);
-    ASSERT_EQ(rows.cbo.count(), 2);
-    const QString toolTip = rows.txt(0).toolTip();
+    ASSERT_EQ(rows.labels().count(), 4);
+    ASSERT_EQ(rows.valueBoxes().count(), 4);
+    ASSERT_EQ(rows.choiceBoxes().count(), 2);
+    const QString toolTip = rows.valueBox(0).toolTip();
     EXPECT_FALSE(toolTip.isEmpty());
-    const QString tag = catalogIndex(w->catalog, "Weapon1") + ",0,0";
-    const QStringList weapons = texts(w->catalog.WeaponList);
+    const editor::FieldRow record{catalogIndex(w->editor().catalog(), "Weapon1"), editor::RowKind::Weapon, -1,
+                                  0};
+    ASSERT_EQ(rows.record(0), record);
+    const QStringList weapons = texts(w->editor().catalog().WeaponList);
 
     for (int pass = 0; pass < 2; ++pass) {
         SCOPED_TRACE(pass == 0 ? "cleared once" : "cleared twice");
-        rows.ClearFieldRows();
-        EXPECT_EQ(rows.lbl.count(), 1);
-        EXPECT_EQ(rows.txt.count(), 1);
-        EXPECT_EQ(rows.cbo.count(), 1);
-        EXPECT_EQ(rows.lbl(0).caption(), "Weapon1");
-        EXPECT_EQ(rows.txt(0).text(), "CORE_LASER");
-        EXPECT_EQ(rows.txt(0).toolTip(), toolTip);
-        EXPECT_EQ(rows.txt(0).tag(), tag);
-        EXPECT_EQ(rows.cbo(0).text(), "CORE_LASER");
-        EXPECT_EQ(entries(rows.cbo(0)), weapons);
-        EXPECT_EQ(rows.cbo(0).tag(), tag);
+        rows.clearFieldRows();
+        EXPECT_EQ(rows.labels().count(), 1);
+        EXPECT_EQ(rows.valueBoxes().count(), 1);
+        EXPECT_EQ(rows.choiceBoxes().count(), 1);
+        EXPECT_EQ(rows.label(0).caption(), "Weapon1");
+        EXPECT_EQ(rows.valueBox(0).text(), "CORE_LASER");
+        EXPECT_EQ(rows.valueBox(0).toolTip(), toolTip);
+        EXPECT_EQ(rows.rowCount(), 0) << "the rows' records go with them";
+        EXPECT_EQ(rows.choiceBox(0).text(), "CORE_LASER");
+        EXPECT_EQ(entries(rows.choiceBox(0)), weapons);
+        EXPECT_EQ(rows.rowOf(&rows.choiceBox(0)), -1) << "the choice box covers no row any more";
     }
 }
 
-TEST(FieldRows, RowTagsHoldTheCatalogIndexAndForChoiceRowsRowAndBox) {
+TEST(FieldRows, RowRecordsHoldTheCatalogIndexTheKindAndForChoiceRowsTheBox) {
     EditorWindow w;
-    const core::Catalog& catalog = w->catalog;
+    const core::Catalog& catalog = w->editor().catalog();
     ASSERT_TRUE(w.open("tank.fbi", unitFile({"Name=Tank", "Unknown=1", "Side=ARM", "Weapon1=X", "Mystery=2",
                                              "ExplodeAs=Y"})));
+    using editor::RowKind;
     struct Expected {
-        QString tag;
+        editor::FieldRow record;
         int tip; // catalog index whose tooltip the row carries, -1 for none
     };
-    const int name = catalogIndex(catalog, "Name").toInt();
-    const int side = catalogIndex(catalog, "Side").toInt();
-    const int weapon = catalogIndex(catalog, "Weapon1").toInt();
-    const int explode = catalogIndex(catalog, "ExplodeAs").toInt();
+    const int name = catalogIndex(catalog, "Name");
+    const int side = catalogIndex(catalog, "Side");
+    const int weapon = catalogIndex(catalog, "Weapon1");
+    const int explode = catalogIndex(catalog, "ExplodeAs");
+    ASSERT_GE(std::min({name, side, weapon, explode}), 0);
     const Expected expected[] = {
-        {QString::number(name) + ",", name},        {",", -1}, {QString::number(side) + ",", side},
-        {QString::number(weapon) + ",3,0", weapon}, {",", -1}, {QString::number(explode) + ",5,1", explode},
+        {{name, RowKind::Plain, -1, -1}, name}, {{-1, RowKind::Plain, -1, -1}, -1},
+        {{side, RowKind::Plain, -1, -1}, side}, {{weapon, RowKind::Weapon, -1, 0}, weapon},
+        {{-1, RowKind::Plain, -1, -1}, -1},     {{explode, RowKind::Explosion, -1, 1}, explode},
     };
-    ASSERT_EQ(w->rows.txt.count(), std::size(expected));
-    for (int k = 0; k < w->rows.txt.count(); ++k) {
-        SCOPED_TRACE(w->rows.lbl(k).caption().toStdString());
-        const forms::TextBox& box = w->rows.txt(k);
-        EXPECT_EQ(box.tag(), expected[k].tag);
+    ASSERT_EQ(w->editor().rows().valueBoxes().count(), std::size(expected));
+    for (int k = 0; k < w->editor().rows().valueBoxes().count(); ++k) {
+        SCOPED_TRACE(w->editor().rows().label(k).caption().toStdString());
+        const forms::TextBox& box = w->editor().rows().valueBox(k);
+        EXPECT_EQ(w->editor().rows().record(k), expected[k].record);
         const QString tip =
             expected[k].tip < 0 ? QString() : QString::fromStdU16String(catalog.FieldTips[expected[k].tip]);
         EXPECT_EQ(box.toolTip(), tip);
     }
-    EXPECT_FALSE(w->rows.txt(0).toolTip().isEmpty());
+    EXPECT_FALSE(w->editor().rows().valueBox(0).toolTip().isEmpty());
 }
 
-TEST(FieldRows, TagElementsComeOutAtCommas) {
+TEST(FieldRows, TheKindOfARowComesFromItsFieldNameInAnyLetterCase) {
+    using editor::RowKind;
     struct Case {
-        QString tag;
-        QString one, two, three;
+        QString name;
+        RowKind kind;
     };
     const Case cases[] = {
-        {"12,", "12", "", ""},
-        {",", "", "", ""},
-        {"12,7,2", "12", "7", "2"},
-        {",7,2", "", "7", "2"},
+        {"Weapon1", RowKind::Weapon},
+        {"WEAPON3", RowKind::Weapon},
+        {"weaponmainDir", RowKind::Weapon},
+        {"ExplodeAs", RowKind::Explosion},
+        {"explodeas", RowKind::Explosion},
+        {"SelfDestructAs", RowKind::SelfDestruct},
+        {"ExplodeAsX", RowKind::Plain},
+        {"Name", RowKind::Plain},
+        {"", RowKind::Plain},
+        {QStringLiteral(u"W\u0131\u0131"), RowKind::Plain},
+        {QStringLiteral(u"Selfdestructas"), RowKind::SelfDestruct},
+        // Outside ASCII, the name in upper case decides: a long s is an S there.
+        {QStringLiteral(u"ExplodeA\u017F"), RowKind::Explosion},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.tag.toStdString());
-        EXPECT_EQ(editor::tagElement(c.tag, 1), c.one);
-        EXPECT_EQ(editor::tagElement(c.tag, 2), c.two);
-        EXPECT_EQ(editor::tagElement(c.tag, 3), c.three);
+        SCOPED_TRACE(c.name.toStdString());
+        EXPECT_EQ(editor::rowKindOf(c.name), c.kind);
     }
 }
 
@@ -144,18 +159,18 @@ TEST(FieldRows, EditBoxesTakeTabPositionsInRowOrderWithTheBarAfterThem) {
         {"five choice rows", {"Weapon1=W", "Weapon2=W", "ExplodeAs=E", "SelfDestructAs=S", "Weapon3=W"}, 5},
     };
     EditorWindow w;
-    shell::frmMain& window = *w;
+    EditorHost& window = *w;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ASSERT_TRUE(w.open("unit.fbi", unitFile(c.rows)));
         w.activate();
-        EXPECT_EQ(window.rows.cbo.count(), std::max(1, c.choiceBoxes));
-        EXPECT_EQ(window.pic1.tabIndex(), 0);
+        EXPECT_EQ(window.editor().rows().choiceBoxes().count(), std::max(1, c.choiceBoxes));
+        EXPECT_EQ(window.editor().rowsCanvas().tabIndex(), 0);
         for (int k = 0; k < 5; ++k)
-            EXPECT_EQ(window.rows.txt(k).tabIndex(), k + 1) << "row " << k;
-        EXPECT_EQ(window.vsb1.tabIndex(), 6);
-        for (int m = 0; m < window.rows.cbo.count(); ++m)
-            EXPECT_GT(window.rows.cbo(m).tabIndex(), 6) << "choice box " << m;
+            EXPECT_EQ(window.editor().rows().valueBox(k).tabIndex(), k + 1) << "row " << k;
+        EXPECT_EQ(window.editor().scrollBar().tabIndex(), 6);
+        for (int m = 0; m < window.editor().rows().choiceBoxes().count(); ++m)
+            EXPECT_GT(window.editor().rows().choiceBox(m).tabIndex(), 6) << "choice box " << m;
 
         // Tab walks the rows in order, reaching a choice row through its box, and Shift+Tab walks back.
         valueControl(window, 0).setFocus();
@@ -173,26 +188,26 @@ TEST(FieldRows, EditBoxesTakeTabPositionsInRowOrderWithTheBarAfterThem) {
     }
 }
 
-TEST(FieldRows, HideAndShowFieldRowsTurnEveryMemberAndTheBarKeepingTabPositions) {
+TEST(FieldRows, HideAndshowFieldRowsTurnEveryMemberAndTheBarKeepingTabPositions) {
     EditorWindow w;
-    shell::frmMain& window = *w;
-    editor::FieldRows& rows = window.rows;
+    EditorHost& window = *w;
+    editor::FieldRows& rows = window.editor().rows();
     ASSERT_TRUE(w.open("unit.fbi", unitFile({"A=1", "Weapon1=W", "C=3", "ExplodeAs=E"})));
     for (const bool visible : {false, true, false}) {
         SCOPED_TRACE(visible ? "shown" : "hidden");
         if (visible)
-            rows.ShowFieldRows(window.vsb1);
+            rows.showFieldRows(window.editor().scrollBar());
         else
-            rows.HideFieldRows(window.vsb1);
-        for (int k = 0; k < rows.lbl.count(); ++k) {
-            EXPECT_EQ(shown(rows.lbl(k)), visible) << "label " << k;
-            EXPECT_EQ(shown(rows.txt(k)), visible) << "edit box " << k;
-            EXPECT_EQ(rows.txt(k).tabIndex(), k + 1) << "edit box " << k;
+            rows.hideFieldRows(window.editor().scrollBar());
+        for (int k = 0; k < rows.labels().count(); ++k) {
+            EXPECT_EQ(shown(rows.label(k)), visible) << "label " << k;
+            EXPECT_EQ(shown(rows.valueBox(k)), visible) << "edit box " << k;
+            EXPECT_EQ(rows.valueBox(k).tabIndex(), k + 1) << "edit box " << k;
         }
-        for (int m = 0; m < rows.cbo.count(); ++m)
-            EXPECT_EQ(shown(rows.cbo(m)), visible) << "choice box " << m;
-        EXPECT_EQ(shown(window.vsb1), visible);
-        EXPECT_EQ(window.vsb1.tabIndex(), 5);
+        for (int m = 0; m < rows.choiceBoxes().count(); ++m)
+            EXPECT_EQ(shown(rows.choiceBox(m)), visible) << "choice box " << m;
+        EXPECT_EQ(shown(window.editor().scrollBar()), visible);
+        EXPECT_EQ(window.editor().scrollBar().tabIndex(), 5);
     }
 }
 

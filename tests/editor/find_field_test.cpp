@@ -14,7 +14,7 @@ namespace {
 using editor::SearchDirection;
 
 TEST(FindField, ExactNameFirstThenPartWrappingRound) {
-    EditorWindow w;
+    MainEditorWindow w;
     ASSERT_TRUE(w.open("unit.fbi", unitFile({"UnitName=a", "Name=b", "ObjectName=c", "Side=d", "NAMEX=e"})));
     struct Case {
         const char* text;
@@ -36,15 +36,15 @@ TEST(FindField, ExactNameFirstThenPartWrappingRound) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.text) + " from " + std::to_string(c.from));
-        EXPECT_EQ(
-            editor::findFieldRow(w->rows, QString::fromLatin1(c.text), c.from, c.direction, c.exactFirst),
-            c.found);
+        EXPECT_EQ(editor::findFieldRow(w->editor().rows(), QString::fromLatin1(c.text), c.from, c.direction,
+                                       c.exactFirst),
+                  c.found);
     }
 }
 
 struct FindFixture : ::testing::Test {
-    EditorWindow w;
-    shell::frmMain& window = *w;
+    MainEditorWindow w;
+    shell::MainWindow& window = *w;
 
     void SetUp() override {
         QStringList rows = plainRows(200);
@@ -56,12 +56,12 @@ struct FindFixture : ::testing::Test {
     }
 
     // Ctrl+F, the text typed into the find box, then Return.
-    shell::frmFind& find(const QString& text) {
+    editor::FindBox& find(const QString& text) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_F, Qt::ControlModifier);
-        shell::frmFind* box = window.findBox();
+        editor::FindBox* box = window.editor().findBox();
         EXPECT_NE(box, nullptr);
         QApplication::setActiveWindow(box);
-        EXPECT_EQ(QApplication::focusWidget(), box->txtFind.widget()) << "the focus is in the find box";
+        EXPECT_EQ(QApplication::focusWidget(), box->textBox().widget()) << "the focus is in the find box";
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(QApplication::focusWidget(), text);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
@@ -79,62 +79,62 @@ struct FindFixture : ::testing::Test {
 };
 
 TEST_F(FindFixture, ReturnGoesToTheRowWithItsValueSelectedSoTypingReplacesIt) {
-    ASSERT_FALSE(inView(window, window.rows.txt(150)));
-    shell::frmFind& box = find("armor");
+    ASSERT_FALSE(inView(window, window.editor().rows().valueBox(150)));
+    editor::FindBox& box = find("armor");
     EXPECT_FALSE(box.isLoaded()) << "the box closes";
-    EXPECT_EQ(window.navigator.currentRow(), 150);
-    EXPECT_TRUE(inView(window, window.rows.txt(150)));
+    EXPECT_EQ(window.editor().navigator().currentRow(), 150);
+    EXPECT_TRUE(inView(window, window.editor().rows().valueBox(150)));
     QApplication::setActiveWindow(&window);
-    ASSERT_EQ(QApplication::focusWidget(), window.rows.txt(150).widget());
+    ASSERT_EQ(QApplication::focusWidget(), window.editor().rows().valueBox(150).widget());
     EXPECT_EQ(selectedText(), "500");
 
     QTest::keyClicks(QApplication::focusWidget(), "750");
-    EXPECT_EQ(window.rows.value(150), "750");
+    EXPECT_EQ(window.editor().rows().value(150), "750");
     EXPECT_TRUE(w.messages().empty());
 }
 
 TEST_F(FindFixture, AChoiceRowIsFoundInItsChoiceBox) {
     find("weapon1");
     QApplication::setActiveWindow(&window);
-    ASSERT_EQ(QApplication::focusWidget(), window.rows.valueControl(180).widget());
+    ASSERT_EQ(QApplication::focusWidget(), window.editor().rows().valueControl(180).widget());
     EXPECT_EQ(selectedText(), "LASER");
 }
 
 TEST_F(FindFixture, NoMatchKeepsTheBoxOpenAndSaysSo) {
-    shell::frmFind& box = find("speed");
+    editor::FindBox& box = find("speed");
     EXPECT_TRUE(box.isLoaded());
     EXPECT_TRUE(box.showsNoMatch());
-    EXPECT_EQ(box.lblNoMatch.caption(), shell::frmFind::kNoMatch);
+    EXPECT_EQ(box.noMatchLabel().caption(), editor::FindBox::kNoMatch);
     EXPECT_TRUE(w.messages().empty()) << "no message box";
-    EXPECT_EQ(QApplication::focusWidget(), box.txtFind.widget());
+    EXPECT_EQ(QApplication::focusWidget(), box.textBox().widget());
 
     // Typing again takes the message away; a text that is found then closes the box.
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
     EXPECT_FALSE(box.showsNoMatch());
     find("armortype");
     EXPECT_FALSE(box.isLoaded());
-    EXPECT_EQ(window.navigator.currentRow(), 170);
+    EXPECT_EQ(window.editor().navigator().currentRow(), 170);
 }
 
 TEST_F(FindFixture, EscapeClosesTheBoxAndChangesNothing) {
-    window.navigator.goToRow(3, false);
+    window.editor().navigator().goToRow(3, false);
     const QStringList before = w.rowTexts();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F, Qt::ControlModifier);
-    shell::frmFind* box = window.findBox();
+    editor::FindBox* box = window.editor().findBox();
     ASSERT_NE(box, nullptr);
     QApplication::setActiveWindow(box);
     QTest::keyClicks(QApplication::focusWidget(), "armor");
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     EXPECT_FALSE(box->isLoaded());
-    EXPECT_EQ(window.navigator.currentRow(), 3);
-    EXPECT_EQ(window.vsb1.value(), 0);
+    EXPECT_EQ(window.editor().navigator().currentRow(), 3);
+    EXPECT_EQ(window.editor().scrollBar().value(), 0);
     EXPECT_EQ(w.rowTexts(), before);
 }
 
 TEST_F(FindFixture, F3AndShiftF3GoToTheNextAndPreviousMatchWithoutTheBox) {
     find("armor");
     QApplication::setActiveWindow(&window);
-    ASSERT_EQ(window.navigator.currentRow(), 150);
+    ASSERT_EQ(window.editor().navigator().currentRow(), 150);
     const struct {
         Qt::KeyboardModifiers modifiers;
         int row;
@@ -142,23 +142,23 @@ TEST_F(FindFixture, F3AndShiftF3GoToTheNextAndPreviousMatchWithoutTheBox) {
         {Qt::NoModifier, 170}, {Qt::NoModifier, 150}, {Qt::ShiftModifier, 170}, {Qt::ShiftModifier, 150}};
     for (const auto& step : steps) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_F3, step.modifiers);
-        EXPECT_EQ(window.navigator.currentRow(), step.row);
-        EXPECT_EQ(QApplication::focusWidget(), window.rows.txt(step.row).widget());
-        EXPECT_TRUE(inView(window, window.rows.txt(step.row)));
-        EXPECT_EQ(window.findBox(), nullptr) << "F3 does not open the box";
+        EXPECT_EQ(window.editor().navigator().currentRow(), step.row);
+        EXPECT_EQ(QApplication::focusWidget(), window.editor().rows().valueBox(step.row).widget());
+        EXPECT_TRUE(inView(window, window.editor().rows().valueBox(step.row)));
+        EXPECT_EQ(window.editor().findBox(), nullptr) << "F3 does not open the box";
     }
 }
 
 TEST_F(FindFixture, F3WithNothingFoundOpensTheBoxSayingSo) {
     find("speed");
-    ASSERT_NE(window.findBox(), nullptr);
-    window.findBox()->unload();
+    ASSERT_NE(window.editor().findBox(), nullptr);
+    window.editor().findBox()->unload();
     QApplication::setActiveWindow(&window);
-    window.rows.txt(0).setFocus();
+    window.editor().rows().valueBox(0).setFocus();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F3);
-    ASSERT_NE(window.findBox(), nullptr);
-    EXPECT_TRUE(window.findBox()->showsNoMatch());
-    EXPECT_EQ(window.findBox()->txtFind.text(), "speed");
+    ASSERT_NE(window.editor().findBox(), nullptr);
+    EXPECT_TRUE(window.editor().findBox()->showsNoMatch());
+    EXPECT_EQ(window.editor().findBox()->textBox().text(), "speed");
 }
 
 } // namespace

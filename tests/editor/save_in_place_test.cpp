@@ -36,25 +36,25 @@ QByteArray commentedWith(const QByteArray& oldLine, const QByteArray& newLine) {
 
 TEST(SaveInPlace, OnlyTheEditedValuesChange) {
     EditorWindow w;
-    shell::frmMain& window = *w;
+    EditorHost& window = *w;
     ASSERT_TRUE(w.open("tank.fbi", kCommented));
     ASSERT_EQ(w.rowTexts(), QStringList({"Name=Tank", "//ImmuneToParalyzer=1", "MaxDamage=2650", "mass=1",
                                          "\tfireproof=0"}));
-    window.commands.mnuFileSave_Click();
+    window.editor().save();
     EXPECT_EQ(w.work.read("tank.fbi"), kCommented) << "saved unchanged";
 
-    window.rows.txt(2).setText("26500");
-    window.rows.txt(3).setText("2");
-    window.rows.txt(4).setText("1");
-    window.commands.mnuFileSave_Click();
+    window.editor().rows().valueBox(2).setText("26500");
+    window.editor().rows().valueBox(3).setText("2");
+    window.editor().rows().valueBox(4).setText("1");
+    window.editor().save();
     QByteArray expected = commentedWith("2650; //was 2400\n", "26500; //was 2400\n");
     expected.replace("mass=1=100;", "mass=2=100;").replace("fireproof=0;", "fireproof=1;");
     EXPECT_EQ(w.work.read("tank.fbi"), expected);
-    EXPECT_FALSE(window.document.isChanged());
+    EXPECT_FALSE(window.editor().document().isChanged());
 
     // The next save starts from what was saved.
-    window.rows.txt(0).setText("Truck");
-    window.commands.mnuFileSave_Click();
+    window.editor().rows().valueBox(0).setText("Truck");
+    window.editor().save();
     EXPECT_EQ(w.work.read("tank.fbi"), expected.replace("Name=Tank;", "Name=Truck;"));
     EXPECT_TRUE(w.messages().empty());
     EXPECT_EQ(filesIn(w.work.path()).filter(".bak"), QStringList());
@@ -66,14 +66,14 @@ TEST(SaveInPlace, EveryWayOfSavingWritesTheUnitsOwnText) {
         std::function<void(EditorWindow&)> save; // builds the unit, edits Name and saves it
         QString saved;                           // the file written
     };
-    const auto editName = [](EditorWindow& w) { w->rows.txt(0).setText("Truck"); };
+    const auto editName = [](EditorWindow& w) { w->editor().rows().valueBox(0).setText("Truck"); };
     const Case cases[] = {
         {"a template with comments, saved as its .fbi name",
          [&](EditorWindow& w) {
              w.work.write("land unit.cfg", kCommented);
-             w->commands.mnuNewLand_Click();
+             w->editor().newLand();
              editName(w);
-             w->commands.mnuFileSave_Click();
+             w->editor().save();
          },
          "land unit.fbi"},
         {"Save As another name",
@@ -81,17 +81,17 @@ TEST(SaveInPlace, EveryWayOfSavingWritesTheUnitsOwnText) {
              ASSERT_TRUE(w.open("tank.fbi", kCommented));
              editName(w);
              w.fakes.filePicker.choices.push_back(w.work.file("copy"));
-             w->commands.mnuFileSaveAs_Click();
+             w->editor().saveAs();
          },
          "copy.fbi"},
         {"Yes to saving the edits before New Land",
          [&](EditorWindow& w) {
              ASSERT_TRUE(w.open("tank.fbi", kCommented));
              editName(w);
-             w->document.markChanged();
+             w->editor().document().markChanged();
              w.fakes.messages.answers.push_back(forms::Answer::Yes);
-             w->commands.mnuNewLand_Click();
-             EXPECT_EQ(w->document.CurrentTitle, "land unit.fbi");
+             w->editor().newLand();
+             EXPECT_EQ(w->editor().document().location().title(), "land unit.fbi");
          },
          "tank.fbi"},
     };
@@ -110,17 +110,17 @@ TEST(SaveInPlace, FilesTheFixedLayoutHoldsAndNewAdvancedKeepTheFixedLayout) {
         SCOPED_TRACE("LF line ends, spaces around \"=\", no comment");
         EditorWindow w;
         ASSERT_TRUE(w.open("plain.fbi", "[UNITINFO]\n{\n  Name = Tank;\n\tSide=ARM;\n}\n"));
-        w->rows.txt(1).setText("CORE");
-        w->commands.mnuFileSave_Click();
+        w->editor().rows().valueBox(1).setText("CORE");
+        w->editor().save();
         EXPECT_EQ(w.work.read("plain.fbi"), unitFile({"  Name = Tank", "Side=CORE"}));
     }
     {
         SCOPED_TRACE("New Advanced over a file with comments");
         EditorWindow w;
         w.work.write("MyAdvUnit.fbi", kCommented);
-        w->commands.mnuNewAdvanced_Click();
+        w->editor().newAdvanced();
         w.fakes.messages.answers.push_back(forms::Answer::Yes); // to replacing the file of that name
-        w->commands.mnuFileSave_Click();
+        w->editor().save();
         EXPECT_EQ(w.work.read("MyAdvUnit.fbi"), unitFile(w.rowTexts()));
         EXPECT_EQ(w.messages().size(), 1u) << "the question alone";
     }
@@ -130,12 +130,17 @@ TEST(SaveInPlace, ARowOfASubSectionNamesItsSectionInItsTooltip) {
     EditorWindow w;
     ASSERT_TRUE(w.open("forge.fbi", "[UNITINFO]\n{\n\tMaxDamage=5;\n\t[customParams]\n\t{\n\tMaxDamage=1;\n"
                                     "\t\tnotes=x;\n\t}\n\tName=Forge;\n}\n"));
-    const QString tip = w->rows.txt(0).toolTip();
+    const QString tip = w->editor().rows().valueBox(0).toolTip();
     ASSERT_FALSE(tip.isEmpty()) << "MaxDamage is in the shipped catalog";
-    EXPECT_EQ(w->rows.txt(1).toolTip(), "[customParams] " + tip);
-    EXPECT_EQ(w->rows.txt(2).toolTip(), "[customParams]");
-    EXPECT_FALSE(w->rows.txt(3).toolTip().startsWith("[")) << "back in the unit";
-    EXPECT_EQ(w->rows.txt(1).tag(), w->rows.txt(0).tag()) << "the same field for F1 help";
+    EXPECT_EQ(w->editor().rows().valueBox(1).toolTip(), "[customParams] " + tip);
+    EXPECT_EQ(w->editor().rows().valueBox(2).toolTip(), "[customParams]");
+    EXPECT_FALSE(w->editor().rows().valueBox(3).toolTip().startsWith("[")) << "back in the unit";
+    EXPECT_EQ(w->editor().rows().record(1).catalogIndex, w->editor().rows().record(0).catalogIndex)
+        << "the same field for F1 help";
+    EXPECT_GE(w->editor().rows().record(0).catalogIndex, 0);
+    EXPECT_EQ(w->editor().rows().record(0).section, -1);
+    EXPECT_EQ(w->editor().rows().record(1).section, 0) << "the first sub-section";
+    EXPECT_EQ(w->editor().rows().record(3).section, -1);
 }
 
 // A value holding ";" or "=" would be cut there when the file is read again.
@@ -156,17 +161,17 @@ TEST(SaveInPlace, AValueThatWouldNotReadBackRefusesTheSaveInEitherLayout) {
         SCOPED_TRACE(c.what);
         EditorWindow w;
         ASSERT_TRUE(w.open("tank.fbi", c.file));
-        w->rows.txt(c.file == kCommented ? 2 : 1).setText(c.value);
-        w->document.markChanged();
+        w->editor().rows().valueBox(c.file == kCommented ? 2 : 1).setText(c.value);
+        w->editor().document().markChanged();
         const QStringList before = filesIn(w.work.path());
-        EXPECT_FALSE(w->document.SaveUnitFile());
+        EXPECT_FALSE(w->editor().document().saveUnitFile());
         expectFailureMessage(w, "Error saving unit file: ", w.work.file("tank.fbi"));
         const QString message = w.messages().empty() ? QString() : w.messages().front().text;
         EXPECT_TRUE(message.contains("\"MaxDamage\"")) << message.toStdString();
         EXPECT_TRUE(message.contains(c.shown)) << message.toStdString();
         EXPECT_EQ(w.work.read("tank.fbi"), c.file) << "nothing written";
         EXPECT_EQ(filesIn(w.work.path()), before);
-        EXPECT_TRUE(w->document.isChanged());
+        EXPECT_TRUE(w->editor().document().isChanged());
     }
 }
 
@@ -178,14 +183,14 @@ struct RowsChangedUnit : EditorWindow {
 
     RowsChangedUnit() {
         EXPECT_TRUE(open("tank.fbi", kCommented));
-        window->rows.lbl(0).setCaption("Title");
+        window->editor().rows().label(0).setCaption("Title");
     }
 };
 
 TEST(SaveInPlace, RowsThatNoLongerMatchTheirTextKeepTheOldFileFirst) {
     RowsChangedUnit w;
     w.work.write("tank.fbi.bak", "an older backup");
-    w->commands.mnuFileSave_Click();
+    w->editor().save();
     EXPECT_EQ(fileBytes(w.backup), kCommented) << "the older backup is replaced";
     EXPECT_EQ(w.work.read("tank.fbi"), unitFile(w.rowTexts()));
     ASSERT_EQ(w.messages().size(), 1u);
@@ -194,8 +199,8 @@ TEST(SaveInPlace, RowsThatNoLongerMatchTheirTextKeepTheOldFileFirst) {
 
     // The file is in the fixed layout now: later saves neither keep it nor say so again.
     QFile::remove(w.backup);
-    w->rows.txt(0).setText("x");
-    w->commands.mnuFileSave_Click();
+    w->editor().rows().valueBox(0).setText("x");
+    w->editor().save();
     EXPECT_FALSE(QFileInfo::exists(w.backup));
     EXPECT_EQ(w.messages().size(), 1u);
     EXPECT_EQ(w.work.read("tank.fbi"), unitFile(w.rowTexts()));
@@ -206,7 +211,7 @@ TEST(SaveInPlace, ABackupThatCannotBeWrittenStopsTheSave) {
     for (const Fault fault : {Fault::FolderInTheWay, Fault::WriteFails}) {
         SCOPED_TRACE(fault == Fault::FolderInTheWay ? "a folder of the backup's name" : "a failing write");
         RowsChangedUnit w;
-        w->document.markChanged();
+        w->editor().document().markChanged();
         if (fault == Fault::FolderInTheWay)
             QDir(w.work.path()).mkdir("tank.fbi.bak");
         const QStringList before = filesIn(w.work.path());
@@ -214,7 +219,7 @@ TEST(SaveInPlace, ABackupThatCannotBeWrittenStopsTheSave) {
             std::optional<FileSizeLimit> limit;
             if (fault == Fault::WriteFails)
                 limit.emplace(16);
-            EXPECT_FALSE(w->document.SaveUnitFile());
+            EXPECT_FALSE(w->editor().document().saveUnitFile());
         }
         expectFailureMessage(w, "Error saving unit file: ", w.path);
         if (!w.messages().empty()) {
@@ -223,10 +228,10 @@ TEST(SaveInPlace, ABackupThatCannotBeWrittenStopsTheSave) {
         }
         EXPECT_EQ(w.work.read("tank.fbi"), kCommented) << "nothing saved";
         EXPECT_EQ(filesIn(w.work.path()), before) << "nothing left behind";
-        EXPECT_TRUE(w->document.isChanged());
+        EXPECT_TRUE(w->editor().document().isChanged());
 
         QDir(w.work.path()).rmdir("tank.fbi.bak");
-        EXPECT_TRUE(w->document.SaveUnitFile());
+        EXPECT_TRUE(w->editor().document().saveUnitFile());
         EXPECT_EQ(fileBytes(w.backup), kCommented);
     }
 }

@@ -35,28 +35,28 @@ TEST(UnitDocument, RowLinesGiveFieldNamesAndValues) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line.toStdString());
         ASSERT_TRUE(w.open("unit.fbi", "[UNITINFO]\r\n{\r\n" + c.line + "\r\n// no row\r\n}\r\n"));
-        const std::vector<core::UnitRow> rows = w->document.currentRows();
+        const std::vector<core::UnitRow> rows = w->editor().document().currentRows();
         ASSERT_EQ(rows.size(), 1u);
         EXPECT_EQ(QString::fromStdU16String(rows[0].name), c.name);
         EXPECT_EQ(QString::fromStdU16String(rows[0].value), c.value);
-        EXPECT_EQ(w->rows.lbl(0).caption(), c.name);
-        EXPECT_EQ(w->rows.txt(0).text(), c.value);
+        EXPECT_EQ(w->editor().rows().label(0).caption(), c.name);
+        EXPECT_EQ(w->editor().rows().valueBox(0).text(), c.value);
     }
 }
 
 TEST(UnitDocument, ReadingAndSavingGiveTheSameLinesBack) {
     EditorWindow w;
-    shell::frmMain& window = *w;
+    EditorHost& window = *w;
     const QByteArray unit = "[UNITINFO]\r\n\t{\r\n\tName=Tank;\r\n\tArmor=500;\r\n\t}\r\n";
     ASSERT_TRUE(w.open("tank.fbi", unit));
     EXPECT_EQ(w.rowTexts(), QStringList({"Name=Tank", "Armor=500"}));
     EXPECT_EQ(window.caption(), kCaption + "tank.fbi");
     w.work.write("tank.fbi", "replaced");
 
-    window.commands.mnuFileSave_Click();
+    window.editor().save();
     EXPECT_EQ(w.work.read("tank.fbi"), unit);
-    EXPECT_EQ(window.document.CurrentPath, w.work.file("tank.fbi"));
-    EXPECT_EQ(window.document.CurrentTitle, "tank.fbi");
+    EXPECT_EQ(window.editor().document().location().path(), w.work.file("tank.fbi"));
+    EXPECT_EQ(window.editor().document().location().title(), "tank.fbi");
     EXPECT_EQ(window.caption(), kCaption + "tank.fbi");
     EXPECT_TRUE(w.messages().empty());
 
@@ -92,21 +92,23 @@ TEST(UnitDocument, EveryFixtureSavesBackIntoItsOwnText) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file.toStdString());
         EditorWindow w;
-        shell::frmMain& window = *w;
+        EditorHost& window = *w;
         w.work.copyFrom(testData(c.file), c.file);
         const QByteArray original = w.work.read(c.file);
-        ASSERT_TRUE(window.document.LoadUnitFile(w.work.file(c.file), c.file));
+        ASSERT_TRUE(window.editor().document().loadUnitFile(w.work.file(c.file), c.file));
         EXPECT_EQ(w.rowTexts(), c.rows);
-        EXPECT_EQ(window.rows.rowCount(), c.rows.size());
+        EXPECT_EQ(window.editor().rows().rowCount(), c.rows.size());
         for (int k = 0; k < c.rows.size(); ++k)
-            EXPECT_TRUE(window.rows.lbl(k).visible() && window.rows.txt(k).visible()) << "row " << k;
+            EXPECT_TRUE(window.editor().rows().label(k).visible() &&
+                        window.editor().rows().valueBox(k).visible())
+                << "row " << k;
 
-        window.commands.mnuFileSave_Click();
+        window.editor().save();
         EXPECT_EQ(w.work.read(c.file), original) << "saved unchanged, the file is the same";
 
         // One edited value changes its own line and nothing else, whatever the file holds around it.
-        window.rows.txt(1).setText(QStringLiteral("N\u00E9w"));
-        window.commands.mnuFileSave_Click();
+        window.editor().rows().valueBox(1).setText(QStringLiteral("N\u00E9w"));
+        window.editor().save();
         const QByteArray saved = w.work.read(c.file);
         const QList<QByteArray> before = original.split('\n'), after = saved.split('\n');
         ASSERT_EQ(after.size(), before.size());
@@ -121,36 +123,36 @@ TEST(UnitDocument, EveryFixtureSavesBackIntoItsOwnText) {
         // Read back, the saved file gives the same rows.
         QStringList edited = c.rows;
         edited[1] = edited[1].left(edited[1].indexOf('=') + 1) + QStringLiteral("N\u00E9w");
-        ASSERT_TRUE(window.document.LoadUnitFile(w.work.file(c.file), c.file));
+        ASSERT_TRUE(window.editor().document().loadUnitFile(w.work.file(c.file), c.file));
         EXPECT_EQ(w.rowTexts(), edited);
     }
 }
 
 TEST(UnitDocument, NewLandSeaAndAirReadTheTemplatesAndSaveTheFbiName) {
     struct Case {
-        void (editor::FileCommands::*command)();
+        void (editor::UnitEditor::*command)();
         QString templateName, title;
     };
     const Case cases[] = {
-        {&editor::FileCommands::mnuNewLand_Click, "land unit.cfg", "land unit.fbi"},
-        {&editor::FileCommands::mnuNewSea_Click, "sea unit.cfg", "sea unit.fbi"},
-        {&editor::FileCommands::mnuNewAir_Click, "air unit.cfg", "air unit.fbi"},
+        {&editor::UnitEditor::newLand, "land unit.cfg", "land unit.fbi"},
+        {&editor::UnitEditor::newSea, "sea unit.cfg", "sea unit.fbi"},
+        {&editor::UnitEditor::newAir, "air unit.cfg", "air unit.fbi"},
     };
     EditorWindow w;
-    shell::frmMain& window = *w;
+    EditorHost& window = *w;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.templateName.toStdString());
         const QByteArray templateBytes = w.work.read(c.templateName);
-        (window.commands.*c.command)();
-        EXPECT_EQ(window.document.CurrentPath, c.templateName);
-        EXPECT_EQ(window.document.CurrentTitle, c.title);
+        (window.editor().*c.command)();
+        EXPECT_EQ(window.editor().document().location().path(), c.templateName);
+        EXPECT_EQ(window.editor().document().location().title(), c.title);
         EXPECT_EQ(window.caption(), kCaption + c.title);
-        EXPECT_GT(window.rows.rowCount(), 30);
+        EXPECT_GT(window.editor().rows().rowCount(), 30);
         EXPECT_EQ(w.rowTexts().front().left(9), "UnitName=");
 
-        window.commands.mnuFileSave_Click();
-        EXPECT_EQ(window.document.CurrentPath, c.title);
-        EXPECT_EQ(window.document.CurrentTitle, c.title);
+        window.editor().save();
+        EXPECT_EQ(window.editor().document().location().path(), c.title);
+        EXPECT_EQ(window.editor().document().location().title(), c.title);
         EXPECT_EQ(window.caption(), kCaption + c.title);
         EXPECT_EQ(w.work.read(c.title), templateBytes) << "the templates are in the fixed layout";
         EXPECT_EQ(w.work.read(c.templateName), templateBytes) << "the template itself is never written";
@@ -163,7 +165,7 @@ TEST(UnitDocument, NewLandSeaAndAirReadTheTemplatesAndSaveTheFbiName) {
 
 TEST(UnitDocument, TheCaptionShowsTheFileNameExactly) {
     EditorWindow w;
-    shell::frmMain& window = *w;
+    EditorHost& window = *w;
     for (const QString name : {"a[*]b.fbi", "[*][*].fbi", "plain.fbi"}) {
         SCOPED_TRACE(name.toStdString());
         ASSERT_TRUE(w.open(name, unitFile({"Name=Tank", "Side=ARM"})));
@@ -192,14 +194,16 @@ TEST(UnitDocument, SaveReplacesOnlyTheExtensionOfTheFilesOwnName) {
             EditorWindow w;
             QDir(w.work.path()).mkdir("my.mods");
             const QByteArray unit = unitFile({"Name=Tank"});
-            ASSERT_TRUE(w.open("my.mods/open.fbi", unit));
+            w.work.write("my.mods/open.fbi", unit);
             const QString folder = QFileInfo(w.work.file(c.saved)).absolutePath();
             QStringList expectedFiles = filesIn(folder) << QFileInfo(c.saved).fileName();
             expectedFiles.sort();
-            w->document.CurrentPath = absolute ? w.work.file(c.path) : c.path;
+            // A unit read from one file that goes by the path of the case.
+            ASSERT_TRUE(w->editor().document().loadUnitFile(absolute ? w.work.file(c.path) : c.path,
+                                                            "open.fbi", w.work.file("my.mods/open.fbi")));
 
-            w->commands.mnuFileSave_Click();
-            EXPECT_EQ(w->document.CurrentPath, absolute ? w.work.file(c.saved) : c.saved);
+            w->editor().save();
+            EXPECT_EQ(w->editor().document().location().path(), absolute ? w.work.file(c.saved) : c.saved);
             EXPECT_EQ(w.work.read(c.saved), unit);
             EXPECT_EQ(filesIn(folder), expectedFiles) << "no other file is written";
             EXPECT_TRUE(w.messages().empty());
@@ -209,31 +213,32 @@ TEST(UnitDocument, SaveReplacesOnlyTheExtensionOfTheFilesOwnName) {
 
 TEST(UnitDocument, NewAdvancedMakesOneRowPerCatalogField) {
     EditorWindow w;
-    shell::frmMain& window = *w;
-    const core::Catalog& catalog = window.catalog;
+    EditorHost& window = *w;
+    const core::Catalog& catalog = window.editor().catalog();
     ASSERT_TRUE(w.open("long.fbi", unitFile(plainRows(400))));
     const int fields = static_cast<int>(catalog.FieldNames.size());
     ASSERT_GT(fields, 10);
     ASSERT_LT(fields, 400);
 
-    window.commands.mnuNewAdvanced_Click();
-    EXPECT_EQ(window.document.CurrentPath, "MyAdvUnit.fbi");
-    EXPECT_EQ(window.document.CurrentTitle, "MyAdvUnit.fbi");
+    window.editor().newAdvanced();
+    EXPECT_EQ(window.editor().document().location().path(), "MyAdvUnit.fbi");
+    EXPECT_EQ(window.editor().document().location().title(), "MyAdvUnit.fbi");
     EXPECT_EQ(window.caption(), kCaption + "MyAdvUnit.fbi");
-    EXPECT_EQ(window.rows.lbl.count(), fields);
-    EXPECT_EQ(window.rows.txt.count(), fields);
+    EXPECT_EQ(window.editor().rows().labels().count(), fields);
+    EXPECT_EQ(window.editor().rows().valueBoxes().count(), fields);
     QStringList expected;
     for (int i = 0; i < fields; ++i) {
         const QString name = QString::fromStdU16String(catalog.FieldNames[i]);
         expected << name + '=' + QString::fromStdU16String(catalog.FieldDefaults[i]);
-        EXPECT_EQ(editor::tagElement(window.rows.txt(i).tag(), 1), catalogIndex(catalog, name))
+        EXPECT_EQ(window.editor().rows().record(i).catalogIndex, catalogIndex(catalog, name))
             << name.toStdString();
-        EXPECT_EQ(window.rows.txt(i).toolTip(), QString::fromStdU16String(catalog.FieldTips[i]))
+        EXPECT_EQ(window.editor().rows().valueBox(i).toolTip(),
+                  QString::fromStdU16String(catalog.FieldTips[i]))
             << name.toStdString();
     }
     EXPECT_EQ(w.rowTexts(), expected);
 
-    window.commands.mnuFileSave_Click();
+    window.editor().save();
     EXPECT_EQ(w.work.read("MyAdvUnit.fbi"), unitFile(expected));
     EXPECT_TRUE(w.messages().empty());
 }
@@ -252,16 +257,16 @@ TEST(UnitDocument, NewAdvancedWithoutCatalogFieldsMakesAnEmptyUnit) {
         SCOPED_TRACE(c.what);
         auto w = c.catalogText ? std::make_unique<EditorWindow>(*c.catalogText)
                                : std::make_unique<EditorWindow>(EditorWindow::Catalog::Missing);
-        shell::frmMain& window = **w;
+        EditorHost& window = **w;
         ASSERT_EQ(w->messages().size(), c.catalogText ? 0u : 1u) << "only a missing catalog is reported";
         w->messages().clear();
         ASSERT_TRUE(w->open("unit.fbi", unitFile({"Name=Tank", "Side=ARM"})));
 
-        window.commands.mnuNewAdvanced_Click();
+        window.editor().newAdvanced();
         EXPECT_EQ(window.caption(), kCaption + "MyAdvUnit.fbi");
         EXPECT_TRUE(w->rowTexts().isEmpty());
-        EXPECT_FALSE(window.rows.lbl(0).visible());
-        window.commands.mnuFileSave_Click();
+        EXPECT_FALSE(window.editor().rows().label(0).visible());
+        window.editor().save();
         EXPECT_EQ(w->work.read("MyAdvUnit.fbi"), "[UNITINFO]\r\n\t{\r\n\t}\r\n");
         EXPECT_TRUE(w->messages().empty());
     }
@@ -275,50 +280,51 @@ TEST(UnitDocument, AOneRowUnitIsShownAndSaved) {
     for (const Case& c : {Case{"Name=Tank", false}, Case{"Weapon1=LASER", true}}) {
         SCOPED_TRACE(c.row.toStdString());
         EditorWindow w;
-        shell::frmMain& window = *w;
+        EditorHost& window = *w;
         ASSERT_TRUE(w.open("many.fbi", unitFile(plainRows(5) << "ExplodeAs=E"
                                                              << "Weapon2=W")));
         ASSERT_TRUE(w.open("one.fbi", unitFile({c.row})));
-        EXPECT_EQ(window.rows.lbl.count(), 1);
-        EXPECT_EQ(window.rows.cbo.count(), 1);
-        EXPECT_TRUE(window.rows.lbl(0).visible());
-        EXPECT_TRUE(window.rows.txt(0).visible());
-        EXPECT_EQ(window.rows.cbo(0).visible(), c.choiceRow);
-        EXPECT_EQ(window.rows.lbl(0).caption(), c.row.section('=', 0, 0));
+        EXPECT_EQ(window.editor().rows().labels().count(), 1);
+        EXPECT_EQ(window.editor().rows().choiceBoxes().count(), 1);
+        EXPECT_TRUE(window.editor().rows().label(0).visible());
+        EXPECT_TRUE(window.editor().rows().valueBox(0).visible());
+        EXPECT_EQ(window.editor().rows().choiceBox(0).visible(), c.choiceRow);
+        EXPECT_EQ(window.editor().rows().label(0).caption(), c.row.section('=', 0, 0));
         EXPECT_EQ(w.rowTexts(), QStringList({c.row}));
-        window.commands.mnuFileSave_Click();
+        window.editor().save();
         EXPECT_EQ(w.work.read("one.fbi"), unitFile({c.row}));
     }
 }
 
 TEST(UnitDocument, AUnitWithoutRowLinesShowsNoRowAndSavesOnlyTheFrame) {
     EditorWindow w;
-    shell::frmMain& window = *w;
+    EditorHost& window = *w;
     ASSERT_TRUE(w.open("many.fbi", unitFile(plainRows(3) << "Weapon1=W")));
     ASSERT_TRUE(w.open("empty.fbi", "[UNITINFO]\r\n{\r\n}\r\n"));
     EXPECT_EQ(window.caption(), kCaption + "empty.fbi");
     EXPECT_TRUE(w.rowTexts().isEmpty());
-    EXPECT_EQ(window.rows.cbo.count(), 1);
-    for (const forms::Control* control : {static_cast<const forms::Control*>(&window.rows.lbl(0)),
-                                          static_cast<const forms::Control*>(&window.rows.txt(0)),
-                                          static_cast<const forms::Control*>(&window.rows.cbo(0)),
-                                          static_cast<const forms::Control*>(&window.vsb1)})
+    EXPECT_EQ(window.editor().rows().choiceBoxes().count(), 1);
+    for (const forms::Control* control :
+         {static_cast<const forms::Control*>(&window.editor().rows().label(0)),
+          static_cast<const forms::Control*>(&window.editor().rows().valueBox(0)),
+          static_cast<const forms::Control*>(&window.editor().rows().choiceBox(0)),
+          static_cast<const forms::Control*>(&window.editor().scrollBar())})
         EXPECT_FALSE(control->visible());
-    EXPECT_TRUE(window.pic1.visible());
-    EXPECT_EQ(window.pic1.top(), 0);
+    EXPECT_TRUE(window.editor().rowsCanvas().visible());
+    EXPECT_EQ(window.editor().rowsCanvas().top(), 0);
 
-    window.commands.mnuFileSave_Click();
+    window.editor().save();
     EXPECT_EQ(w.work.read("empty.fbi"), "[UNITINFO]\r\n\t{\r\n\t}\r\n");
 }
 
 TEST(UnitDocument, SaveBeforeAnyUnitWritesNothing) {
     EditorWindow w;
-    shell::frmMain& window = *w;
+    EditorHost& window = *w;
     const QStringList before = filesIn(w.work.path());
-    window.commands.mnuFileSave_Click();
-    EXPECT_FALSE(window.document.SaveUnitFile());
+    window.editor().save();
+    EXPECT_FALSE(window.editor().document().saveUnitFile());
     EXPECT_EQ(filesIn(w.work.path()), before);
-    EXPECT_EQ(window.document.CurrentPath, "");
+    EXPECT_EQ(window.editor().document().location().path(), "");
     EXPECT_EQ(window.caption(), "NIRB (Unit Field Editor)");
     EXPECT_TRUE(w.messages().empty());
 }
@@ -345,12 +351,12 @@ TEST(UnitDocument, AFailedOpenLeavesTheUnitAsItWas) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         EditorWindow w;
-        shell::frmMain& window = *w;
+        EditorHost& window = *w;
         ASSERT_TRUE(w.open("tank.fbi", unitFile({"Name=Tank", "Weapon1=LASER", "Side=ARM"})));
-        typeInto(w, window.rows.txt(2), "X");
-        ASSERT_TRUE(window.document.isChanged());
+        typeInto(w, window.editor().rows().valueBox(2), "X");
+        ASSERT_TRUE(window.editor().document().isChanged());
         const QStringList rows = w.rowTexts();
-        const QString path = window.document.CurrentPath;
+        const QString path = window.editor().document().location().path();
         QFile::remove(w.work.file(c.name));
         if (c.at)
             w.work.write(c.name, *c.at);
@@ -359,24 +365,24 @@ TEST(UnitDocument, AFailedOpenLeavesTheUnitAsItWas) {
 
         if (c.name.endsWith(".cfg")) {
             w.fakes.messages.answers.push_back(forms::Answer::No); // do not save the edits first
-            window.commands.mnuNewSea_Click();
+            window.editor().newSea();
             w.messages().erase(w.messages().begin()); // the question
             expectFailureMessage(w, "Error opening unit file: ", c.name);
         } else {
-            EXPECT_FALSE(window.document.LoadUnitFile(w.work.file(c.name), c.name));
+            EXPECT_FALSE(window.editor().document().loadUnitFile(w.work.file(c.name), c.name));
             expectFailureMessage(w, "Error opening unit file: ", w.work.file(c.name));
         }
         if (c.reason != nullptr && !w.messages().empty()) {
             EXPECT_TRUE(w.messages().front().text.contains(c.reason))
                 << w.messages().front().text.toStdString();
         }
-        EXPECT_EQ(window.document.CurrentPath, path);
-        EXPECT_EQ(window.document.CurrentTitle, "tank.fbi");
+        EXPECT_EQ(window.editor().document().location().path(), path);
+        EXPECT_EQ(window.editor().document().location().title(), "tank.fbi");
         EXPECT_EQ(window.caption(), kCaption + "tank.fbi");
         EXPECT_EQ(w.rowTexts(), rows);
         EXPECT_EQ(rows[2], "Side=XARM");
-        EXPECT_TRUE(window.document.isChanged());
-        EXPECT_TRUE(window.rows.txt(2).visible());
+        EXPECT_TRUE(window.editor().document().isChanged());
+        EXPECT_TRUE(window.editor().rows().valueBox(2).visible());
     }
 }
 
@@ -395,25 +401,27 @@ TEST(UnitDocument, AFailedSaveLeavesTheOldFileAndSaysWhy) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         EditorWindow w;
-        shell::frmMain& window = *w;
+        EditorHost& window = *w;
         const QByteArray old = unitFile({"Name=Tank", "Side=ARM", "Description=an old description"});
-        ASSERT_TRUE(w.open("tank.fbi", old));
-        typeInto(w, window.rows.txt(0), "X");
+        w.work.write("tank.fbi", old);
+        // The unit read from tank.fbi goes by the target's path.
+        ASSERT_TRUE(window.editor().document().loadUnitFile(w.work.file(c.target), "tank.fbi",
+                                                            w.work.file("tank.fbi")));
+        typeInto(w, window.editor().rows().valueBox(0), "X");
         if (c.fault == Fault::TargetIsAFolder)
             QDir(w.work.path()).mkdir(c.target);
-        window.document.CurrentPath = w.work.file(c.target);
         const QStringList before = filesIn(w.work.path());
         {
             std::optional<FileSizeLimit> limit;
             if (c.fault == Fault::WriteFails)
                 limit.emplace(16);
-            EXPECT_FALSE(window.document.SaveUnitFile());
+            EXPECT_FALSE(window.editor().document().saveUnitFile());
         }
         expectFailureMessage(w, "Error saving unit file: ", w.work.file(c.target));
         EXPECT_EQ(filesIn(w.work.path()), before) << "nothing left behind";
         EXPECT_EQ(w.work.read("tank.fbi"), old);
         EXPECT_EQ(QFileInfo(w.work.file(c.target)).isDir(), c.fault == Fault::TargetIsAFolder);
-        EXPECT_TRUE(window.document.isChanged());
+        EXPECT_TRUE(window.editor().document().isChanged());
     }
 }
 
@@ -427,42 +435,43 @@ TEST(UnitDocument, ACharacterTheCodePageCannotHoldRefusesTheSave) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         EditorWindow w;
-        shell::frmMain& window = *w;
+        EditorHost& window = *w;
         const QByteArray old =
             unitFile({"Name=Tank", QStringLiteral("Description=r\u00E9sistant \u20AC"), "Weapon1=LASER"});
         ASSERT_TRUE(w.open("tank.fbi", old));
         w.activate();
-        forms::Control& control = c.choiceBox ? static_cast<forms::Control&>(window.rows.cbo(0))
-                                              : static_cast<forms::Control&>(window.rows.txt(c.row));
+        forms::Control& control = c.choiceBox
+                                      ? static_cast<forms::Control&>(window.editor().rows().choiceBox(0))
+                                      : static_cast<forms::Control&>(window.editor().rows().valueBox(c.row));
         typeInto(w, control, QStringLiteral("\u4E2D"));
-        const QString field = window.rows.lbl(c.row).caption();
+        const QString field = window.editor().rows().label(c.row).caption();
         ASSERT_TRUE(w.rowTexts()[c.row].contains(QChar(0x4E2D))) << w.rowTexts()[c.row].toStdString();
 
-        EXPECT_FALSE(window.document.SaveUnitFile());
+        EXPECT_FALSE(window.editor().document().saveUnitFile());
         expectFailureMessage(w, "Error saving unit file: ", w.work.file("tank.fbi"));
         const QString message = w.messages().empty() ? QString() : w.messages().front().text;
         EXPECT_TRUE(message.contains('"' + field + '"')) << message.toStdString();
         EXPECT_TRUE(message.contains("U+4E2D")) << message.toStdString();
         EXPECT_EQ(w.work.read("tank.fbi"), old);
         EXPECT_FALSE(QFileInfo::exists(w.work.file("tank.fbi.bak")));
-        EXPECT_TRUE(window.document.isChanged());
+        EXPECT_TRUE(window.editor().document().isChanged());
     }
 }
 
 // A line longer than the reader takes apart would read back as an empty row: such a value is refused.
 TEST(UnitDocument, AValueTooLongToReadBackRefusesTheSave) {
     EditorWindow w;
-    shell::frmMain& window = *w;
+    EditorHost& window = *w;
     const QByteArray old = unitFile({"Name=Tank", "Notes=short"});
     ASSERT_TRUE(w.open("tank.fbi", old));
     // TAB, "Notes", "=", the value and ";": 32,767 characters still fit, one more does not.
-    window.rows.txt(1).setText(QString(32767 - 8, QLatin1Char('x')));
-    EXPECT_TRUE(window.document.SaveUnitFile());
+    window.editor().rows().valueBox(1).setText(QString(32767 - 8, QLatin1Char('x')));
+    EXPECT_TRUE(window.editor().document().saveUnitFile());
     EXPECT_EQ(w.messages().size(), 0u);
     const QByteArray fits = w.work.read("tank.fbi");
 
-    window.rows.txt(1).setText(QString(32767 - 7, QLatin1Char('x')));
-    EXPECT_FALSE(window.document.SaveUnitFile());
+    window.editor().rows().valueBox(1).setText(QString(32767 - 7, QLatin1Char('x')));
+    EXPECT_FALSE(window.editor().document().saveUnitFile());
     expectFailureMessage(w, "Error saving unit file: ", w.work.file("tank.fbi"));
     const QString message = w.messages().empty() ? QString() : w.messages().front().text;
     EXPECT_TRUE(message.contains(QStringLiteral("\"Notes\""))) << message.toStdString();
@@ -471,19 +480,19 @@ TEST(UnitDocument, AValueTooLongToReadBackRefusesTheSave) {
 
 TEST(UnitDocument, TypingMarksTheUnitChangedAndSavingClearsIt) {
     EditorWindow w;
-    shell::frmMain& window = *w;
+    EditorHost& window = *w;
     ASSERT_TRUE(w.open("tank.fbi", unitFile({"Name=Tank", "Weapon1=LASER"})));
     w.activate();
-    EXPECT_FALSE(window.document.isChanged());
-    window.rows.txt(0).setText("set by the program");
-    EXPECT_FALSE(window.document.isChanged());
+    EXPECT_FALSE(window.editor().document().isChanged());
+    window.editor().rows().valueBox(0).setText("set by the program");
+    EXPECT_FALSE(window.editor().document().isChanged());
 
-    for (forms::Control* control : {static_cast<forms::Control*>(&window.rows.txt(0)),
-                                    static_cast<forms::Control*>(&window.rows.cbo(0))}) {
+    for (forms::Control* control : {static_cast<forms::Control*>(&window.editor().rows().valueBox(0)),
+                                    static_cast<forms::Control*>(&window.editor().rows().choiceBox(0))}) {
         typeInto(w, *control, "Z");
-        EXPECT_TRUE(window.document.isChanged());
-        EXPECT_TRUE(window.document.SaveUnitFile());
-        EXPECT_FALSE(window.document.isChanged());
+        EXPECT_TRUE(window.editor().document().isChanged());
+        EXPECT_TRUE(window.editor().document().saveUnitFile());
+        EXPECT_FALSE(window.editor().document().isChanged());
     }
     EXPECT_EQ(w.work.read("tank.fbi"), unitFile({"Name=Zset by the program", "Weapon1=ZLASER"}));
 }

@@ -62,7 +62,7 @@ TEST(CatalogFault, TheEditorStartsAndWorksWithWhatItCouldRead) {
         for (const char* name : {"land unit.cfg", "sea unit.cfg", "air unit.cfg"})
             shell.work.copyFrom(shippedData(QLatin1String(name)), QLatin1String(name));
         c.make(shell.work);
-        shell::frmMain& window = shell.openActive();
+        shell::MainWindow& window = shell.openActive();
 
         if (c.reported) {
             expectOneReport(shell.fakes.messages,
@@ -70,29 +70,31 @@ TEST(CatalogFault, TheEditorStartsAndWorksWithWhatItCouldRead) {
         } else {
             EXPECT_TRUE(shell.fakes.messages.shown.empty());
         }
-        EXPECT_EQ(window.catalog.CatalogLoaded, !c.reported);
-        EXPECT_EQ(window.catalog.FieldNames.size(), c.fields);
-        EXPECT_EQ(window.catalog.WeaponList.size(), c.weapons);
+        EXPECT_EQ(window.editor().catalog().CatalogLoaded, !c.reported);
+        EXPECT_EQ(window.editor().catalog().FieldNames.size(), c.fields);
+        EXPECT_EQ(window.editor().catalog().WeaponList.size(), c.weapons);
         shell.fakes.messages.shown.clear();
 
         // A typical unit: the land template, each of its field names looked up in the catalog.
         shell.choose("mnuNewLand");
         EXPECT_TRUE(shell.fakes.messages.shown.empty());
         EXPECT_EQ(window.caption(), QStringLiteral("NIRB (Unit Field Editor)     land unit.fbi"));
-        ASSERT_GT(window.rows.rowCount(), 30);
+        ASSERT_GT(window.editor().rows().rowCount(), 30);
         const int unitName = shell.rowOf(QStringLiteral("UnitName"));
         ASSERT_GE(unitName, 0);
-        EXPECT_EQ(window.rows.txt(unitName).toolTip(), c.help.isEmpty() ? "" : "Internal name");
+        EXPECT_EQ(window.editor().rows().valueBox(unitName).toolTip(),
+                  c.help.isEmpty() ? "" : "Internal name");
         const int weapon = shell.rowOf(QStringLiteral("Weapon1"));
         ASSERT_GE(weapon, 0);
-        const QString box = editor::tagElement(window.rows.txt(weapon).tag(), 3);
-        EXPECT_EQ(box.isEmpty(), c.weapons == 0) << "a choice box only over a list with entries";
-        if (!box.isEmpty()) {
-            EXPECT_EQ(window.rows.cbo(box.toInt()).listCount(), std::min<int>(int(c.weapons), 32767));
+        const int box = window.editor().rows().record(weapon).choiceBox;
+        EXPECT_EQ(box < 0, c.weapons == 0) << "a choice box only over a list with entries";
+        if (box >= 0) {
+            EXPECT_EQ(window.editor().rows().choiceBox(box).listCount(),
+                      std::min<int>(int(c.weapons), 32767));
         }
 
         // F1 shows the field's help when the catalog has it, and nothing otherwise.
-        window.rows.txt(unitName).setFocus();
+        window.editor().rows().valueBox(unitName).setFocus();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
         const std::vector<FakeMessages::Shown> shown = reports(shell.fakes.messages);
         if (c.help.isEmpty()) {
@@ -104,7 +106,7 @@ TEST(CatalogFault, TheEditorStartsAndWorksWithWhatItCouldRead) {
         shell.fakes.messages.shown.clear();
 
         // New Advanced makes one row per catalog entry; a catalog larger than any unit is refused.
-        ShellHarness::typeInto(window.rows.txt(unitName), QStringLiteral("X"));
+        ShellHarness::typeInto(window.editor().rows().valueBox(unitName), QStringLiteral("X"));
         const UnitState before = stateOf(window);
         shell.fakes.messages.answers.push_back(forms::Answer::No);
         shell.choose("mnuNewAdvanced");
@@ -117,7 +119,7 @@ TEST(CatalogFault, TheEditorStartsAndWorksWithWhatItCouldRead) {
             EXPECT_TRUE(reports(shell.fakes.messages).empty());
             EXPECT_EQ(window.caption(), QStringLiteral("NIRB (Unit Field Editor)     MyAdvUnit.fbi"));
             // A catalog without fields (its arrays hold only their first, empty element) makes an empty unit.
-            EXPECT_EQ(std::size_t(window.rows.rowCount()), c.fields <= 1 ? 0 : c.fields);
+            EXPECT_EQ(std::size_t(window.editor().rows().rowCount()), c.fields <= 1 ? 0 : c.fields);
         }
     }
 }

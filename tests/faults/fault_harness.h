@@ -35,9 +35,10 @@ inline void PrintTo(const UnitState& state, std::ostream* os) {
         << (state.changed ? ", changed" : "");
 }
 
-inline UnitState stateOf(const shell::frmMain& window) {
-    return {window.caption(), window.document.CurrentPath, window.document.CurrentTitle,
-            window.document.currentRows(), window.document.isChanged()};
+inline UnitState stateOf(const shell::MainWindow& window) {
+    return {window.caption(), window.editor().document().location().path(),
+            window.editor().document().location().title(), window.editor().document().currentRows(),
+            window.editor().document().isChanged()};
 }
 
 // The messages shown, without the unsaved-edits questions.

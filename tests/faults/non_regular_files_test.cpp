@@ -2,8 +2,8 @@
 // are in open_faults_test.cpp): named on the command line, dropped on the window, or in place of a
 // template. Each is refused before a byte is read, and the window goes on with what it had.
 #include "faults/fault_harness.h"
-#include "shell/frm_splash.h"
-#include "shell/module1.h"
+#include "shell/splash_window.h"
+#include "shell/startup.h"
 #include "support/non_regular_files.h"
 
 #include <QMimeData>
@@ -22,25 +22,25 @@ TEST(NonRegularFile, NamedOnTheCommandLineItIsRefusedOnceTheWindowIsUp) {
     ASSERT_TRUE(makeNamedPipe(pipe));
     shell::StartOptions options;
     options.fileToOpen = pipe;
-    shell::Module1::Main(fakes.services, options);
-    auto* splash = dynamic_cast<shell::frmSplash*>(forms::Form::loadedForms().back());
+    shell::showSplashWindow(fakes.services, options);
+    auto* splash = dynamic_cast<shell::SplashWindow*>(forms::Form::loadedForms().back());
     ASSERT_NE(splash, nullptr);
-    splash->cmdAccept_Click();
-    auto* window = dynamic_cast<shell::frmMain*>(forms::Form::loadedForms().front());
+    splash->openMainWindow();
+    auto* window = dynamic_cast<shell::MainWindow*>(forms::Form::loadedForms().front());
     ASSERT_NE(window, nullptr);
 
     const QString text = expectOneReport(fakes.messages, kOpenFailure + pipe);
     EXPECT_TRUE(text.contains(QStringLiteral("named pipe"))) << text.toStdString();
     EXPECT_EQ(window->caption(), QStringLiteral("NIRB (Unit Field Editor)"));
-    EXPECT_FALSE(window->document.hasUnit());
-    shell::Module1::CloseAllAndEnd();
+    EXPECT_FALSE(window->editor().document().hasUnit());
+    shell::closeAllAndEnd();
     deletePendingWindows();
 }
 
 TEST(NonRegularFile, DroppedOnTheWindowItIsRefusedAndTheUnitStays) {
     ShellHarness shell;
     shell.seedShippedData();
-    shell::frmMain& window = shell.open();
+    shell::MainWindow& window = shell.open();
     shell.choose("mnuNewLand");
     const UnitState before = stateOf(window);
     const QString link = shell.work.file(QStringLiteral("zero.fbi"));
@@ -48,7 +48,7 @@ TEST(NonRegularFile, DroppedOnTheWindowItIsRefusedAndTheUnitStays) {
 
     QMimeData data;
     data.setUrls({QUrl::fromLocalFile(link)});
-    QWidget* target = window.pic1.widget();
+    QWidget* target = window.editor().rowsCanvas().widget();
     const QPoint at = target->rect().center();
     QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(target, &enter);
@@ -64,7 +64,7 @@ TEST(NonRegularFile, DroppedOnTheWindowItIsRefusedAndTheUnitStays) {
 TEST(NonRegularFile, InPlaceOfATemplateItIsRefusedAndTheUnitStays) {
     ShellHarness shell;
     shell.seedShippedData();
-    shell::frmMain& window = shell.open();
+    shell::MainWindow& window = shell.open();
     shell.choose("mnuNewSea");
     const UnitState before = stateOf(window);
     ASSERT_TRUE(QFile::remove(shell.work.file(QStringLiteral("land unit.cfg"))));

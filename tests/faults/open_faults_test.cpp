@@ -19,20 +19,20 @@ protected:
         shell.work.write(QStringLiteral("tank.fbi"), tankUnit());
         shell.openActive();
         openInDialog(shell.work.file(QStringLiteral("tank.fbi")));
-        ASSERT_EQ(window().rows.rowCount(), 4);
-        ShellHarness::typeInto(window().rows.txt(1), QStringLiteral("X"));
-        ASSERT_TRUE(window().document.isChanged());
+        ASSERT_EQ(window().editor().rows().rowCount(), 4);
+        ShellHarness::typeInto(window().editor().rows().valueBox(1), QStringLiteral("X"));
+        ASSERT_TRUE(window().editor().document().isChanged());
         before = stateOf(window());
         shell.fakes.messages.shown.clear();
         shell.fakes.messages.questions.clear();
     }
 
-    shell::frmMain& window() const { return *shell.window; }
+    shell::MainWindow& window() const { return *shell.window; }
 
     // File > Open, the dialog giving path; unsaved edits are not saved first. Returns the milliseconds
     // the command took.
     qint64 openInDialog(const QString& path) {
-        if (window().document.isChanged())
+        if (window().editor().document().isChanged())
             shell.fakes.messages.answers.push_back(forms::Answer::No);
         shell.fakes.filePicker.choices.push_back(path);
         QElapsedTimer timer;
@@ -152,7 +152,7 @@ TEST_F(OpenFault, LargeAndOddFilesThatAreUnitsOpenAndSaveBackWhole) {
         const qint64 ms = openInDialog(path);
         EXPECT_TRUE(reports(shell.fakes.messages).empty());
         EXPECT_EQ(window().caption(), QStringLiteral("NIRB (Unit Field Editor)     big.fbi"));
-        EXPECT_EQ(window().rows.rowCount(), c.rows);
+        EXPECT_EQ(window().editor().rows().rowCount(), c.rows);
         EXPECT_LT(ms, 30000) << "opened in reasonable time";
 
         shell.choose("mnuFileSave");

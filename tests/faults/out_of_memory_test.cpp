@@ -67,16 +67,17 @@ TEST(OutOfMemory, ACatalogTooLargeForTheMemoryIsReportedAndTheEditorStartsWithou
     const pid_t child = startChild([&] {
         if (!limitAddressSpaceTo(64 * kMB + 32 * kMB))
             return 10;
-        shell::frmMain& window = shell.open();
+        shell::MainWindow& window = shell.open();
         if (!toldExactly(shell.fakes.messages,
                          QStringLiteral("Error opening NIRB configuration file: nirb.cfg\r\nThere is not "
                                         "enough memory for it.")))
             return 11;
-        if (window.catalog.CatalogLoaded || !window.catalog.FieldNames.empty())
+        if (window.editor().catalog().CatalogLoaded || !window.editor().catalog().FieldNames.empty())
             return 12;
         shell.fakes.messages.shown.clear();
         shell.choose("mnuNewLand");
-        if (!reports(shell.fakes.messages).empty() || window.rows.rowCount() < 30 || !window.pic1.visible())
+        if (!reports(shell.fakes.messages).empty() || window.editor().rows().rowCount() < 30 ||
+            !window.editor().rowsCanvas().visible())
             return 13;
         return 0;
     });
@@ -118,11 +119,11 @@ TEST(OutOfMemory, ACommandThatRunsOutEndsWithAMessageAndTheUnitStays) {
                          "[UNITINFO]\r\n\t{\r\n" +
                              numberedLines(32000, "\tField", "=" + longValue + ";\r\n") + "\t}\r\n");
         shell.work.write(QStringLiteral("tank.fbi"), tankUnit());
-        shell::frmMain& window = shell.open();
-        ASSERT_TRUE(window.document.LoadUnitFile(shell.work.file(QStringLiteral("tank.fbi")),
-                                                 QStringLiteral("tank.fbi")));
-        window.rows.txt(1).setText(QStringLiteral("CORE"));
-        window.document.markChanged();
+        shell::MainWindow& window = shell.open();
+        ASSERT_TRUE(window.editor().document().loadUnitFile(shell.work.file(QStringLiteral("tank.fbi")),
+                                                            QStringLiteral("tank.fbi")));
+        window.editor().rows().valueBox(1).setText(QStringLiteral("CORE"));
+        window.editor().document().markChanged();
         const UnitState before = stateOf(window);
         shell.fakes.messages.shown.clear();
 
@@ -134,7 +135,7 @@ TEST(OutOfMemory, ACommandThatRunsOutEndsWithAMessageAndTheUnitStays) {
             shell.choose(c.command);
             if (!toldExactly(shell.fakes.messages, QString(c.message).replace(QStringLiteral("%1"), big)))
                 return 11;
-            if (stateOf(window) != before || !window.pic1.visible())
+            if (stateOf(window) != before || !window.editor().rowsCanvas().visible())
                 return 12;
             // The window goes on: the unit as it stands is saved.
             shell.fakes.messages.shown.clear();

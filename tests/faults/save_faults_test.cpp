@@ -50,7 +50,7 @@ struct SavedUnit {
         shell.choose("mnuFileOpen");
         shell.fakes.messages.shown.clear();
     }
-    shell::frmMain& window() const { return *shell.window; }
+    shell::MainWindow& window() const { return *shell.window; }
 };
 
 // A write that fails part way, as on a full disk: the child may write no file beyond the limit.
@@ -68,10 +68,11 @@ TEST(SaveFault, ADiskThatFillsUpWhileSavingLeavesTheOldFileAndSaysSo) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         SavedUnit unit(c.old);
-        shell::frmMain& window = unit.window();
-        ASSERT_EQ(window.rows.rowCount(), 4);
-        window.rows.txt(2).setText(QString(30000, QLatin1Char('n'))); // the new file needs 60 KB
-        window.rows.txt(3).setText(QString(30000, QLatin1Char('9')));
+        shell::MainWindow& window = unit.window();
+        ASSERT_EQ(window.editor().rows().rowCount(), 4);
+        window.editor().rows().valueBox(2).setText(
+            QString(30000, QLatin1Char('n'))); // the new file needs 60 KB
+        window.editor().rows().valueBox(3).setText(QString(30000, QLatin1Char('9')));
         const QStringList files = filesIn(unit.shell.work.path());
 
         const pid_t child = startChild([&] {
@@ -202,10 +203,10 @@ TEST(CrashSafeSave, ASaveKilledAtAnyMomentLeavesTheOldUnitOrTheNewOneWhole) {
     const QByteArray oldUnit = unitOf(numberedRows(kRows, oldValue));
     const QByteArray newUnit = unitOf(numberedRows(kRows, newValue));
     SavedUnit unit(oldUnit);
-    shell::frmMain& window = unit.window();
-    ASSERT_EQ(window.rows.rowCount(), kRows);
+    shell::MainWindow& window = unit.window();
+    ASSERT_EQ(window.editor().rows().rowCount(), kRows);
     for (int k = 0; k < kRows; ++k)
-        window.rows.txt(k).setText(QStringLiteral("%1 %2").arg(newValue).arg(k));
+        window.editor().rows().valueBox(k).setText(QStringLiteral("%1 %2").arg(newValue).arg(k));
     KilledSave save([&] {
         unit.shell.choose("mnuFileSave");
         return unit.shell.fakes.messages.shown.empty() ? 0 : 1;

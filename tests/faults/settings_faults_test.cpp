@@ -2,7 +2,7 @@
 // opens on a first start, and Exit still ends the program. A program of its own, without Qt's test mode,
 // with the settings under a temporary XDG_CONFIG_HOME.
 #include "forms/qt_services.h"
-#include "shell/frm_main.h"
+#include "shell/main_window.h"
 #include "support/fake_services.h"
 #include "support/temp_workdir.h"
 
@@ -78,7 +78,7 @@ TEST(SettingsFault, UnusableSettingsOpenTheWindowAsOnAFirstStartAndExitStillEnds
         test::FakeServices fakes; // messages and dialogs; the settings are the real ones
         forms::QtSettingsStore settings;
         forms::Services services{fakes.messages, fakes.filePicker, settings, fakes.shell};
-        shell::frmMain window(services);
+        shell::MainWindow window(services);
         window.showForm();
         EXPECT_EQ(window.windowLeft(), c.left);
         EXPECT_EQ(window.windowTop(), 1000);

@@ -1,6 +1,6 @@
 #include "forms/qt_services.h"
-#include "shell/frm_main.h"
-#include "shell/module1.h"
+#include "shell/main_window.h"
+#include "shell/startup.h"
 #include "support/fake_services.h"
 
 #include <QApplication>
@@ -48,16 +48,16 @@ TEST(SettingsStore, TheNextRunOpensWhereTheLastOneEnded) {
         settings.saveSetting("Nirb", "Settings", "MainTop", "2000");
         settings.saveSetting("Nirb", "Settings", "MainWidth", "8000");
         settings.saveSetting("Nirb", "Settings", "MainHeight", "7000");
-        shell::frmMain window(services);
+        shell::MainWindow window(services);
         window.showForm();
         EXPECT_EQ(window.windowWidth(), 8000);
         window.resize(window.width() + 20, window.height() + 10);
         QCoreApplication::processEvents();
-        shell::Module1::CloseAllAndEnd();
+        shell::closeAllAndEnd();
     }
     EXPECT_EQ(settings.getSetting("Nirb", "Settings", "MainWidth", ""), QStringLiteral("8295"));
     EXPECT_EQ(settings.getSetting("Nirb", "Settings", "MainHeight", ""), QStringLiteral("7155"));
-    shell::frmMain again(services);
+    shell::MainWindow again(services);
     again.showForm();
     EXPECT_EQ(again.windowWidth(), 8295); // 553 pixels: 533 and the 20 added
     EXPECT_EQ(again.windowHeight(), 7155);

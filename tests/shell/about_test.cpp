@@ -1,5 +1,5 @@
 // Help > About: the modal About box, the ways of closing it and its two links.
-#include "shell/frm_about.h"
+#include "shell/about_box.h"
 #include "shell_harness.h"
 
 #include <QPointer>
@@ -13,9 +13,9 @@ using namespace nirb;
 
 namespace {
 
-shell::frmAbout* loadedAboutBox() {
+shell::AboutBox* loadedAboutBox() {
     for (forms::Form* form : forms::Form::loadedForms()) {
-        if (auto* about = dynamic_cast<shell::frmAbout*>(form))
+        if (auto* about = dynamic_cast<shell::AboutBox*>(form))
             return about;
     }
     return nullptr;
@@ -23,11 +23,11 @@ shell::frmAbout* loadedAboutBox() {
 
 // Chooses Help > About and, while the modal box is open, runs act on it; act must close the box. Returns
 // once the box is closed, with the box deleted.
-void withAboutBox(test::ShellHarness& shell, const std::function<void(shell::frmAbout&)>& act) {
+void withAboutBox(test::ShellHarness& shell, const std::function<void(shell::AboutBox&)>& act) {
     bool ran = false;
     QTimer::singleShot(0, [&] {
         ran = true;
-        shell::frmAbout* about = loadedAboutBox();
+        shell::AboutBox* about = loadedAboutBox();
         ASSERT_NE(about, nullptr);
         act(*about);
     });
@@ -36,7 +36,7 @@ void withAboutBox(test::ShellHarness& shell, const std::function<void(shell::frm
     QTimer rescue;
     rescue.setSingleShot(true);
     QObject::connect(&rescue, &QTimer::timeout, [&] {
-        if (shell::frmAbout* about = loadedAboutBox()) {
+        if (shell::AboutBox* about = loadedAboutBox()) {
             leftOpen = true;
             about->unload();
         }
@@ -53,8 +53,8 @@ void withAboutBox(test::ShellHarness& shell, const std::function<void(shell::frm
 
 TEST(AboutBox, ShowsVersionAndThanksModallyOverTheMainWindow) {
     test::ShellHarness shell;
-    shell::frmMain& window = shell.openActive();
-    withAboutBox(shell, [&](shell::frmAbout& about) {
+    shell::MainWindow& window = shell.openActive();
+    withAboutBox(shell, [&](shell::AboutBox& about) {
         EXPECT_EQ(about.lblVersion.caption(), QStringLiteral("Version 1.0 (Build 103)"));
         EXPECT_EQ(about.caption(), QStringLiteral("About NIRB"));
         EXPECT_EQ(about.innerWidth(), 5655.0f);
@@ -76,7 +76,7 @@ TEST(AboutBox, ShowsVersionAndThanksModallyOverTheMainWindow) {
             EXPECT_FALSE(about.lblThanks[i]->caption().isEmpty());
         EXPECT_EQ(about.lblTip.caption(), QStringLiteral("Press F1 for extended help on any field."));
         EXPECT_EQ(about.lblDescription.caption(), QStringLiteral("NIRB (Unit Field Editor)"));
-        about.cmdOK_Click();
+        about.accept();
     });
     EXPECT_TRUE(window.isLoaded());
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
@@ -86,20 +86,20 @@ TEST(AboutBox, ShowsVersionAndThanksModallyOverTheMainWindow) {
 TEST(AboutBox, ClosesByEnterEscOkAndTheCloseBox) {
     struct Way {
         const char* name;
-        std::function<void(shell::frmAbout&)> close;
+        std::function<void(shell::AboutBox&)> close;
     };
     const Way ways[] = {
-        {"Enter", [](shell::frmAbout& about) { QTest::keyClick(&about, Qt::Key_Return); }},
-        {"Esc", [](shell::frmAbout& about) { QTest::keyClick(&about, Qt::Key_Escape); }},
-        {"OK", [](shell::frmAbout& about) { QTest::mouseClick(about.cmdOK.widget(), Qt::LeftButton); }},
-        {"close box", [](shell::frmAbout& about) { EXPECT_TRUE(about.close()); }},
+        {"Enter", [](shell::AboutBox& about) { QTest::keyClick(&about, Qt::Key_Return); }},
+        {"Esc", [](shell::AboutBox& about) { QTest::keyClick(&about, Qt::Key_Escape); }},
+        {"OK", [](shell::AboutBox& about) { QTest::mouseClick(about.cmdOK.widget(), Qt::LeftButton); }},
+        {"close box", [](shell::AboutBox& about) { EXPECT_TRUE(about.close()); }},
     };
     test::ShellHarness shell;
     shell.openActive();
-    QPointer<shell::frmAbout> earlier;
+    QPointer<shell::AboutBox> earlier;
     for (const Way& way : ways) {
         SCOPED_TRACE(way.name);
-        withAboutBox(shell, [&](shell::frmAbout& about) {
+        withAboutBox(shell, [&](shell::AboutBox& about) {
             EXPECT_TRUE(earlier.isNull()) << "the box of the last opening is gone";
             earlier = &about;
             EXPECT_EQ(about.lblVersion.caption(), QStringLiteral("Version 1.0 (Build 103)"));
@@ -129,8 +129,8 @@ TEST(AboutBox, LinksOpenTheirAddressesAndReportAShellFailure) {
         {true, 31, "Error opening default email client: 31"},
     };
     test::ShellHarness shell;
-    shell::frmMain& window = shell.openActive();
-    withAboutBox(shell, [&](shell::frmAbout& about) {
+    shell::MainWindow& window = shell.openActive();
+    withAboutBox(shell, [&](shell::AboutBox& about) {
         EXPECT_TRUE(about.lblGoTo.caption().startsWith(QStringLiteral("https://")));
         EXPECT_TRUE(about.lblMailTo.caption().contains(QLatin1Char('@')));
         for (const Click& click : clicks) {
@@ -155,7 +155,7 @@ TEST(AboutBox, LinksOpenTheirAddressesAndReportAShellFailure) {
             }
             EXPECT_TRUE(about.isLoaded());
         }
-        about.cmdOK_Click();
+        about.accept();
     });
 }
 

@@ -40,15 +40,15 @@ protected:
         shell.openActive();
         shell.fakes.filePicker.choices.push_back(shell.work.file(QStringLiteral("scout.fbi")));
         shell.choose("mnuFileOpen");
-        ASSERT_EQ(window().rows.rowCount(), 5);
+        ASSERT_EQ(window().editor().rows().rowCount(), 5);
         shell.fakes.messages.shown.clear();
     }
-    shell::frmMain& window() { return *shell.window; }
+    shell::MainWindow& window() { return *shell.window; }
 
     // The choice box laid over row k.
     forms::ComboBox& choiceBoxOf(int k) {
-        const int box = editor::tagElement(window().rows.txt(k).tag(), 3).toInt();
-        return window().rows.cbo(box);
+        const int box = window().editor().rows().record(k).choiceBox;
+        return window().editor().rows().choiceBox(box);
     }
 
     // Presses key on the control that has the focus, once the focus is on control.
@@ -80,7 +80,7 @@ TEST_F(FieldHelp, F1OnAnEditBoxShowsTheFieldsHelpWithOrWithoutShiftCtrlAlt) {
     for (const Qt::KeyboardModifiers modifier : modifiers) {
         SCOPED_TRACE(int(modifier));
         shell.fakes.messages.shown.clear();
-        press(window().rows.txt(0), Qt::Key_F1, modifier);
+        press(window().editor().rows().valueBox(0), Qt::Key_F1, modifier);
         ASSERT_EQ(shell.fakes.messages.shown.size(), 1u);
         EXPECT_EQ(shell.fakes.messages.shown[0].text, kUnitNameHelp);
         EXPECT_EQ(shell.fakes.messages.shown[0].title, QStringLiteral("Nirb"));
@@ -90,7 +90,7 @@ TEST_F(FieldHelp, F1OnAnEditBoxShowsTheFieldsHelpWithOrWithoutShiftCtrlAlt) {
 
 TEST_F(FieldHelp, F1OnAChoiceBoxShowsTheHelpOfTheRowItCovers) {
     open();
-    ASSERT_EQ(window().rows.lbl(2).caption(), QStringLiteral("ExplodeAs"));
+    ASSERT_EQ(window().editor().rows().label(2).caption(), QStringLiteral("ExplodeAs"));
     forms::ComboBox& box = choiceBoxOf(2);
     press(box, Qt::Key_F1);
     EXPECT_EQ(shownTexts(),
@@ -98,7 +98,7 @@ TEST_F(FieldHelp, F1OnAChoiceBoxShowsTheHelpOfTheRowItCovers) {
 
     // Focus given to the covered edit box goes to the choice box, with the same help.
     shell.fakes.messages.shown.clear();
-    window().rows.txt(2).setFocus();
+    window().editor().rows().valueBox(2).setFocus();
     ASSERT_EQ(QApplication::focusWidget(), box.widget());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1, Qt::ShiftModifier);
     EXPECT_EQ(shownTexts(),
@@ -129,16 +129,16 @@ TEST_F(FieldHelp, NothingHappensWithoutHelpOrOffTheRows) {
         Qt::Key key;
     };
     const Case cases[] = {
-        {"field without help", window().rows.txt(1), Qt::Key_F1},
-        {"field not in the catalog", window().rows.txt(3), Qt::Key_F1},
+        {"field without help", window().editor().rows().valueBox(1), Qt::Key_F1},
+        {"field not in the catalog", window().editor().rows().valueBox(3), Qt::Key_F1},
         {"choice row not in the catalog", choiceBoxOf(4), Qt::Key_F1},
-        {"the canvas", window().pic1, Qt::Key_F1},
-        {"the scroll bar", window().vsb1, Qt::Key_F1},
-        {"another key", window().rows.txt(0), Qt::Key_F2},
-        {"the Help key", window().rows.txt(0), Qt::Key_Help},
+        {"the canvas", window().editor().rowsCanvas(), Qt::Key_F1},
+        {"the scroll bar", window().editor().scrollBar(), Qt::Key_F1},
+        {"another key", window().editor().rows().valueBox(0), Qt::Key_F2},
+        {"the Help key", window().editor().rows().valueBox(0), Qt::Key_Help},
     };
-    ASSERT_EQ(window().rows.txt(3).tag(), QStringLiteral(","));
-    ASSERT_TRUE(window().rows.txt(4).tag().startsWith(QLatin1Char(',')));
+    ASSERT_EQ(window().editor().rows().record(3).catalogIndex, -1);
+    ASSERT_EQ(window().editor().rows().record(4).catalogIndex, -1);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         press(c.control, c.key);
@@ -148,9 +148,9 @@ TEST_F(FieldHelp, NothingHappensWithoutHelpOrOffTheRows) {
 
 TEST_F(FieldHelp, NothingHappensWhenTheCatalogCouldNotBeRead) {
     open(false);
-    ASSERT_FALSE(window().catalog.CatalogLoaded);
-    press(window().rows.txt(0), Qt::Key_F1);
-    press(window().rows.txt(2), Qt::Key_F1);
+    ASSERT_FALSE(window().editor().catalog().CatalogLoaded);
+    press(window().editor().rows().valueBox(0), Qt::Key_F1);
+    press(window().editor().rows().valueBox(2), Qt::Key_F1);
     EXPECT_TRUE(shell.fakes.messages.shown.empty());
 }
 
@@ -170,8 +170,8 @@ protected:
 TEST_F(FieldHelp, TheFocusedControlStillGetsTheKey) {
     open();
     KeySpy spy;
-    window().rows.txt(0).widget()->installEventFilter(&spy);
-    press(window().rows.txt(0), Qt::Key_F1);
+    window().editor().rows().valueBox(0).widget()->installEventFilter(&spy);
+    press(window().editor().rows().valueBox(0), Qt::Key_F1);
     EXPECT_EQ(shell.fakes.messages.shown.size(), 1u);
     EXPECT_EQ(spy.keys, std::vector<int>{Qt::Key_F1});
 }

@@ -1,9 +1,9 @@
 // Start-up reads the program's own pictures and makes its menus without loading any image format plugin:
 // loading them all is what Qt does when it reads an image by file name, and it costs the start-up several
 // milliseconds. This program holds only this test, so nothing before it has loaded a plugin.
-#include "shell/frm_main.h"
-#include "shell/frm_splash.h"
-#include "shell/module1.h"
+#include "shell/main_window.h"
+#include "shell/splash_window.h"
+#include "shell/startup.h"
 #include "shell_harness.h"
 
 #include <QPixmap>
@@ -36,11 +36,11 @@ TEST(ImagePlugins, StartUpToTheMainWindowLoadsNone) {
     {
         test::ShellHarness shell;
         shell.seedShippedData();
-        shell::Module1::Main(shell.fakes.services);
-        auto* splash = dynamic_cast<shell::frmSplash*>(forms::Form::loadedForms().front());
+        shell::showSplashWindow(shell.fakes.services);
+        auto* splash = dynamic_cast<shell::SplashWindow*>(forms::Form::loadedForms().front());
         ASSERT_NE(splash, nullptr);
-        splash->cmdAccept_Click();
-        auto* window = dynamic_cast<shell::frmMain*>(forms::Form::loadedForms().front());
+        splash->openMainWindow();
+        auto* window = dynamic_cast<shell::MainWindow*>(forms::Form::loadedForms().front());
         ASSERT_NE(window, nullptr);
         EXPECT_TRUE(window->isVisible());
         QApplication::processEvents();

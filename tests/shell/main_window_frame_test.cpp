@@ -11,7 +11,7 @@ using namespace nirb;
 namespace {
 
 // Resizes the window so that its inner area is width x height pixels.
-void resizeInner(shell::frmMain& window, int width, int height) {
+void resizeInner(shell::MainWindow& window, int width, int height) {
     const int menuHeight = window.height() - window.clientArea()->height();
     window.resize(width, height + menuHeight);
     ASSERT_EQ(window.clientArea()->width(), width);
@@ -21,13 +21,14 @@ void resizeInner(shell::frmMain& window, int width, int height) {
 TEST(MainWindowFrame, LoadingSetsCaptionIconBannerCanvasAndMetrics) {
     test::ShellHarness shell;
     shell.seedShippedData();
-    shell::frmMain& window = shell.open();
+    shell::MainWindow& window = shell.open();
 
     EXPECT_EQ(window.caption(), QStringLiteral("NIRB (Unit Field Editor)"));
     EXPECT_FALSE(window.windowIcon().isNull());
-    EXPECT_EQ(window.picNIRB.width(), 3360.0f) << "the banner takes the size of its 224 x 112 picture";
-    EXPECT_EQ(window.picNIRB.height(), 1680.0f);
-    EXPECT_EQ(window.picNIRB.top(), 100.0f);
+    EXPECT_EQ(window.editor().banner().width(), 3360.0f)
+        << "the banner takes the size of its 224 x 112 picture";
+    EXPECT_EQ(window.editor().banner().height(), 1680.0f);
+    EXPECT_EQ(window.editor().banner().top(), 100.0f);
 
     // The inner area is the window below the menu bar, once the window stands framed on the screen.
     const QRect inner = window.clientArea()->geometry();
@@ -36,20 +37,20 @@ TEST(MainWindowFrame, LoadingSetsCaptionIconBannerCanvasAndMetrics) {
     EXPECT_EQ(window.innerWidth(), float(window.width()) * 15);
 
     // The canvas covers the inner area, the banner centred on it.
-    EXPECT_TRUE(window.pic1.visible());
-    EXPECT_EQ(window.pic1.left(), 0.0f);
-    EXPECT_EQ(window.pic1.top(), 0.0f);
-    EXPECT_EQ(window.pic1.width(), window.innerWidth());
-    EXPECT_GE(window.pic1.height(), window.innerHeight());
-    EXPECT_EQ(window.picNIRB.left(), (window.innerWidth() - 3360) / 2);
+    EXPECT_TRUE(window.editor().rowsCanvas().visible());
+    EXPECT_EQ(window.editor().rowsCanvas().left(), 0.0f);
+    EXPECT_EQ(window.editor().rowsCanvas().top(), 0.0f);
+    EXPECT_EQ(window.editor().rowsCanvas().width(), window.innerWidth());
+    EXPECT_GE(window.editor().rowsCanvas().height(), window.innerHeight());
+    EXPECT_EQ(window.editor().banner().left(), (window.innerWidth() - 3360) / 2);
 
-    EXPECT_EQ(window.metrics.RowHeight, 285);
-    EXPECT_EQ(window.metrics.BottomMargin, 1500);
-    EXPECT_EQ(window.metrics.LabelLeft, 200);
-    EXPECT_EQ(window.metrics.TextWidth, 3735);
-    EXPECT_EQ(window.layout.ScrollScale, 0.0f);
-    EXPECT_FALSE(window.vsb1.visible()) << "the scroll bar shows only with rows";
-    EXPECT_TRUE(window.catalog.CatalogLoaded);
+    EXPECT_EQ(window.editor().metrics().rowHeight, 285);
+    EXPECT_EQ(window.editor().metrics().bottomMargin, 1500);
+    EXPECT_EQ(window.editor().metrics().labelLeft, 200);
+    EXPECT_EQ(window.editor().metrics().textWidth, 3735);
+    EXPECT_EQ(window.editor().layout().scrollScale(), 0.0f);
+    EXPECT_FALSE(window.editor().scrollBar().visible()) << "the scroll bar shows only with rows";
+    EXPECT_TRUE(window.editor().catalog().CatalogLoaded);
 }
 
 // The banner stays centred at top 100, to the half twip; the canvas keeps the window's width; the scroll
@@ -70,50 +71,52 @@ TEST(MainWindowFrame, ResizingCentresTheBannerAndFitsCanvasAndScrollBar) {
     };
     test::ShellHarness shell;
     shell.seedShippedData();
-    shell::frmMain& window = shell.open();
-    ASSERT_EQ(window.vsb1.value(), 32767) << "as designed";
+    shell::MainWindow& window = shell.open();
+    ASSERT_EQ(window.editor().scrollBar().value(), 32767) << "as designed";
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.width << " x " << c.height);
         resizeInner(window, c.width, c.height);
         const float W = float(c.width) * 15;
         EXPECT_EQ(window.innerWidth(), W);
-        EXPECT_EQ(window.pic1.width(), W);
-        EXPECT_EQ(window.picNIRB.left(), c.bannerLeft);
-        EXPECT_EQ(window.picNIRB.top(), 100.0f);
-        EXPECT_EQ(window.vsb1.left(), W - 255 - 50);
-        EXPECT_EQ(window.vsb1.width(), 255.0f);
-        EXPECT_EQ(window.vsb1.top(), 0.0f) << "before the first layout the bar stays at the top";
-        EXPECT_EQ(window.vsb1.height(), c.barHeight);
+        EXPECT_EQ(window.editor().rowsCanvas().width(), W);
+        EXPECT_EQ(window.editor().banner().left(), c.bannerLeft);
+        EXPECT_EQ(window.editor().banner().top(), 100.0f);
+        EXPECT_EQ(window.editor().scrollBar().left(), W - 255 - 50);
+        EXPECT_EQ(window.editor().scrollBar().width(), 255.0f);
+        EXPECT_EQ(window.editor().scrollBar().top(), 0.0f)
+            << "before the first layout the bar stays at the top";
+        EXPECT_EQ(window.editor().scrollBar().height(), c.barHeight);
     }
 }
 
 TEST(MainWindowFrame, MinimisedWindowHasAScrollBarOfNoHeight) {
     test::ShellHarness shell;
     shell.seedShippedData();
-    shell::frmMain& window = shell.open();
+    shell::MainWindow& window = shell.open();
     window.showMinimized();
     ASSERT_TRUE(window.isMinimised());
     EXPECT_EQ(window.innerHeight(), 0.0f);
-    EXPECT_EQ(window.vsb1.height(), 0.0f);
+    EXPECT_EQ(window.editor().scrollBar().height(), 0.0f);
     window.showNormal();
-    EXPECT_EQ(window.vsb1.height(), window.innerHeight() - 50);
+    EXPECT_EQ(window.editor().scrollBar().height(), window.innerHeight() - 50);
 }
 
 TEST(MainWindowFrame, ScrolledScrollBarStaysAtTheTopOfTheWindowWhenResized) {
     test::ShellHarness shell;
     shell.seedShippedData();
-    shell::frmMain& window = shell.open();
+    shell::MainWindow& window = shell.open();
     shell.choose("mnuNewAdvanced"); // one row per catalog field: far taller than the window
-    ASSERT_GT(window.layout.ScrollScale, 0.0f);
-    window.vsb1.setValue(1000);
-    const float scrolled = 1000 * window.layout.ScrollScale;
-    ASSERT_EQ(window.pic1.top(), -scrolled);
+    ASSERT_GT(window.editor().layout().scrollScale(), 0.0f);
+    window.editor().scrollBar().setValue(1000);
+    const float scrolled = 1000 * window.editor().layout().scrollScale();
+    ASSERT_EQ(window.editor().rowsCanvas().top(), -scrolled);
 
     resizeInner(window, 450, 350);
-    EXPECT_EQ(window.vsb1.top(), float(core::roundToInt32(double(window.layout.ScrollScale) * 1000)));
-    EXPECT_EQ(window.vsb1.height(), 350 * 15 - 50.0f);
-    EXPECT_EQ(window.pic1.top(), -scrolled) << "resizing does not scroll";
-    EXPECT_EQ(window.pic1.width(), 450 * 15.0f);
+    EXPECT_EQ(window.editor().scrollBar().top(),
+              float(core::roundToInt32(double(window.editor().layout().scrollScale()) * 1000)));
+    EXPECT_EQ(window.editor().scrollBar().height(), 350 * 15 - 50.0f);
+    EXPECT_EQ(window.editor().rowsCanvas().top(), -scrolled) << "resizing does not scroll";
+    EXPECT_EQ(window.editor().rowsCanvas().width(), 450 * 15.0f);
 }
 
 TEST(MainWindowFrame, UnreadableCatalogIsReportedAndLeavesTheCatalogNotLoaded) {
@@ -127,7 +130,7 @@ TEST(MainWindowFrame, UnreadableCatalogIsReportedAndLeavesTheCatalogNotLoaded) {
         if (c.folder) {
             ASSERT_TRUE(QDir(shell.work.path()).mkdir(QStringLiteral("nirb.cfg")));
         }
-        shell::frmMain& window = shell.open();
+        shell::MainWindow& window = shell.open();
 
         ASSERT_EQ(shell.fakes.messages.shown.size(), 1u);
         const QString text = shell.fakes.messages.shown[0].text;
@@ -139,9 +142,9 @@ TEST(MainWindowFrame, UnreadableCatalogIsReportedAndLeavesTheCatalogNotLoaded) {
         EXPECT_EQ(shell.fakes.messages.shown[0].title, QStringLiteral("Nirb"));
         EXPECT_TRUE(shell.fakes.messages.questions.empty());
 
-        EXPECT_FALSE(window.catalog.CatalogLoaded);
+        EXPECT_FALSE(window.editor().catalog().CatalogLoaded);
         if (!c.folder) {
-            EXPECT_TRUE(window.catalog.FieldNames.empty()) << "a failed open creates no arrays";
+            EXPECT_TRUE(window.editor().catalog().FieldNames.empty()) << "a failed open creates no arrays";
         }
         EXPECT_TRUE(window.isVisible()) << "the window opens all the same";
     }

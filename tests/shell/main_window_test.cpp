@@ -1,4 +1,4 @@
-#include "shell/frm_main.h"
+#include "shell/main_window.h"
 #include "support/fake_services.h"
 #include "support/temp_workdir.h"
 
@@ -10,12 +10,12 @@ TEST(MainWindow, OpensWithDefaultPlacementAndReadsTheShippedCatalog) {
     test::TempWorkDir work;
     work.copyFrom(test::shippedData("nirb.cfg"), "nirb.cfg");
     test::FakeServices fakes;
-    shell::frmMain window(fakes.services);
+    shell::MainWindow window(fakes.services);
     window.showForm();
     EXPECT_EQ(window.windowWidth(), 6500);
     EXPECT_EQ(window.windowHeight(), 6500);
-    EXPECT_TRUE(window.catalog.CatalogLoaded);
+    EXPECT_TRUE(window.editor().catalog().CatalogLoaded);
     EXPECT_TRUE(fakes.messages.shown.empty());
-    EXPECT_EQ(window.metrics.RowHeight, 285);
+    EXPECT_EQ(window.editor().metrics().rowHeight, 285);
     window.unload();
 }

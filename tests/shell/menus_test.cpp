@@ -40,7 +40,7 @@ void expectEntries(const QMenu& menu, const std::vector<Entry>& expected) {
 
 TEST(Menus, FileEditAndHelpMenus) {
     test::ShellHarness shell;
-    shell::frmMain& window = shell.open();
+    shell::MainWindow& window = shell.open();
 
     const QList<QAction*> bar = window.menuBar()->actions();
     ASSERT_EQ(bar.size(), 3);
@@ -107,7 +107,7 @@ TEST(Menus, FileEditAndHelpMenus) {
 TEST(Menus, NothingIsDisabledOrHiddenOnceAUnitIsOpenOrSaved) {
     test::ShellHarness shell;
     shell.seedShippedData();
-    shell::frmMain& window = shell.open();
+    shell::MainWindow& window = shell.open();
     shell.choose("mnuNewLand");
     shell.choose("mnuFileSave");
     ASSERT_TRUE(QFile::exists(shell.work.file(QStringLiteral("land unit.fbi"))));
@@ -137,15 +137,15 @@ TEST(Menus, ShortcutKeysRunTheirCommandsFromAnEditBox) {
     };
     test::ShellHarness shell;
     shell.seedShippedData();
-    shell::frmMain& window = shell.openActive();
+    shell::MainWindow& window = shell.openActive();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title);
         QWidget* focus = QApplication::focusWidget();
         QTest::keyClick(focus != nullptr ? focus : &window, c.key.key(), c.key.keyboardModifiers());
-        EXPECT_EQ(window.document.CurrentTitle, QLatin1String(c.title));
-        EXPECT_GT(window.rows.rowCount(), 0);
-        window.rows.txt(0).setFocus();
-        ASSERT_EQ(QApplication::focusWidget(), window.rows.txt(0).widget());
+        EXPECT_EQ(window.editor().document().location().title(), QLatin1String(c.title));
+        EXPECT_GT(window.editor().rows().rowCount(), 0);
+        window.editor().rows().valueBox(0).setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), window.editor().rows().valueBox(0).widget());
     }
 
     // Ctrl+S saves, Ctrl+O asks for a file to open.
@@ -163,7 +163,7 @@ protected:
         shell.work.copyFrom(test::testData(QStringLiteral("tank-crlf.fbi")), QStringLiteral("tank.fbi"));
         shell.openActive();
     }
-    shell::frmMain& window() { return *shell.window; }
+    shell::MainWindow& window() { return *shell.window; }
     const std::vector<forms::FilePickRequest>& requests() const { return shell.fakes.filePicker.requests; }
     void willChoose(const QString& path) { shell.fakes.filePicker.choices.push_back(path); }
 
@@ -179,27 +179,27 @@ TEST_F(FileDialog, OpenReadsTheChosenFileUnderItsName) {
     EXPECT_FALSE(requests()[0].save);
     EXPECT_EQ(requests()[0].filter, QStringLiteral("fbi Files (*.fbi)|*.fbi"));
     EXPECT_EQ(requests()[0].flags, 4100);
-    EXPECT_EQ(window().document.CurrentPath, path);
-    EXPECT_EQ(window().document.CurrentTitle, QStringLiteral("tank.fbi"));
+    EXPECT_EQ(window().editor().document().location().path(), path);
+    EXPECT_EQ(window().editor().document().location().title(), QStringLiteral("tank.fbi"));
     EXPECT_EQ(window().caption(), QStringLiteral("NIRB (Unit Field Editor)     tank.fbi"));
-    EXPECT_EQ(window().rows.rowCount(), 19);
-    EXPECT_EQ(window().rows.txt(0).text(), QStringLiteral("ruthless"));
+    EXPECT_EQ(window().editor().rows().rowCount(), 19);
+    EXPECT_EQ(window().editor().rows().valueBox(0).text(), QStringLiteral("ruthless"));
 }
 
 TEST_F(FileDialog, CancelledOpenChangesNothing) {
     shell.choose("mnuNewSea");
-    const int rowCount = window().rows.rowCount();
+    const int rowCount = window().editor().rows().rowCount();
     const QString caption = window().caption();
-    const QString path = window().document.CurrentPath;
+    const QString path = window().editor().document().location().path();
 
     willChoose(QString());
     shell.choose("mnuFileOpen");
 
     EXPECT_EQ(requests().size(), 1u);
-    EXPECT_EQ(window().rows.rowCount(), rowCount);
+    EXPECT_EQ(window().editor().rows().rowCount(), rowCount);
     EXPECT_EQ(window().caption(), caption);
-    EXPECT_EQ(window().document.CurrentPath, path);
-    EXPECT_EQ(window().document.CurrentTitle, QStringLiteral("sea unit.fbi"));
+    EXPECT_EQ(window().editor().document().location().path(), path);
+    EXPECT_EQ(window().editor().document().location().title(), QStringLiteral("sea unit.fbi"));
     EXPECT_TRUE(shell.fakes.messages.shown.empty());
 }
 
@@ -213,14 +213,14 @@ TEST_F(FileDialog, SaveAsWritesUnderTheTypedNameWithFbiAddedAndKeepsTheCaption) 
     EXPECT_EQ(requests()[0].filter, QStringLiteral("fbi Files (*.fbi)|*.fbi"));
     EXPECT_EQ(requests()[0].flags, 6);
     const QString saved = shell.work.file(QStringLiteral("scout.fbi"));
-    EXPECT_EQ(window().document.CurrentPath, saved);
+    EXPECT_EQ(window().editor().document().location().path(), saved);
     EXPECT_EQ(shell.work.read(QStringLiteral("scout.fbi")), shell.work.read(QStringLiteral("land unit.cfg")));
     EXPECT_FALSE(QFile::exists(shell.work.file(QStringLiteral("scout"))));
     EXPECT_EQ(window().caption(), QStringLiteral("NIRB (Unit Field Editor)     land unit.fbi"));
     EXPECT_TRUE(shell.fakes.messages.shown.empty());
 
     // Save now writes to the chosen name.
-    test::ShellHarness::typeInto(window().rows.txt(0), QStringLiteral("2"));
+    test::ShellHarness::typeInto(window().editor().rows().valueBox(0), QStringLiteral("2"));
     shell.choose("mnuFileSave");
     EXPECT_TRUE(shell.work.read(QStringLiteral("scout.fbi")).contains("\tUnitName=newtank2;\r\n"));
     EXPECT_FALSE(QFile::exists(shell.work.file(QStringLiteral("land unit.fbi"))));
@@ -231,7 +231,7 @@ TEST_F(FileDialog, CancelledSaveAsWritesNothing) {
     willChoose(QString());
     shell.choose("mnuFileSaveAs");
     EXPECT_EQ(requests().size(), 1u);
-    EXPECT_EQ(window().document.CurrentPath, QStringLiteral("air unit.cfg"));
+    EXPECT_EQ(window().editor().document().location().path(), QStringLiteral("air unit.cfg"));
     EXPECT_EQ(QDir(shell.work.path()).entryList({QStringLiteral("*.fbi")}),
               QStringList{QStringLiteral("tank.fbi")});
 }
@@ -255,11 +255,12 @@ TEST_F(FileDialog, OneDialogKeepsItsStateBetweenUses) {
     shell.choose("mnuFileOpen");
     willChoose(copy);
     shell.choose("mnuFileSaveAs");
-    EXPECT_EQ(window().commands.dlgCommonDialog.flags, 6);
+    EXPECT_EQ(window().editor().fileCommands().fileDialog().flags, 6);
     willChoose(QString());
     shell.choose("mnuFileOpen");
-    EXPECT_EQ(window().commands.dlgCommonDialog.flags, 4100);
-    EXPECT_EQ(window().commands.dlgCommonDialog.filter, QStringLiteral("fbi Files (*.fbi)|*.fbi"));
+    EXPECT_EQ(window().editor().fileCommands().fileDialog().flags, 4100);
+    EXPECT_EQ(window().editor().fileCommands().fileDialog().filter,
+              QStringLiteral("fbi Files (*.fbi)|*.fbi"));
     willChoose(QString());
     shell.choose("mnuFileSaveAs");
 
@@ -268,7 +269,7 @@ TEST_F(FileDialog, OneDialogKeepsItsStateBetweenUses) {
     EXPECT_EQ(requests()[1].startFile, tank);
     EXPECT_EQ(requests()[2].startFile, copy);
     EXPECT_EQ(requests()[3].startFile, copy) << "a cancelled use leaves the dialog where it was";
-    EXPECT_EQ(window().document.CurrentTitle, QStringLiteral("tank.fbi"));
+    EXPECT_EQ(window().editor().document().location().title(), QStringLiteral("tank.fbi"));
 }
 
 } // namespace

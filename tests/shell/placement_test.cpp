@@ -30,7 +30,7 @@ void expectBounds(const Bounds& actual, const Bounds& expected) {
 
 TEST(Placement, FirstStartOpensAt1000And1000With6500By6500) {
     test::ShellHarness shell;
-    shell::frmMain& window = shell.open();
+    shell::MainWindow& window = shell.open();
     expectBounds(boundsOf(window), {1000, 1000, 6500, 6500});
     // 6500 twips are 433 1/3 pixels: the outer frame takes the nearest whole pixels.
     EXPECT_EQ(window.frameGeometry(), QRect(67, 67, 433, 433));
@@ -40,7 +40,7 @@ TEST(Placement, FirstStartOpensAt1000And1000With6500By6500) {
 TEST(Placement, StoredPlacementGivesPositionAndOuterSize) {
     test::ShellHarness shell;
     shell.storePlacement("3000", "2000", "8000", "7000");
-    shell::frmMain& window = shell.open();
+    shell::MainWindow& window = shell.open();
     expectBounds(boundsOf(window), {3000, 2000, 8000, 7000});
     EXPECT_EQ(window.frameGeometry(), QRect(200, 133, 533, 467));
     // The inner area is what the frame and the menu bar leave of the outer size.
@@ -87,7 +87,7 @@ TEST(Placement, UnusableStoredValuesFallBackKeyByKey) {
 TEST(Placement, GarbageStoredEverywhereOpensTheWindowAsOnFirstStart) {
     test::ShellHarness shell;
     shell.storePlacement("left", "-", "99999999999", "-6500");
-    shell::frmMain& window = shell.open();
+    shell::MainWindow& window = shell.open();
     expectBounds(boundsOf(window), {1000, 1000, 6500, 6500});
 }
 
@@ -113,7 +113,7 @@ TEST(Placement, AStoredSizeLargerThanTheScreenIsFittedIntoIt) {
         SCOPED_TRACE(c.name);
         test::ShellHarness shell;
         shell.storePlacement(c.left, c.top, c.width, c.height);
-        shell::frmMain& window = shell.open();
+        shell::MainWindow& window = shell.open();
         const QRect screen = window.screen()->availableGeometry();
         const QRect frame = window.frameGeometry();
         EXPECT_TRUE(screen.contains(QRect(frame.topLeft(), QSize(frame.width(), 24))))
@@ -145,7 +145,7 @@ TEST(Placement, TitleBarIsBroughtBackOntoTheScreen) {
         SCOPED_TRACE(c.name);
         test::ShellHarness shell;
         shell.storePlacement(c.left, c.top, "6000", "5000");
-        shell::frmMain& window = shell.open();
+        shell::MainWindow& window = shell.open();
         const QRect screen = window.screen()->availableGeometry();
         const QRect frame = window.frameGeometry();
         const QRect titleBar(frame.left(), frame.top(), frame.width(), 24);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/frm_main.h"
+#include "shell/main_window.h"
 #include "support/fake_services.h"
 #include "support/temp_workdir.h"
 
@@ -60,13 +60,13 @@ public:
     }
 
     // Loads and shows the main window.
-    shell::frmMain& open() {
-        window = std::make_unique<shell::frmMain>(fakes.services);
+    shell::MainWindow& open() {
+        window = std::make_unique<shell::MainWindow>(fakes.services);
         window->showForm();
         return *window;
     }
     // Loads and shows the main window and makes it the active window, so that it gets the keys.
-    shell::frmMain& openActive() {
+    shell::MainWindow& openActive() {
         activate(open());
         return *window;
     }
@@ -89,8 +89,8 @@ public:
 
     // The row whose field name is name; -1 when there is none.
     int rowOf(const QString& name) const {
-        for (int k = 0; k < window->rows.rowCount(); ++k) {
-            if (window->rows.lbl(k).caption() == name)
+        for (int k = 0; k < window->editor().rows().rowCount(); ++k) {
+            if (window->editor().rows().label(k).caption() == name)
                 return k;
         }
         return -1;
@@ -98,7 +98,7 @@ public:
 
     TempWorkDir work;
     FakeServices fakes;
-    std::unique_ptr<shell::frmMain> window;
+    std::unique_ptr<shell::MainWindow> window;
 };
 
 } // namespace nirb::test

@@ -1,6 +1,6 @@
 // Ending the program: File > Exit and close requests store the window placement, and edits are not lost
 // without a question.
-#include "shell/frm_about.h"
+#include "shell/about_box.h"
 #include "shell_harness.h"
 
 #include <QDir>
@@ -42,7 +42,7 @@ TEST(Shutdown, ExitAndCloseRequestStoreThePlacementAndEmptyTheWindow) {
             test::ShellHarness shell;
             shell.seedShippedData();
             shell.storePlacement("0", "0", "7200", "6000");
-            shell::frmMain& window = shell.open();
+            shell::MainWindow& window = shell.open();
             if (withUnit)
                 shell.choose("mnuNewLand");
 
@@ -53,15 +53,16 @@ TEST(Shutdown, ExitAndCloseRequestStoreThePlacementAndEmptyTheWindow) {
             expectStored(shell, "0", "0", "7200", "6000");
             EXPECT_TRUE(shell.fakes.messages.shown.empty()) << "nothing was edited, nothing is asked";
             for (const core::TextArray* array :
-                 {&window.catalog.FieldNames, &window.catalog.FieldDefaults, &window.catalog.FieldTips,
-                  &window.catalog.FieldHelp, &window.catalog.WeaponList, &window.catalog.ExplodeList,
-                  &window.catalog.SelfDestructList})
+                 {&window.editor().catalog().FieldNames, &window.editor().catalog().FieldDefaults,
+                  &window.editor().catalog().FieldTips, &window.editor().catalog().FieldHelp,
+                  &window.editor().catalog().WeaponList, &window.editor().catalog().ExplodeList,
+                  &window.editor().catalog().SelfDestructList})
                 EXPECT_EQ(*array, kOneEmpty);
-            EXPECT_TRUE(window.catalog.CatalogLoaded) << "keeps its value";
-            EXPECT_EQ(window.rows.rowCount(), 0);
-            EXPECT_EQ(window.rows.lbl.count(), 1);
-            EXPECT_EQ(window.rows.txt.count(), 1);
-            EXPECT_EQ(window.rows.cbo.count(), 1);
+            EXPECT_TRUE(window.editor().catalog().CatalogLoaded) << "keeps its value";
+            EXPECT_EQ(window.editor().rows().rowCount(), 0);
+            EXPECT_EQ(window.editor().rows().labels().count(), 1);
+            EXPECT_EQ(window.editor().rows().valueBoxes().count(), 1);
+            EXPECT_EQ(window.editor().rows().choiceBoxes().count(), 1);
         }
     }
 }
@@ -69,7 +70,7 @@ TEST(Shutdown, ExitAndCloseRequestStoreThePlacementAndEmptyTheWindow) {
 TEST(Shutdown, StoresWhereTheUserMovedTheWindow) {
     test::ShellHarness shell;
     shell.storePlacement("3000", "2000", "7200", "6000");
-    shell::frmMain& window = shell.open();
+    shell::MainWindow& window = shell.open();
     window.move(100, 50);
     shell.choose("mnuFileExit");
     expectStored(shell, "1500", "750", "7200", "6000");
@@ -80,7 +81,7 @@ TEST(Shutdown, MinimisedWindowStoresNothing) {
         SCOPED_TRACE(ending.name);
         test::ShellHarness shell;
         shell.storePlacement("3000", "2000", "8000", "7000");
-        shell::frmMain& window = shell.open();
+        shell::MainWindow& window = shell.open();
         window.move(10, 10);
         window.showMinimized();
         ASSERT_TRUE(window.isMinimised());
@@ -97,7 +98,7 @@ TEST(Shutdown, MinimisedWindowStoresNothing) {
 TEST(Shutdown, MaximisedWindowStoresItsNormalBoundsAndComesBackMaximised) {
     test::ShellHarness shell;
     shell.storePlacement("3000", "2000", "8000", "7000");
-    shell::frmMain& window = shell.open();
+    shell::MainWindow& window = shell.open();
     window.showMaximized();
     const QRect screen = window.screen()->availableGeometry();
     ASSERT_TRUE(QTest::qWaitFor([&] { return window.frameGeometry().size() == screen.size(); }));
@@ -108,7 +109,7 @@ TEST(Shutdown, MaximisedWindowStoresItsNormalBoundsAndComesBackMaximised) {
 
     test::ShellHarness next;
     next.fakes.settings.values = shell.fakes.settings.values;
-    shell::frmMain& again = next.open();
+    shell::MainWindow& again = next.open();
     ASSERT_TRUE(QTest::qWaitFor([&] { return again.frameGeometry().size() == screen.size(); }));
     EXPECT_TRUE(again.windowState() & Qt::WindowMaximized);
     again.showNormal();
@@ -136,9 +137,9 @@ TEST(Shutdown, OtherWindowsAreUnloadedBeforeTheMainWindow) {
         test::ShellHarness shell;
         SettingsAtShutdown settings;
         forms::Services services{shell.fakes.messages, shell.fakes.filePicker, settings, shell.fakes.shell};
-        shell.window = std::make_unique<shell::frmMain>(services);
+        shell.window = std::make_unique<shell::MainWindow>(services);
         shell.window->showForm();
-        shell::frmAbout about(*shell.window, services);
+        shell::AboutBox about(*shell.window, services);
         about.showForm();
         ASSERT_EQ(forms::Form::loadedForms().size(), 2u);
 
@@ -167,20 +168,22 @@ const Command kCommands[] = {
          shell.fakes.filePicker.choices.push_back(shell.work.file(kTank));
          shell.choose("mnuFileOpen");
      },
-     [](test::ShellHarness& shell) { return shell.window->document.CurrentTitle == kTank; }},
+     [](test::ShellHarness& shell) { return shell.window->editor().document().location().title() == kTank; }},
     {"New Advanced", [](test::ShellHarness& shell) { shell.choose("mnuNewAdvanced"); },
      [](test::ShellHarness& shell) {
-         return shell.window->document.CurrentTitle == QStringLiteral("MyAdvUnit.fbi");
+         return shell.window->editor().document().location().title() == QStringLiteral("MyAdvUnit.fbi");
      }},
     {"New Land", [](test::ShellHarness& shell) { shell.choose("mnuNewLand"); },
-     [](test::ShellHarness& shell) { return shell.window->rows.txt(0).text() == QStringLiteral("newtank"); }},
+     [](test::ShellHarness& shell) {
+         return shell.window->editor().rows().valueBox(0).text() == QStringLiteral("newtank");
+     }},
     {"New Sea", [](test::ShellHarness& shell) { shell.choose("mnuNewSea"); },
      [](test::ShellHarness& shell) {
-         return shell.window->document.CurrentTitle == QStringLiteral("sea unit.fbi");
+         return shell.window->editor().document().location().title() == QStringLiteral("sea unit.fbi");
      }},
     {"New Air", [](test::ShellHarness& shell) { shell.choose("mnuNewAir"); },
      [](test::ShellHarness& shell) {
-         return shell.window->document.CurrentTitle == QStringLiteral("air unit.fbi");
+         return shell.window->editor().document().location().title() == QStringLiteral("air unit.fbi");
      }},
     {"Exit", [](test::ShellHarness& shell) { shell.choose("mnuFileExit"); },
      [](test::ShellHarness& shell) { return !shell.window->isLoaded(); }},
@@ -194,9 +197,9 @@ void openEditedLandUnit(test::ShellHarness& shell) {
     shell.work.copyFrom(test::testData(QStringLiteral("tank-crlf.fbi")), kTank);
     shell.openActive();
     shell.choose("mnuNewLand");
-    ASSERT_EQ(shell.window->rows.txt(0).text(), QStringLiteral("newtank"));
-    test::ShellHarness::typeInto(shell.window->rows.txt(0), QStringLiteral("x"));
-    ASSERT_EQ(shell.window->rows.txt(0).text(), QStringLiteral("newtankx"));
+    ASSERT_EQ(shell.window->editor().rows().valueBox(0).text(), QStringLiteral("newtank"));
+    test::ShellHarness::typeInto(shell.window->editor().rows().valueBox(0), QStringLiteral("x"));
+    ASSERT_EQ(shell.window->editor().rows().valueBox(0).text(), QStringLiteral("newtankx"));
 }
 
 TEST(UnsavedEdits, EveryCommandAsksAndFollowsTheAnswer) {
@@ -240,8 +243,9 @@ TEST(UnsavedEdits, EveryCommandAsksAndFollowsTheAnswer) {
             }
             if (!goesOn) {
                 EXPECT_TRUE(shell.window->isLoaded());
-                EXPECT_EQ(shell.window->rows.txt(0).text(), QStringLiteral("newtankx")) << "the edit is kept";
-                EXPECT_TRUE(shell.window->document.isChanged());
+                EXPECT_EQ(shell.window->editor().rows().valueBox(0).text(), QStringLiteral("newtankx"))
+                    << "the edit is kept";
+                EXPECT_TRUE(shell.window->editor().document().isChanged());
                 EXPECT_TRUE(shell.fakes.filePicker.requests.empty()) << "Open asks for no file";
                 EXPECT_TRUE(shell.stored("MainWidth").isEmpty()) << "the window did not close";
             }
@@ -259,7 +263,7 @@ TEST(UnsavedEdits, UnchangedOrSavedUnitIsNeverAskedAbout) {
             shell.openActive();
             shell.choose("mnuNewLand");
             if (editedAndSaved) {
-                test::ShellHarness::typeInto(shell.window->rows.txt(1), QStringLiteral("2"));
+                test::ShellHarness::typeInto(shell.window->editor().rows().valueBox(1), QStringLiteral("2"));
                 shell.choose("mnuFileSave");
                 ASSERT_TRUE(QFile::exists(shell.work.file(QStringLiteral("land unit.fbi"))));
             }
@@ -273,13 +277,14 @@ TEST(UnsavedEdits, UnchangedOrSavedUnitIsNeverAskedAbout) {
 TEST(UnsavedEdits, TypingInAChoiceBoxCountsAsAnEdit) {
     test::ShellHarness shell;
     shell.seedShippedData();
-    shell::frmMain& window = shell.openActive();
+    shell::MainWindow& window = shell.openActive();
     shell.choose("mnuNewLand");
     const int row = shell.rowOf(QStringLiteral("ExplodeAs"));
     ASSERT_GE(row, 0);
-    const int box = editor::tagElement(window.rows.txt(row).tag(), 3).toInt();
-    test::ShellHarness::typeInto(window.rows.cbo(box), QStringLiteral("2"));
-    ASSERT_EQ(window.rows.cbo(box).text(), QStringLiteral("BIG_UNITEX2"));
+    const int box = window.editor().rows().record(row).choiceBox;
+    ASSERT_GE(box, 0);
+    test::ShellHarness::typeInto(window.editor().rows().choiceBox(box), QStringLiteral("2"));
+    ASSERT_EQ(window.editor().rows().choiceBox(box).text(), QStringLiteral("BIG_UNITEX2"));
 
     shell.fakes.messages.answers.push_back(forms::Answer::Cancel);
     shell.choose("mnuFileExit");

@@ -1,8 +1,8 @@
 // The splash window and the way from it to the main window.
-#include "shell/frm_main.h"
-#include "shell/frm_splash.h"
-#include "shell/module1.h"
+#include "shell/main_window.h"
 #include "shell/pictures.h"
+#include "shell/splash_window.h"
+#include "shell/startup.h"
 #include "shell_harness.h"
 
 #include <QFontDatabase>
@@ -17,9 +17,9 @@ using namespace nirb;
 
 namespace {
 
-shell::frmSplash* loadedSplash() {
+shell::SplashWindow* loadedSplash() {
     const auto& loaded = forms::Form::loadedForms();
-    return loaded.size() == 1 ? dynamic_cast<shell::frmSplash*>(loaded.front()) : nullptr;
+    return loaded.size() == 1 ? dynamic_cast<shell::SplashWindow*>(loaded.front()) : nullptr;
 }
 
 // Unloads and deletes every window the start-up made.
@@ -31,8 +31,8 @@ void closeEverything() {
 
 TEST(Splash, LaysOutLogoTitleVersionAndOkCentredBelowEachOther) {
     test::ShellHarness shell;
-    shell::Module1::Main(shell.fakes.services);
-    shell::frmSplash* splash = loadedSplash();
+    shell::showSplashWindow(shell.fakes.services);
+    shell::SplashWindow* splash = loadedSplash();
     ASSERT_NE(splash, nullptr);
 
     const float W = splash->innerWidth();
@@ -81,8 +81,8 @@ TEST(Splash, LaysOutLogoTitleVersionAndOkCentredBelowEachOther) {
 
 TEST(Splash, StandsInTheMiddleOfTheScreenWithoutCaptionOrWindowButtons) {
     test::ShellHarness shell;
-    shell::Module1::Main(shell.fakes.services);
-    shell::frmSplash* splash = loadedSplash();
+    shell::showSplashWindow(shell.fakes.services);
+    shell::SplashWindow* splash = loadedSplash();
     ASSERT_NE(splash, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(splash));
 
@@ -103,8 +103,8 @@ TEST(Splash, StandsInTheMiddleOfTheScreenWithoutCaptionOrWindowButtons) {
 TEST(Splash, OkOpensTheMainWindowAndThenGoesAway) {
     test::ShellHarness shell;
     shell.seedShippedData();
-    shell::Module1::Main(shell.fakes.services);
-    QPointer<shell::frmSplash> splash = loadedSplash();
+    shell::showSplashWindow(shell.fakes.services);
+    QPointer<shell::SplashWindow> splash = loadedSplash();
     ASSERT_FALSE(splash.isNull());
 
     // Until OK is clicked nothing else exists.
@@ -115,10 +115,10 @@ TEST(Splash, OkOpensTheMainWindowAndThenGoesAway) {
     QTest::mouseClick(splash->cmdAccept.widget(), Qt::LeftButton);
 
     ASSERT_EQ(forms::Form::loadedForms().size(), 1u);
-    auto* main = dynamic_cast<shell::frmMain*>(forms::Form::loadedForms().front());
+    auto* main = dynamic_cast<shell::MainWindow*>(forms::Form::loadedForms().front());
     ASSERT_NE(main, nullptr);
     EXPECT_TRUE(main->isVisible());
-    EXPECT_TRUE(main->catalog.CatalogLoaded);
+    EXPECT_TRUE(main->editor().catalog().CatalogLoaded);
     EXPECT_EQ(main->parentWidget(), nullptr) << "the main window has no owner";
     EXPECT_FALSE(main->isModal());
     test::deletePendingWindows();
@@ -141,24 +141,24 @@ TEST(Splash, MissingCatalogIsReportedWhileTheSplashIsUpAndTheMainWindowOpensAfte
     test::ShellHarness shell; // an empty working folder: no nirb.cfg
     MessagesDuringStartUp messages;
     forms::Services services{messages, shell.fakes.filePicker, shell.fakes.settings, shell.fakes.shell};
-    shell::Module1::Main(services);
-    shell::frmSplash* splash = loadedSplash();
+    shell::showSplashWindow(services);
+    shell::SplashWindow* splash = loadedSplash();
     ASSERT_NE(splash, nullptr);
 
-    splash->cmdAccept_Click();
+    splash->openMainWindow();
 
     ASSERT_EQ(messages.loadedAtShow.size(), 1u);
     ASSERT_EQ(messages.loadedAtShow[0].size(), 2u) << "splash at position 0, main window at position 1";
     EXPECT_EQ(messages.loadedAtShow[0][0], static_cast<forms::Form*>(splash));
-    EXPECT_NE(dynamic_cast<shell::frmMain*>(messages.loadedAtShow[0][1]), nullptr);
+    EXPECT_NE(dynamic_cast<shell::MainWindow*>(messages.loadedAtShow[0][1]), nullptr);
     EXPECT_TRUE(
         messages.shown[0].text.startsWith(QStringLiteral("Error opening NIRB configuration file: nirb.cfg")));
 
     ASSERT_EQ(forms::Form::loadedForms().size(), 1u);
-    auto* main = dynamic_cast<shell::frmMain*>(forms::Form::loadedForms().front());
+    auto* main = dynamic_cast<shell::MainWindow*>(forms::Form::loadedForms().front());
     ASSERT_NE(main, nullptr);
     EXPECT_TRUE(main->isVisible());
-    EXPECT_FALSE(main->catalog.CatalogLoaded);
+    EXPECT_FALSE(main->editor().catalog().CatalogLoaded);
 
     closeEverything();
 }
@@ -171,8 +171,8 @@ TEST(Splash, ClosingItBeforeOkEndsTheProgram) {
     test::ShellHarness shell;
     const bool quitOnLastWindow = QApplication::quitOnLastWindowClosed();
     QApplication::setQuitOnLastWindowClosed(false); // as the program runs: the main window ends it
-    shell::Module1::Main(shell.fakes.services);
-    QPointer<shell::frmSplash> splash = loadedSplash();
+    shell::showSplashWindow(shell.fakes.services);
+    QPointer<shell::SplashWindow> splash = loadedSplash();
     ASSERT_FALSE(splash.isNull());
 
     QTimer::singleShot(0, [&] { splash->close(); });

@@ -1,17 +1,17 @@
-#include "shell/module1.h"
+#include "shell/startup.h"
 
 #include "editor/program_texts.h"
-#include "shell/frm_splash.h"
+#include "shell/splash_window.h"
 
-namespace nirb::shell::Module1 {
+namespace nirb::shell {
 
-void Main(forms::Services& services, const StartOptions& options) {
-    auto* splash = new frmSplash(services, options);
+void showSplashWindow(forms::Services& services, const StartOptions& options) {
+    auto* splash = new SplashWindow(services, options);
     splash->setAttribute(Qt::WA_DeleteOnClose);
     splash->showForm();
 }
 
-void CloseAllAndEnd() {
+void closeAllAndEnd() {
     // Position 0 is the main window; the others go first, from the last loaded.
     for (auto i = static_cast<std::int16_t>(forms::Form::loadedForms().size() - 1); i >= 1; --i) {
         if (std::size_t(i) < forms::Form::loadedForms().size())
@@ -33,12 +33,12 @@ void openWithShell(forms::Form& owner, const QString& target, forms::Services& s
 
 } // namespace
 
-void ShellOpenBrowser(forms::Form& owner, const QString& target, forms::Services& services) {
+void openInBrowser(forms::Form& owner, const QString& target, forms::Services& services) {
     openWithShell(owner, target, services, QStringLiteral("Error opening default browser: "));
 }
 
-void ShellOpenMail(forms::Form& owner, const QString& target, forms::Services& services) {
+void openInMailClient(forms::Form& owner, const QString& target, forms::Services& services) {
     openWithShell(owner, target, services, QStringLiteral("Error opening default email client: "));
 }
 
-} // namespace nirb::shell::Module1
+} // namespace nirb::shell

@@ -1,6 +1,6 @@
-#include "shell/frm_splash.h"
+#include "shell/splash_window.h"
 
-#include "shell/frm_main.h"
+#include "shell/main_window.h"
 #include "shell/pictures.h"
 #include "shell/version.h"
 
@@ -8,7 +8,7 @@
 
 namespace nirb::shell {
 
-frmSplash::frmSplash(forms::Services& services, StartOptions options)
+SplashWindow::SplashWindow(forms::Services& services, StartOptions options)
     : forms::Form(nullptr, Qt::Dialog | Qt::CustomizeWindowHint), m_services(services),
       m_options(std::move(options)) {
     setInnerSize(6255, 4455);
@@ -21,10 +21,10 @@ frmSplash::frmSplash(forms::Services& services, StartOptions options)
     lblVersion.move(2040, 3240);
     cmdAccept.move(2520, 3720, 975, 495);
     cmdAccept.setDefault(true);
-    cmdAccept.setOnClick([this] { cmdAccept_Click(); });
+    cmdAccept.setOnClick([this] { openMainWindow(); });
 }
 
-void frmSplash::Form_Load() {
+void SplashWindow::Form_Load() {
     const float W = innerWidth();
     setWindowIcon(programIcon());
     picLogo.setPicture(bannerPicture());
@@ -35,7 +35,7 @@ void frmSplash::Form_Load() {
     cmdAccept.move((W - cmdAccept.width()) / 2, lblVersion.top() + lblVersion.height() + 100);
 }
 
-void frmSplash::Form_Unload(bool& cancel) {
+void SplashWindow::Form_Unload(bool& cancel) {
     Q_UNUSED(cancel);
     // Closed before OK opened the main window (by the window manager: the splash offers no way to close
     // it), it was the program's only window; nothing else would ever end the program.
@@ -43,18 +43,18 @@ void frmSplash::Form_Unload(bool& cancel) {
         QCoreApplication::quit();
 }
 
-void frmSplash::showEvent(QShowEvent* event) {
+void SplashWindow::showEvent(QShowEvent* event) {
     forms::Form::showEvent(event);
     centreOnScreen();
 }
 
-void frmSplash::cmdAccept_Click() {
-    auto* main = new frmMain(m_services, m_options.dataFolders);
+void SplashWindow::openMainWindow() {
+    auto* main = new MainWindow(m_services, m_options.dataFolders);
     main->setAttribute(Qt::WA_DeleteOnClose);
     main->showForm();
     unload();
     if (!m_options.fileToOpen.isEmpty())
-        main->runCommand([&] { main->commands.openFile(m_options.fileToOpen); });
+        main->runCommand([&] { main->editor().openFile(m_options.fileToOpen); });
 }
 
 } // namespace nirb::shell

@@ -10,18 +10,18 @@
 namespace nirb::shell {
 
 // The About box: brand, icon, version, thanks and the two links.
-class frmAbout : public forms::Form {
+class AboutBox : public forms::Form {
     Q_OBJECT
 public:
     // Where the links lead; the text shown is the address opened.
     inline static const QString kWebAddress = QStringLiteral("https://github.com/nirb-editor/nirb");
     inline static const QString kMailAddress = QStringLiteral("nirb-editor@users.noreply.github.com");
 
-    frmAbout(forms::Form& mainWindow, forms::Services& services);
+    AboutBox(forms::Form& mainWindow, forms::Services& services);
 
-    void cmdOK_Click();
-    void lblGoTo_Click();
-    void lblMailTo_Click();
+    void accept();
+    void openWebPage();
+    void writeMail();
 
     forms::PictureBox picIcon{*this, nullptr};
     forms::Label lblTitle{*this, nullptr, QStringLiteral("DRUVE Utilities")};

@@ -1,7 +1,7 @@
-#include "shell/frm_about.h"
+#include "shell/about_box.h"
 
-#include "shell/module1.h"
 #include "shell/pictures.h"
+#include "shell/startup.h"
 #include "shell/version.h"
 
 #include <QShortcut>
@@ -15,7 +15,7 @@ const char* const kThanks[] = {"The Qt Project", "CMake", "GoogleTest", "Debian"
 
 } // namespace
 
-frmAbout::frmAbout(forms::Form& mainWindow, forms::Services& services)
+AboutBox::AboutBox(forms::Form& mainWindow, forms::Services& services)
     : forms::Form(nullptr,
                   Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       m_mainWindow(mainWindow), m_services(services) {
@@ -33,8 +33,8 @@ frmAbout::frmAbout(forms::Form& mainWindow, forms::Services& services)
     }
     lblGoTo.move(2047, 600);
     lblMailTo.move(1965, 1080);
-    lblGoTo.setOnClick([this] { lblGoTo_Click(); });
-    lblMailTo.setOnClick([this] { lblMailTo_Click(); });
+    lblGoTo.setOnClick([this] { openWebPage(); });
+    lblMailTo.setOnClick([this] { writeMail(); });
 
     auto heading = std::make_unique<forms::Label>(*this, nullptr, QStringLiteral("Thanks to"));
     heading->setFont(arial(9.75, true));
@@ -52,7 +52,7 @@ frmAbout::frmAbout(forms::Form& mainWindow, forms::Services& services)
     lblDescription.move(240, 3120);
     cmdOK.move(4245, 2880, 1260, 345);
     cmdOK.setDefault(true);
-    cmdOK.setOnClick([this] { cmdOK_Click(); });
+    cmdOK.setOnClick([this] { accept(); });
     // OK is the default and the cancel button: Enter and Esc press it.
     for (const QKeySequence& key :
          {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter), QKeySequence(Qt::Key_Escape)}) {
@@ -61,28 +61,28 @@ frmAbout::frmAbout(forms::Form& mainWindow, forms::Services& services)
     }
 }
 
-void frmAbout::Form_Load() {
+void AboutBox::Form_Load() {
     setWindowIcon(programIcon());
     picIcon.setPicture(iconPicture());
     lblVersion.setCaption(versionTextWithComments());
 }
 
-void frmAbout::Form_QueryUnload(bool& cancel, forms::UnloadMode mode) {
+void AboutBox::Form_QueryUnload(bool& cancel, forms::UnloadMode mode) {
     Q_UNUSED(cancel);
     Q_UNUSED(mode);
     unload();
 }
 
-void frmAbout::cmdOK_Click() {
+void AboutBox::accept() {
     unload();
 }
 
-void frmAbout::lblGoTo_Click() {
-    Module1::ShellOpenBrowser(m_mainWindow, lblGoTo.caption(), m_services);
+void AboutBox::openWebPage() {
+    openInBrowser(m_mainWindow, lblGoTo.caption(), m_services);
 }
 
-void frmAbout::lblMailTo_Click() {
-    Module1::ShellOpenMail(m_mainWindow, QStringLiteral("mailto:") + lblMailTo.caption(), m_services);
+void AboutBox::writeMail() {
+    openInMailClient(m_mainWindow, QStringLiteral("mailto:") + lblMailTo.caption(), m_services);
 }
 
 } // namespace nirb::shell

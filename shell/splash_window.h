@@ -3,20 +3,21 @@
 #include "forms/controls.h"
 #include "forms/form.h"
 #include "forms/services.h"
-#include "shell/module1.h"
 #include "shell/pictures.h"
+#include "shell/startup.h"
 
 #include <memory>
 
 namespace nirb::shell {
 
 // The window shown at start: brand, logo, title, version and OK, which opens the main window.
-class frmSplash : public forms::Form {
+class SplashWindow : public forms::Form {
     Q_OBJECT
 public:
-    explicit frmSplash(forms::Services& services, StartOptions options = {});
+    explicit SplashWindow(forms::Services& services, StartOptions options = {});
 
-    void cmdAccept_Click();
+    // OK: the main window opens (with the unit named at start) and the splash window goes.
+    void openMainWindow();
 
     forms::Frame fraMainFrame{*this, nullptr};
     forms::Label lblProductName{*this, &fraMainFrame, QStringLiteral("DRUVE Utilities"), arial(18, true)};

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+
+namespace nirb::editor {
+
+// What a row offers beside its value: a plain row has only its edit box; the others offer a list of the
+// catalog's weapons, explosions or self-destruct explosions, chosen by the row's field name.
+enum class RowKind : std::uint8_t { Plain, Weapon, Explosion, SelfDestruct };
+
+// Which list a field of this name offers: any name starting with "Weapon", "ExplodeAs" and
+// "SelfDestructAs", in any letter case.
+RowKind rowKindOf(const QString& fieldName);
+
+// What the editor knows of a row beyond its texts. The row's place among the rows is the place of its line
+// among the unit file's field lines.
+struct FieldRow {
+    std::int32_t catalogIndex = -1; // the field's place in the catalog; -1 when the catalog lacks it
+    RowKind kind = RowKind::Plain;
+    std::int32_t section = -1;   // the sub-section of the unit file the line stands in; -1: the unit's own
+    std::int32_t choiceBox = -1; // the choice box laid over the row's edit box; -1 when none is
+    bool operator==(const FieldRow&) const = default;
+};
+
+// A row as it is made: its texts and its record. A unit's rows are made whole in these before any control
+// changes, so that a unit that cannot be made leaves the one shown as it was.
+struct RowContent {
+    QString name;
+    QString value;
+    QString toolTip;
+    FieldRow record;
+};
+
+} // namespace nirb::editor

@@ -1,0 +1,187 @@
+#include "editor/unit_editor.h"
+
+#include "core/numeric.h"
+#include "core/whole_file.h"
+#include "editor/program_texts.h"
+
+#include <QApplication>
+#include <QFile>
+
+#include <algorithm>
+#include <new>
+
+namespace nirb::editor {
+
+UnitEditor::UnitEditor(forms::Form& window, forms::Services& services,
+                       const QStringList& installedDataFolders)
+    : m_window(window), m_services(services), m_dataFiles(installedDataFolders),
+      m_document(window, m_rows, m_layout, m_catalog, m_dataFiles, services.messages),
+      m_fileCommands(window, m_document, services) {
+    m_rowsCanvas.move(360, 240, 5655, 4455);
+    m_rowsCanvas.setVisible(false);
+    m_banner.move(0, 0, 3240, 1740);
+    m_scrollBar.move(5280, 0, 255, 245745);
+    m_scrollBar.setSmallChange(500);
+    m_scrollBar.setLargeChange(2000);
+    m_scrollBar.setVisible(false);
+
+    m_scrollBar.setOnChange([this] { m_layout.scrollBarChanged(); });
+    m_rowsCanvas.setOnWheel([this](int notches) { m_layout.scrollByNotches(notches); });
+    m_window.setOnFocusChanged([this](forms::Control* control) {
+        if (control->widget()->parentWidget() == m_rowsCanvas.widget() && control != &m_scrollBar)
+            m_layout.scrollIntoView(*control);
+        m_navigator.focusChanged(control);
+    });
+    m_window.setOnOutOfMemory([this] { recoverFromOutOfMemory(); });
+    wireEditing();
+}
+
+UnitEditor::~UnitEditor() {
+    // The rows go before the window does, and each leaving widget may move the focus: nothing may look
+    // at the rows for that any more.
+    QObject::disconnect(qApp, &QApplication::focusChanged, &m_window, nullptr);
+}
+
+void UnitEditor::wireEditing() {
+    m_rows.setOnEdited([this](const RowEdit& edit) { m_history.record(edit); });
+    m_navigator.setOnRowLeft([this] { m_history.endTyping(); });
+    m_history.setOnStateChanged([this] { historyChanged(); });
+    m_document.setOnReplaced([this] {
+        m_history.clear();
+        m_navigator.forget();
+        m_layout.fitValueWidths(kDesignedWindowWidth);
+        m_navigator.goToRow(0, false);
+    });
+    m_document.setOnSaved([this] { m_history.markSaved(); });
+}
+
+void UnitEditor::historyChanged() {
+    if (m_history.isClean())
+        m_document.markUnchanged();
+    else
+        m_document.markChanged();
+    if (m_onChanged)
+        m_onChanged();
+}
+
+void UnitEditor::recoverFromOutOfMemory() {
+    // A command stopped half way may have hidden the canvas to move the rows.
+    m_rowsCanvas.setVisible(true);
+    m_services.messages.show(
+        &m_window, QStringLiteral("The command was stopped: there is not enough memory for it."), kAppTitle);
+}
+
+void UnitEditor::load(const QPixmap& banner) {
+    m_banner.setPicture(banner);
+    initLayoutMetrics();
+    fitToWindow();
+    m_rowsCanvas.move(0, 0, m_window.innerWidth(), m_window.innerHeight());
+    m_rowsCanvas.setVisible(true);
+    loadCatalog();
+}
+
+void UnitEditor::initLayoutMetrics() {
+    m_metrics.rowHeight = core::roundToInt32(m_rows.valueBox(0).height());
+    m_metrics.bottomMargin = 1500;
+    m_metrics.labelLeft = 200;
+    m_metrics.textWidth = 3735;
+}
+
+void UnitEditor::fitToWindow() {
+    const float width = m_window.innerWidth();
+    const float height = m_window.innerHeight();
+    m_rowsCanvas.setWidth(width);
+    const std::int32_t bannerLeft = core::roundToInt32(double(width) - m_banner.width());
+    m_banner.move(static_cast<float>(bannerLeft) / 2, 100);
+    m_layout.fitToWindow();
+    m_scrollBar.move(
+        static_cast<float>(core::roundToInt32(double(width) - m_scrollBar.width() - 50)),
+        static_cast<float>(core::roundToInt32(double(m_layout.scrollScale()) * m_scrollBar.value())),
+        m_scrollBar.width(), static_cast<float>(std::max(0, core::roundToInt32(double(height) - 50))));
+    m_layout.fitValueWidths(kDesignedWindowWidth);
+}
+
+void UnitEditor::loadCatalog() {
+    m_catalog.CatalogLoaded = false;
+    const QString failure = QStringLiteral("Error opening NIRB configuration file: nirb.cfg\r\n");
+    try {
+        const core::FileBytes file = core::readWholeFile(
+            QFile::encodeName(m_dataFiles.locate(QStringLiteral("nirb.cfg"))).toStdString(),
+            UnitDocument::kMaxFileBytes);
+        if (file.opened)
+            core::parseCatalogBytes(file.bytes, m_catalog);
+        if (file.error) {
+            m_services.messages.show(&m_window, failure + QString::fromStdString(file.error.message()),
+                                     kAppTitle);
+            return;
+        }
+    } catch (const std::bad_alloc&) {
+        // What was read of a catalog too large for the memory at hand would only crowd out the units.
+        m_catalog = core::Catalog();
+        m_services.messages.show(&m_window, failure + kNotEnoughMemory, kAppTitle);
+        return;
+    }
+    m_catalog.CatalogLoaded = true;
+}
+
+void UnitEditor::unload() {
+    m_catalog.resetArrays();
+    m_rows.clearFieldRows();
+}
+
+void UnitEditor::keyDown(int keyCode, int shift) {
+    if (m_navigator.moveByKey(keyCode, shift))
+        return;
+    // F1 with Shift, Ctrl or Alt is F1 all the same.
+    if (keyCode == forms::KeyF1)
+        showFieldHelp();
+}
+
+void UnitEditor::showFieldHelp() {
+    if (!m_catalog.CatalogLoaded)
+        return;
+    const int k = m_rows.rowOf(m_window.activeControl());
+    if (k < 0)
+        return;
+    const std::int32_t index = m_rows.record(k).catalogIndex;
+    if (index < 0 || std::size_t(index) >= m_catalog.FieldHelp.size())
+        return;
+    const QString help = toQString(m_catalog.FieldHelp[std::size_t(index)]);
+    if (!help.isEmpty())
+        m_services.messages.show(&m_window, help, kAppTitle);
+}
+
+void UnitEditor::find() {
+    if (m_findBox == nullptr) {
+        m_findBox = std::make_unique<FindBox>(m_window);
+        m_findBox->setOnFind([this](const QString& text) {
+            m_lastFind = text;
+            if (!findField(text, SearchDirection::Forward, true))
+                return false;
+            m_findBox->unload();
+            m_window.activateWindow();
+            return true;
+        });
+    }
+    m_findBox->open(m_lastFind);
+}
+
+bool UnitEditor::findField(const QString& text, SearchDirection direction, bool exactFirst) {
+    const int row = findFieldRow(m_rows, text, m_navigator.currentRow(), direction, exactFirst);
+    if (row < 0)
+        return false;
+    m_navigator.goToRow(row, true);
+    return true;
+}
+
+void UnitEditor::findAgain(SearchDirection direction) {
+    // Every row that holds the text takes its turn here, the exact name among them.
+    if (m_lastFind.isEmpty() || !findField(m_lastFind, direction, false)) {
+        // Nothing to look for yet, or nothing found: the box says so and lets the text be changed.
+        find();
+        if (!m_lastFind.isEmpty())
+            m_findBox->showNoMatch();
+    }
+}
+
+} // namespace nirb::editor

@@ -1,0 +1,129 @@
+#pragma once
+
+#include "core/catalog.h"
+#include "editor/data_files.h"
+#include "editor/field_layout.h"
+#include "editor/field_rows.h"
+#include "editor/field_search.h"
+#include "editor/file_commands.h"
+#include "editor/find_box.h"
+#include "editor/layout_metrics.h"
+#include "editor/row_navigator.h"
+#include "editor/unit_document.h"
+#include "editor/unit_history.h"
+#include "forms/controls.h"
+#include "forms/form.h"
+#include "forms/services.h"
+
+#include <QPixmap>
+
+#include <functional>
+#include <memory>
+
+namespace nirb::editor {
+
+// The unit editor: the rows of the open unit on a canvas that scrolls under a banner, moving between rows,
+// the history of edits, the unit's document, finding fields and F1 help, all in the window it is given.
+// The window forwards its commands, keys, loading, resizing and unloading here, one line each.
+//
+// The editor takes the window's focus notifications (to follow the current row) and its out-of-memory
+// notice (to make its canvas whole again and say that the command stopped).
+class UnitEditor {
+public:
+    // installedDataFolders: where the catalog and templates are looked for when the working directory
+    // does not hold them.
+    UnitEditor(forms::Form& window, forms::Services& services, const QStringList& installedDataFolders = {});
+    ~UnitEditor();
+    Q_DISABLE_COPY_MOVE(UnitEditor)
+
+    // The window has loaded: the banner shows banner, the sizes of the layout are fixed, the canvas fills
+    // the window, and the field catalog is read.
+    void load(const QPixmap& banner);
+    // The window's inner area changed size.
+    void fitToWindow();
+    // A key pressed anywhere in the window (the window previews its keys).
+    void keyDown(int keyCode, int shift);
+    // The window is going: the rows and the catalog go first.
+    void unload();
+
+    // The File menu's commands; those that replace an edited unit ask about it first.
+    void newAdvanced() { m_fileCommands.newAdvanced(); }
+    void newLand() { m_fileCommands.newLand(); }
+    void newSea() { m_fileCommands.newSea(); }
+    void newAir() { m_fileCommands.newAir(); }
+    void open() { m_fileCommands.open(); }
+    void openFile(const QString& path) { m_fileCommands.openFile(path); }
+    void save() { m_fileCommands.save(); }
+    void saveAs() { m_fileCommands.saveAs(); }
+    // Asks about unsaved edits: true when the unit may go (saved, or the user said No).
+    bool confirmDiscardChanges() { return m_fileCommands.confirmDiscardChanges(); }
+
+    // The Edit menu's commands.
+    void undo() { m_history.undo(); }
+    void redo() { m_history.redo(); }
+    // Opens the find box with the text of the last search.
+    void find();
+    // Goes to the next or previous row whose name holds the text of the last search; with no search yet, or
+    // nothing found, the find box opens (saying so).
+    void findNext() { findAgain(SearchDirection::Forward); }
+    void findPrevious() { findAgain(SearchDirection::Backward); }
+    // Shows the catalog's help for the field of the row that has the focus, if it has any.
+    void showFieldHelp();
+
+    bool canUndo() const { return m_history.canUndo(); }
+    bool canRedo() const { return m_history.canRedo(); }
+    // Runs whenever the unit changed: replaced, edited, undone or redone, or saved.
+    void setOnChanged(std::function<void()> onChanged) { m_onChanged = std::move(onChanged); }
+
+    // The parts, for the window's frame and for tests.
+    forms::PictureBox& rowsCanvas() { return m_rowsCanvas; }
+    const forms::PictureBox& rowsCanvas() const { return m_rowsCanvas; }
+    forms::PictureBox& banner() { return m_banner; }
+    forms::VScrollBar& scrollBar() { return m_scrollBar; }
+    FieldRows& rows() { return m_rows; }
+    const FieldRows& rows() const { return m_rows; }
+    core::Catalog& catalog() { return m_catalog; }
+    const core::Catalog& catalog() const { return m_catalog; }
+    const LayoutMetrics& metrics() const { return m_metrics; }
+    FieldLayout& layout() { return m_layout; }
+    RowNavigator& navigator() { return m_navigator; }
+    UnitHistory& history() { return m_history; }
+    UnitDocument& document() { return m_document; }
+    const UnitDocument& document() const { return m_document; }
+    const FileCommands& fileCommands() const { return m_fileCommands; }
+    // The find box, while it is open; nullptr otherwise.
+    FindBox* findBox() const {
+        return m_findBox != nullptr && m_findBox->isLoaded() ? m_findBox.get() : nullptr;
+    }
+
+private:
+    void initLayoutMetrics();
+    void loadCatalog();
+    void wireEditing();
+    void historyChanged();
+    void recoverFromOutOfMemory();
+    // Goes to the next row whose name holds text (the exact name first when exactFirst); false when none.
+    bool findField(const QString& text, SearchDirection direction, bool exactFirst);
+    void findAgain(SearchDirection direction);
+
+    forms::Form& m_window;
+    forms::Services& m_services;
+    // The controls in the order they take in the tab order: the canvas first.
+    forms::PictureBox m_rowsCanvas{m_window, nullptr, true};
+    forms::PictureBox m_banner{m_window, &m_rowsCanvas};
+    forms::VScrollBar m_scrollBar{m_window, &m_rowsCanvas};
+    FieldRows m_rows{m_window, m_rowsCanvas};
+    core::Catalog m_catalog;
+    DataFiles m_dataFiles;
+    LayoutMetrics m_metrics;
+    FieldLayout m_layout{Canvas{m_window, m_rowsCanvas, m_banner, m_scrollBar}, m_rows, m_catalog, m_metrics};
+    RowNavigator m_navigator{m_window, m_rows, m_layout};
+    UnitHistory m_history{m_rows, m_navigator};
+    UnitDocument m_document;
+    FileCommands m_fileCommands;
+    std::unique_ptr<FindBox> m_findBox;
+    QString m_lastFind; // the text of the last search, for Find Next and Find Previous
+    std::function<void()> m_onChanged;
+};
+
+} // namespace nirb::editor

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QString>
+
+namespace nirb::editor {
+
+// Where the current unit came from and where it goes: the name Save writes it under, the title the
+// caption shows, the file it was read from and the file it may replace without asking.
+class UnitLocation {
+public:
+    UnitLocation() = default;
+    // A unit read from sourceFile (made from the catalog when empty) that goes by path, shown as title.
+    UnitLocation(QString path, QString title, const QString& sourceFile);
+
+    // The name the unit goes by (the file opened, a template's name, "MyAdvUnit.fbi", or where it was last
+    // saved); Save writes to the save name made from it.
+    const QString& path() const { return m_path; }
+    const QString& title() const { return m_title; }
+    // The file the unit was read from, while saves still write into that file's text; empty otherwise.
+    const QString& sourceFile() const { return m_sourceFile; }
+
+    // The file Save writes: path with the unit file extension.
+    QString saveName() const { return saveNameOf(m_path); }
+    // The same without its folder, as the question about unsaved edits names it.
+    QString saveFileName() const;
+    // The caption of the editor's window with this unit open.
+    QString caption() const;
+
+    // Whether saving to savePath replaces the file the unit was read from.
+    bool isSourceFile(const QString& savePath) const;
+    // Whether savePath is the unit's own file, which a save replaces without asking: where it was read from
+    // or last written to.
+    bool isOwnFile(const QString& savePath) const;
+
+    // The unit was written to savePath; keepsSource: its text still comes from the file it was read from.
+    void savedTo(const QString& savePath, bool keepsSource);
+
+    // The save name of any path: the path with ".fbi" in place of its extension.
+    static QString saveNameOf(const QString& path);
+
+private:
+    QString m_path;
+    QString m_title;
+    QString m_sourceFile;
+    QString m_ownFile;
+};
+
+} // namespace nirb::editor

@@ -1,0 +1,135 @@
+#include "shell/main_window.h"
+
+#include "editor/program_texts.h"
+#include "shell/about_box.h"
+#include "shell/pictures.h"
+#include "shell/startup.h"
+#include "shell/window_placement.h"
+
+#include <QCoreApplication>
+
+namespace nirb::shell {
+
+static_assert(Placement().width == editor::kDesignedWindowWidth,
+              "the window first opens at the width it was designed for");
+
+MainWindow::MainWindow(forms::Services& services, const QStringList& installedDataFolders)
+    : forms::Form(nullptr, Qt::Window), m_services(services),
+      m_editor(*this, services, installedDataFolders) {
+    setCaption(editor::kMainCaption);
+    setKeyPreview(true);
+    setInnerSize(6240, 5310);
+    createMenus();
+    m_editor.setOnChanged([this] { updateEditCommands(); });
+    setOnFilesDropped({QStringLiteral(".fbi")},
+                      [this](const QStringList& files) { m_editor.openFile(files.front()); });
+}
+
+void MainWindow::createMenus() {
+    forms::Menu file = addMenu(QStringLiteral("mnuFile"), QStringLiteral("&File"));
+    forms::Menu newMenu = file.addSubmenu(QStringLiteral("mnuFileNew"), QStringLiteral("&New"));
+    newMenu.addItem(QStringLiteral("mnuNewAdvanced"), QStringLiteral("&Advanced"), QKeySequence(Qt::Key_F6),
+                    [this] { m_editor.newAdvanced(); });
+    newMenu.addItem(QStringLiteral("mnuNewLand"), QStringLiteral("&Land"), QKeySequence(Qt::Key_F7),
+                    [this] { m_editor.newLand(); });
+    newMenu.addItem(QStringLiteral("mnuNewSea"), QStringLiteral("&Sea"), QKeySequence(Qt::Key_F8),
+                    [this] { m_editor.newSea(); });
+    newMenu.addItem(QStringLiteral("mnuNewAir"), QStringLiteral("&Air"), QKeySequence(Qt::Key_F9),
+                    [this] { m_editor.newAir(); });
+    file.addItem(QStringLiteral("mnuFileOpen"), QStringLiteral("&Open"), QKeySequence(Qt::CTRL | Qt::Key_O),
+                 [this] { m_editor.open(); });
+    file.addSeparator(QStringLiteral("mnuFileBar1"));
+    file.addItem(QStringLiteral("mnuFileSave"), QStringLiteral("&Save"), QKeySequence(Qt::CTRL | Qt::Key_S),
+                 [this] { m_editor.save(); });
+    file.addItem(QStringLiteral("mnuFileSaveAs"), QStringLiteral("Save &As..."), QKeySequence(),
+                 [this] { m_editor.saveAs(); });
+    file.addSeparator(QStringLiteral("mnuFileBar6"), false);
+    file.addItem(QStringLiteral("mnuFileExit"), QStringLiteral("E&xit"), QKeySequence(),
+                 [this] { exitProgram(); });
+
+    createEditMenu();
+
+    forms::Menu help = addMenu(QStringLiteral("mnuHelp"), QStringLiteral("&Help"));
+    help.addItem(QStringLiteral("mnuHelpAbout"), QStringLiteral("&About NIRB ..."), QKeySequence(),
+                 [this] { showAbout(); });
+}
+
+void MainWindow::createEditMenu() {
+    forms::Menu edit = addMenu(QStringLiteral("mnuEdit"), QStringLiteral("&Edit"));
+    m_undoItem = edit.addItem(QStringLiteral("mnuEditUndo"), QStringLiteral("&Undo"),
+                              QKeySequence(Qt::CTRL | Qt::Key_Z), [this] { m_editor.undo(); });
+    m_redoItem = edit.addItem(QStringLiteral("mnuEditRedo"), QStringLiteral("&Redo"),
+                              QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_Y),
+                                                  QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)},
+                              [this] { m_editor.redo(); });
+    edit.addSeparator(QStringLiteral("mnuEditBar1"));
+    edit.addItem(QStringLiteral("mnuEditFind"), QStringLiteral("&Find..."),
+                 QKeySequence(Qt::CTRL | Qt::Key_F), [this] { m_editor.find(); });
+    edit.addItem(QStringLiteral("mnuEditFindNext"), QStringLiteral("Find &Next"), QKeySequence(Qt::Key_F3),
+                 [this] { m_editor.findNext(); });
+    edit.addItem(QStringLiteral("mnuEditFindPrevious"), QStringLiteral("Find &Previous"),
+                 QKeySequence(Qt::SHIFT | Qt::Key_F3), [this] { m_editor.findPrevious(); });
+    // The window's undo and redo, wherever the focus is: an edit box's own would undo only inside
+    // whichever widget happens to show a row.
+    setWindowKeys({QKeySequence(Qt::CTRL | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y),
+                   QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+    updateEditCommands();
+}
+
+void MainWindow::updateEditCommands() {
+    if (m_undoItem)
+        m_undoItem->setEnabled(m_editor.canUndo());
+    if (m_redoItem)
+        m_redoItem->setEnabled(m_editor.canRedo());
+}
+
+void MainWindow::Form_Load() {
+    const Placement placement = fitIntoScreen(keepTitleBarOnScreen(readPlacement(m_services.settings)));
+    setWindowBounds(placement.left, placement.top, placement.width, placement.height);
+    if (placement.maximised) // shown maximised, restoring to the bounds just set
+        setWindowState(windowState() | Qt::WindowMaximized);
+    setWindowIcon(programIcon());
+    m_editor.load(bannerPicture());
+}
+
+void MainWindow::Form_Resize() {
+    m_editor.fitToWindow();
+}
+
+void MainWindow::exitProgram() {
+    if (m_editor.confirmDiscardChanges())
+        closeAllAndEnd();
+}
+
+void MainWindow::Form_QueryUnload(bool& cancel, forms::UnloadMode mode) {
+    // The session ending is not refused; any other close may be called off over unsaved edits.
+    if (mode != forms::UnloadMode::System && !m_editor.confirmDiscardChanges()) {
+        cancel = true;
+        return;
+    }
+    closeAllAndEnd();
+}
+
+void MainWindow::Form_Unload(bool& cancel) {
+    Q_UNUSED(cancel);
+    m_editor.unload();
+    const auto& loaded = forms::Form::loadedForms();
+    for (auto i = static_cast<std::int16_t>(loaded.size() - 1); i >= 1; --i) {
+        if (std::size_t(i) < loaded.size() && loaded[std::size_t(i)] != this)
+            loaded[std::size_t(i)]->unload();
+    }
+    storePlacement(m_services.settings, *this);
+    QCoreApplication::quit();
+}
+
+void MainWindow::Form_KeyDown(int keyCode, int shift) {
+    m_editor.keyDown(keyCode, shift);
+}
+
+void MainWindow::showAbout() {
+    auto* about = new AboutBox(*this, m_services);
+    about->setAttribute(Qt::WA_DeleteOnClose);
+    about->showModal(this);
+}
+
+} // namespace nirb::shell

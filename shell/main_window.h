@@ -1,0 +1,45 @@
+#pragma once
+
+#include "editor/unit_editor.h"
+#include "forms/form.h"
+#include "forms/menu.h"
+#include "forms/services.h"
+
+#include <optional>
+
+namespace nirb::shell {
+
+// The main window: the frame (placement, icon, menus, resizing, shutdown) around the unit editor, which
+// each command goes on to.
+class MainWindow : public forms::Form {
+    Q_OBJECT
+public:
+    // installedDataFolders: where the catalog and templates are looked for when the working directory
+    // does not hold them.
+    explicit MainWindow(forms::Services& services, const QStringList& installedDataFolders = {});
+
+    editor::UnitEditor& editor() { return m_editor; }
+    const editor::UnitEditor& editor() const { return m_editor; }
+
+    void showAbout();
+
+protected:
+    void Form_Load() override;
+    void Form_QueryUnload(bool& cancel, forms::UnloadMode mode) override;
+    void Form_Resize() override;
+    void Form_Unload(bool& cancel) override;
+    void Form_KeyDown(int keyCode, int shift) override;
+
+private:
+    void createMenus();
+    void createEditMenu();
+    void updateEditCommands();
+    void exitProgram();
+
+    forms::Services& m_services;
+    editor::UnitEditor m_editor;
+    std::optional<forms::MenuItem> m_undoItem;
+    std::optional<forms::MenuItem> m_redoItem;
+};
+
+} // namespace nirb::shell
