@@ -200,6 +200,16 @@ void FieldLayout::scrollIntoView(const forms::Control& control) {
         setBarValue(static_cast<int>(std::ceil((bottom - m_canvas.form.innerHeight()) / m_scrollScale)));
 }
 
+int FieldLayout::rowsInView() const {
+    if (m_rows.rowCount() < 2)
+        return 1;
+    // Rows stand at even steps, from one row's top to the next.
+    const double pitch = double(m_rows.valueBox(1).top()) - m_rows.valueBox(0).top();
+    if (pitch <= 0)
+        return 1;
+    return std::max(1, static_cast<int>(std::floor(double(m_canvas.form.innerHeight()) / pitch)));
+}
+
 void FieldLayout::scrollByPages(int pages) {
     if (!m_canvas.scrollBar.visible())
         return;

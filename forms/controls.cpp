@@ -3,9 +3,11 @@
 #include "forms/form.h"
 #include "forms/twips.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -34,6 +36,24 @@ public:
 
 protected:
     void wheelEvent(QWheelEvent* event) override { event->ignore(); }
+    void keyPressEvent(QKeyEvent* event) override {
+        if (isRowMovingKey(*event)) {
+            event->ignore();
+            return;
+        }
+        QComboBox::keyPressEvent(event);
+    }
+
+private:
+    // Up, Down and the page keys on a closed box would step through its list and change the value of a
+    // row that the user only meant to pass: they go on to the form, which moves between rows with them.
+    // Alt+Down and F4 still open the list, and inside the open list (a popup of its own) the keys choose.
+    static bool isRowMovingKey(const QKeyEvent& event) {
+        const int key = event.key();
+        const bool moving =
+            key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp || key == Qt::Key_PageDown;
+        return moving && !(event.modifiers() & Qt::AltModifier);
+    }
 };
 
 // A scroll bar whose wheel moves it by its small change a notch, as the wheel over the form it scrolls
@@ -201,14 +221,23 @@ void Label::setFont(const QFont& font) {
 }
 
 void Label::setColour(const QColor& colour) {
+    // The labels of most rows keep the usual colour and carry no look for it.
+    if (!colour.isValid() && m_look == nullptr)
+        return;
     look().colour = colour;
     applyColour();
 }
 
 void Label::applyColour() {
     QWidget* label = currentWidget();
-    if (label == nullptr || m_look == nullptr || !m_look->colour.isValid())
+    if (label == nullptr)
         return;
+    if (m_look == nullptr || !m_look->colour.isValid()) {
+        // A widget handed on from a label of another colour takes the usual one again.
+        if (label->testAttribute(Qt::WA_SetPalette))
+            label->setPalette(QPalette());
+        return;
+    }
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, m_look->colour);
     label->setPalette(palette);
@@ -427,6 +456,11 @@ QString ComboBox::list(int index) const {
 
 void ComboBox::selectAll() {
     static_cast<QComboBox*>(widget())->lineEdit()->selectAll();
+}
+
+bool ComboBox::isListOpen() const {
+    const QWidget* combo = currentWidget();
+    return combo != nullptr && static_cast<const QComboBox*>(combo)->view()->isVisible();
 }
 
 void ComboBox::setOnEdited(EditHandler onEdited) {
@@ -726,8 +760,9 @@ VScrollBar::VScrollBar(Form& form, Control* container) : Control(form, container
 
 QWidget* VScrollBar::makeWidget(QWidget* parent) const {
     auto* bar = new NotchScrollBar(Qt::Vertical, parent);
-    // Without tracking the value changes, and the notification runs, only when the thumb is released.
-    bar->setTracking(false);
+    // The value follows the thumb while it is dragged, so that what it scrolls moves with it and the user
+    // sees where they are in a long form.
+    bar->setTracking(true);
     bar->setRange(0, 32767);
     bar->setValue(32767);
     return bar;

@@ -127,6 +127,8 @@ public:
     QString list(int index) const;
     // Selects the whole text, so that typing replaces it.
     void selectAll();
+    // Whether the box's list is dropped down.
+    bool isListOpen() const;
     // Runs whenever the user types or picks a text (not when the program sets it).
     void setOnEdited(EditHandler onEdited);
 
@@ -254,9 +256,8 @@ private:
     QString m_caption;
 };
 
-// A vertical scroll bar. The change notification runs when a click on an arrow or the track changes the
-// value, when the thumb is released after a drag, and when the program sets a different value; nothing
-// runs while the thumb is being dragged.
+// A vertical scroll bar. The change notification runs whenever the value changes: a click on an arrow or
+// the track, each step of a drag of the thumb, and the program setting a different value.
 class VScrollBar : public Control {
 public:
     VScrollBar(Form& form, Control* container);

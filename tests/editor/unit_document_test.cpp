@@ -19,17 +19,18 @@ TEST(UnitDocument, RowLinesGiveFieldNamesAndValues) {
     struct Case {
         QByteArray line;
         QString name, value;
+        QString label; // the name without the blanks around it
     };
     const Case cases[] = {
-        {"\tName=Tank;", "Name", "Tank"},
-        {"\t\tSide=1;", "\tSide", "1"},
-        {"Armor=500; tough one", "Armor", "500"},
-        {"Name=A=B;", "Name", "A"},
-        {"Name =Tank;", "Name ", "Tank"},
-        {"Note;", "Note;", ""},
-        {"Name=;", "Name", ""},
-        {"  Name = Tank ;", "  Name ", " Tank "},
-        {"\tName=Tank;", "Name", "Tank"},
+        {"\tName=Tank;", "Name", "Tank", "Name"},
+        {"\t\tSide=1;", "\tSide", "1", "Side"},
+        {"Armor=500; tough one", "Armor", "500", "Armor"},
+        {"Name=A=B;", "Name", "A", "Name"},
+        {"Name =Tank;", "Name ", "Tank", "Name"},
+        {"Note;", "Note;", "", "Note;"},
+        {"Name=;", "Name", "", "Name"},
+        {"  Name = Tank ;", "  Name ", " Tank ", "Name"},
+        {"\tName=Tank;", "Name", "Tank", "Name"},
     };
     EditorWindow w;
     for (const Case& c : cases) {
@@ -39,7 +40,8 @@ TEST(UnitDocument, RowLinesGiveFieldNamesAndValues) {
         ASSERT_EQ(rows.size(), 1u);
         EXPECT_EQ(QString::fromStdU16String(rows[0].name), c.name);
         EXPECT_EQ(QString::fromStdU16String(rows[0].value), c.value);
-        EXPECT_EQ(w->editor().rows().label(0).caption(), c.name);
+        EXPECT_EQ(w->editor().rows().label(0).caption(), c.label);
+        EXPECT_EQ(w->editor().rows().name(0), c.name);
         EXPECT_EQ(w->editor().rows().valueBox(0).text(), c.value);
     }
 }
