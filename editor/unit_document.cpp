@@ -35,7 +35,15 @@ UnitDocument::UnitDocument(forms::Form& window, FieldRows& rows, FieldLayout& la
       m_messages(messages) {}
 
 void UnitDocument::setCaption() {
-    m_window.setCaption(m_location.caption());
+    m_window.setCaption(m_changed ? m_location.caption() + kChangedMark : m_location.caption());
+}
+
+void UnitDocument::setChanged(bool changed) {
+    if (changed == m_changed)
+        return;
+    m_changed = changed;
+    if (m_hasUnit)
+        setCaption();
 }
 
 void UnitDocument::reportOpenFailure(const QString& path, const QString& reason) {
@@ -361,6 +369,8 @@ bool UnitDocument::saveTo(const QString& path, bool pathConfirmed) {
     // Only a save that went through moves the unit to its new name: a failed one leaves it where it was.
     m_location.savedTo(savePath, !dropsText);
     m_changed = false;
+    // The caption names the file just written, which Save writes from now on.
+    setCaption();
     if (dropsText) {
         m_keptText.reset();
     } else if (m_keptText) {

@@ -380,7 +380,7 @@ TEST(UnitDocument, AFailedOpenLeavesTheUnitAsItWas) {
         }
         EXPECT_EQ(window.editor().document().location().path(), path);
         EXPECT_EQ(window.editor().document().location().title(), "tank.fbi");
-        EXPECT_EQ(window.caption(), kCaption + "tank.fbi");
+        EXPECT_EQ(window.caption(), kCaption + "tank.fbi *") << "still with its unsaved changes";
         EXPECT_EQ(w.rowTexts(), rows);
         EXPECT_EQ(rows[2], "Side=XARM");
         EXPECT_TRUE(window.editor().document().isChanged());
@@ -480,7 +480,7 @@ TEST(UnitDocument, AValueTooLongToReadBackRefusesTheSave) {
     EXPECT_EQ(w.work.read("tank.fbi"), fits);
 }
 
-TEST(UnitDocument, TypingMarksTheUnitChangedAndSavingClearsIt) {
+TEST(UnitDocument, TypingMarksTheUnitAndItsCaptionChangedAndSavingClearsBoth) {
     EditorWindow w;
     EditorHost& window = *w;
     ASSERT_TRUE(w.open("tank.fbi", unitFile({"Name=Tank", "Weapon1=LASER"})));
@@ -493,10 +493,21 @@ TEST(UnitDocument, TypingMarksTheUnitChangedAndSavingClearsIt) {
                                     static_cast<forms::Control*>(&window.editor().rows().choiceBox(0))}) {
         typeInto(w, *control, "Z");
         EXPECT_TRUE(window.editor().document().isChanged());
+        EXPECT_EQ(window.caption(), kCaption + "tank.fbi *") << "the mark of unsaved changes";
         EXPECT_TRUE(window.editor().document().saveUnitFile());
         EXPECT_FALSE(window.editor().document().isChanged());
+        EXPECT_EQ(window.caption(), kCaption + "tank.fbi");
     }
     EXPECT_EQ(w.work.read("tank.fbi"), unitFile({"Name=Zset by the program", "Weapon1=ZLASER"}));
+
+    // Undoing back to the saved point takes the mark away; a new unit starts without it.
+    typeInto(w, window.editor().rows().valueBox(0), "Y");
+    EXPECT_EQ(window.caption(), kCaption + "tank.fbi *");
+    window.editor().undo();
+    EXPECT_EQ(window.caption(), kCaption + "tank.fbi");
+    typeInto(w, window.editor().rows().valueBox(0), "Y");
+    ASSERT_TRUE(w.open("other.fbi", unitFile({"Name=Other"})));
+    EXPECT_EQ(window.caption(), kCaption + "other.fbi");
 }
 
 } // namespace
