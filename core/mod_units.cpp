@@ -55,12 +55,14 @@ void UnitFields::assign(const std::vector<std::pair<std::u16string_view, std::u1
 }
 
 std::optional<std::u16string_view> UnitFields::find(std::u16string_view name) const {
-    const std::u16string folded = foldedName(trimBlanks(name));
-    const auto found = std::lower_bound(m_entries.begin(), m_entries.end(), folded,
-                                        [this](const Entry& entry, const std::u16string& key) {
-                                            return nameOf(entry) < std::u16string_view(key);
-                                        });
-    if (found == m_entries.end() || nameOf(*found) != std::u16string_view(folded))
+    return findFolded(foldedName(trimBlanks(name)));
+}
+
+std::optional<std::u16string_view> UnitFields::findFolded(std::u16string_view folded) const {
+    const auto found =
+        std::lower_bound(m_entries.begin(), m_entries.end(), folded,
+                         [this](const Entry& entry, std::u16string_view key) { return nameOf(entry) < key; });
+    if (found == m_entries.end() || nameOf(*found) != folded)
         return std::nullopt;
     return std::u16string_view(m_text).substr(found->valueBegin, found->valueLength);
 }

@@ -39,6 +39,8 @@ public:
     // The value of the field called name (any letter case, blanks around it ignored), or nothing when the
     // unit does not set it.
     std::optional<std::u16string_view> find(std::u16string_view name) const;
+    // The same for a name already without blanks around it and in small letters (foldedName).
+    std::optional<std::u16string_view> findFolded(std::u16string_view folded) const;
     std::size_t size() const { return m_entries.size(); }
 
 private:
