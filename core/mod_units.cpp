@@ -46,8 +46,12 @@ void UnitFields::assign(const std::vector<std::pair<std::u16string_view, std::u1
     }
     // Sorted by name, the first row of each name kept: a later row of the same name is not the one a
     // change sets.
-    std::stable_sort(m_entries.begin(), m_entries.end(),
-                     [this](const Entry& a, const Entry& b) { return nameOf(a) < nameOf(b); });
+    // Rows come in file order, so their text's place tells the first of a name; a plain sort on both needs
+    // no buffer, unlike a stable one.
+    std::sort(m_entries.begin(), m_entries.end(), [this](const Entry& a, const Entry& b) {
+        const int order = nameOf(a).compare(nameOf(b));
+        return order != 0 ? order < 0 : a.nameBegin < b.nameBegin;
+    });
     m_entries.erase(std::unique(m_entries.begin(), m_entries.end(),
                                 [this](const Entry& a, const Entry& b) { return nameOf(a) == nameOf(b); }),
                     m_entries.end());
