@@ -1,7 +1,12 @@
 #pragma once
 
 #include "forms/control_array.h"
-#include "forms/controls.h"
+#include "forms/combo_box.h"
+#include "forms/edit_report.h"
+#include "forms/label.h"
+#include "forms/picture_box.h"
+#include "forms/text_box.h"
+#include "forms/vertical_scroll_bar.h"
 
 #include <functional>
 

@@ -2,7 +2,8 @@
 
 #include "editor/field_rows.h"
 #include "editor/program_texts.h"
-#include "forms/controls.h"
+#include "forms/combo_box.h"
+#include "forms/text_box.h"
 
 #include <QFileInfo>
 

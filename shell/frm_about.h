@@ -1,7 +1,10 @@
 #pragma once
 
 #include "forms/control_array.h"
-#include "forms/controls.h"
+#include "forms/button.h"
+#include "forms/label.h"
+#include "forms/line.h"
+#include "forms/picture_box.h"
 #include "forms/form.h"
 #include "forms/services.h"
 

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "forms/controls.h"
+#include "forms/label.h"
+#include "forms/text_box.h"
 #include "forms/form.h"
 
 #include <functional>

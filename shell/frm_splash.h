@@ -1,6 +1,9 @@
 #pragma once
 
-#include "forms/controls.h"
+#include "forms/button.h"
+#include "forms/frame.h"
+#include "forms/label.h"
+#include "forms/picture_box.h"
 #include "forms/form.h"
 #include "forms/services.h"
 #include "shell/module1.h"

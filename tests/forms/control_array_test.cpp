@@ -1,5 +1,7 @@
 #include "forms/control_array.h"
-#include "forms/controls.h"
+#include "forms/button.h"
+#include "forms/picture_box.h"
+#include "forms/text_box.h"
 #include "forms/form.h"
 #include "forms/member_storage.h"
 
