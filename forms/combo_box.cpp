@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QStringListModel>
+#include <QTimer>
 #include <QWheelEvent>
 
 #include <climits>
@@ -56,8 +57,17 @@ void ComboBox::bindWidget(QWidget* widget) {
     // Every change of the text is watched, not only typing: the inline completion and a choice from the
     // list change it without saying that the user edited it. The edit is a command of the window: running
     // out of memory while it is taken ends it, not the program.
+    // An edit whose command ran out of memory is taken back whole: the box shows what the program holds.
+    // The box is still busy with the key or the choice, which it finishes with the new text; the old one
+    // is put back after that.
     keepConnection(QObject::connect(combo->lineEdit(), &QLineEdit::textChanged, combo, [this, combo] {
-        form().runCommand([&] { textChanged(combo); });
+        const QString before = m_text;
+        if (!form().runCommand([&] { textChanged(combo); })) {
+            QTimer::singleShot(0, combo, [this, combo, before] {
+                m_text = before;
+                showText(combo);
+            });
+        }
     }));
     // The position can also move without the text changing (Return on a typed entry's exact name).
     keepConnection(QObject::connect(combo, &QComboBox::currentIndexChanged, combo, [this](int index) {

@@ -416,15 +416,19 @@ bool Form::runCommand(const std::function<void()>& command) {
         command();
         return true;
     } catch (const std::bad_alloc&) {
-        if (!m_onOutOfMemory)
-            return false;
-        // The memory the command held is free again by now; should telling the user still fail, the
-        // window goes on without the message.
-        try {
-            m_onOutOfMemory();
-        } catch (const std::bad_alloc&) {
-        }
+        reportOutOfMemory();
         return false;
+    }
+}
+
+void Form::reportOutOfMemory() noexcept {
+    if (!m_onOutOfMemory)
+        return;
+    // The memory the command held is free again by now; should telling the user still fail, the window
+    // goes on without the message.
+    try {
+        m_onOutOfMemory();
+    } catch (const std::bad_alloc&) {
     }
 }
 

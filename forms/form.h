@@ -89,6 +89,8 @@ public:
     // resize, close) runs as one. Returns whether the command ran to its end.
     bool runCommand(const std::function<void()>& command);
     void setOnOutOfMemory(std::function<void()> onOutOfMemory) { m_onOutOfMemory = std::move(onOutOfMemory); }
+    // A command or event of this window ran out of memory and was ended: onOutOfMemory is told.
+    void reportOutOfMemory() noexcept;
     QWidget* clientArea() const { return m_client; }
     TabOrder& tabOrder() { return m_tabOrder; }
 

@@ -4,6 +4,7 @@
 
 #include <QLineEdit>
 
+#include <algorithm>
 #include <climits>
 #include <utility>
 
@@ -33,12 +34,20 @@ void TextBox::bindWidget(QWidget* widget) {
     edit->setText(m_text);
     edit->setCursorPosition(0);
     // The edit is a command of the window: running out of memory while it is taken ends it, not the program.
-    keepConnection(QObject::connect(edit, &QLineEdit::textEdited, edit, [this](const QString& now) {
-        form().runCommand([&] {
-            const QString before = std::exchange(m_text, now);
+    // An edit whose command ran out of memory is taken back whole: the box shows what the program holds.
+    keepConnection(QObject::connect(edit, &QLineEdit::textEdited, edit, [this, edit](const QString& now) {
+        const QString before = m_text;
+        const bool done = form().runCommand([&] {
+            m_text = now;
             if (m_onEdited && before != now)
                 m_onEdited(before, EditKind::Typed);
         });
+        if (!done) {
+            m_text = before;
+            const int cursor = edit->cursorPosition();
+            edit->setText(before);
+            edit->setCursorPosition(std::min(cursor, int(before.size())));
+        }
     }));
 }
 

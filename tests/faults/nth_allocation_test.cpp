@@ -7,10 +7,12 @@
 
 #include <QDataStream>
 
-#include <fcntl.h>
+#include <csignal>
 
 #include <chrono>
 #include <iostream>
+#include <map>
+#include <sstream>
 
 namespace nirb::test {
 namespace {
@@ -85,12 +87,22 @@ protected:
             return {-1000, 0, {}};
         const pid_t child = startChild([&]() -> int {
             close(channel[0]);
+            // A child that hangs (waiting on a lock the failure left held, looping) ends as a crash.
+            alarm(20);
             shell.fakes.messages.shown.clear();
-            allocations::arm(failAt);
+            // The command comes through the event loop, as every command of the program does, and so
+            // does the work it leaves to the event loop; the failure is armed once the command's event is
+            // on its way.
             bool escaped = false;
+            QMetaObject::invokeMethod(
+                qApp,
+                [&] {
+                    allocations::arm(failAt);
+                    command.run(shell);
+                },
+                Qt::QueuedConnection);
             try {
-                command.run(shell);
-                QApplication::processEvents(); // the work a command leaves to the event loop counts too
+                QApplication::processEvents();
             } catch (const std::bad_alloc&) {
                 escaped = true;
             }
@@ -168,15 +180,21 @@ protected:
         std::cerr << command.what << ": " << whole.allocations << " allocations\n";
 
         const auto start = std::chrono::steady_clock::now();
-        int faults = 0;
-        for (long n = 1; n <= whole.allocations && faults < 10; n += stride) {
+        std::map<int, std::vector<long>> faults; // how children ended badly, and at which allocations
+        for (long n = 1; n <= whole.allocations; n += stride) {
             restoreFile();
             const Outcome outcome = runInChild(shell, command, n, before, whole.unit, fileBefore, fileAfter);
-            if (outcome.result != 0) {
-                ++faults;
-                ADD_FAILURE() << command.what << ", allocation " << n << " of " << whole.allocations
-                              << " failing: " << describe(outcome.result);
-            }
+            if (outcome.result != 0)
+                faults[outcome.result].push_back(n);
+        }
+        restoreFile();
+        for (const auto& [result, at] : faults) {
+            std::ostringstream where;
+            for (std::size_t i = 0; i < at.size() && i < 20; ++i)
+                where << (i == 0 ? "" : ", ") << at[i];
+            ADD_FAILURE() << command.what << ": " << describe(result) << " when allocation " << where.str()
+                          << (at.size() > 20 ? ", ..." : "") << " of " << whole.allocations << " fails ("
+                          << at.size() << " in all)";
         }
         std::cerr << command.what << ": stepped through in "
                   << std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
@@ -197,6 +215,8 @@ protected:
             return "the file is neither its old nor its new bytes";
         case Escaped:
             return "std::bad_alloc escaped the command guard";
+        case -SIGALRM:
+            return "the program hung";
         default:
             return result < 0 ? "the program crashed (killed by a signal)" : "the child failed";
         }

@@ -106,6 +106,9 @@ TEST(CommandGuard, AHandlerThatRunsOutOfMemoryEndsItsCommandWithTheMessageAndThe
         ASSERT_EQ(window.messages.shown.size(), 1u);
         EXPECT_EQ(window.messages.shown.front().text, kOutOfMemory);
         EXPECT_TRUE(window.isLoaded());
+        QApplication::processEvents();
+        EXPECT_EQ(window.box.text(), QStringLiteral("x")) << "an edit that failed is taken back";
+        EXPECT_EQ(window.choice.text(), QString()) << "an edit that failed is taken back";
 
         // The window goes on: the same command runs again, now to its end, and says nothing.
         window.failing = false;
