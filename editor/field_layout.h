@@ -4,9 +4,9 @@
 #include "editor/field_rows.h"
 #include "editor/layout_metrics.h"
 #include "forms/choice_list.h"
+#include "forms/form.h"
 #include "forms/picture_box.h"
 #include "forms/vertical_scroll_bar.h"
-#include "forms/form.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "forms/control_array.h"
 #include "forms/combo_box.h"
+#include "forms/control_array.h"
 #include "forms/edit_report.h"
 #include "forms/label.h"
 #include "forms/picture_box.h"

@@ -8,6 +8,8 @@
 #include <QVariant>
 #include <QWidget>
 
+#include <new>
+
 namespace nirb::forms {
 
 namespace {
@@ -121,12 +123,25 @@ void Control::release(bool keepState) {
     QWidget* widget = m_widget;
     m_widget = nullptr;
     linkOf(widget)->control = nullptr;
-    if (m_onDemand) {
-        widget->hide();
+    if (m_onDemand)
         onDemandWidgets().sync(*this);
-        onDemandWidgets().giveBack(*this, widget);
-    } else {
-        delete widget;
+    // Qt allocates on its own while it hides or deletes a widget (the area left to repaint), and this is
+    // a destructor's path: where that runs out of memory, the widget is deleted instead of kept, and should
+    // that fail as well it is left to its parent, which deletes it when it goes.
+    try {
+        if (m_onDemand) {
+            widget->hide();
+            onDemandWidgets().giveBack(*this, widget);
+        } else {
+            delete widget;
+        }
+    } catch (const std::bad_alloc&) {
+        if (m_onDemand) {
+            try {
+                delete widget;
+            } catch (const std::bad_alloc&) {
+            }
+        }
     }
 }
 

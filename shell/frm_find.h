@@ -1,8 +1,8 @@
 #pragma once
 
+#include "forms/form.h"
 #include "forms/label.h"
 #include "forms/text_box.h"
-#include "forms/form.h"
 
 #include <functional>
 

@@ -10,11 +10,11 @@
 #include "editor/row_navigator.h"
 #include "editor/unit_document.h"
 #include "editor/unit_history.h"
-#include "forms/picture_box.h"
-#include "forms/vertical_scroll_bar.h"
 #include "forms/form.h"
 #include "forms/menu.h"
+#include "forms/picture_box.h"
 #include "forms/services.h"
+#include "forms/vertical_scroll_bar.h"
 #include "shell/frm_find.h"
 
 #include <memory>

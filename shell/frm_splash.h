@@ -1,10 +1,10 @@
 #pragma once
 
 #include "forms/button.h"
+#include "forms/form.h"
 #include "forms/frame.h"
 #include "forms/label.h"
 #include "forms/picture_box.h"
-#include "forms/form.h"
 #include "forms/services.h"
 #include "shell/module1.h"
 #include "shell/pictures.h"

@@ -21,7 +21,7 @@ int main(int argc, char** argv) {
     QStandardPaths::setTestModeEnabled(true);
 #endif
     nirb::forms::Application app(argc, argv); // as the program does
-    nirb::forms::installFormsLook(); // as the program does
+    nirb::forms::installFormsLook();          // as the program does
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
