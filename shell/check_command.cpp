@@ -70,18 +70,25 @@ private:
         }
         ++m_files;
         core::UnitChecker checker(m_catalog, weaponsFor(path));
-        checker.check(core::readUnitBytes(file.bytes));
+        core::readUnitRowBytes(file.bytes, m_unit);
+        checker.check(m_unit);
+        m_problems += checker.problemCount();
+        m_notes += checker.noteCount();
+        // Messages are written only for what is printed: most units have none.
+        if (checker.problemCount() == 0 && (!m_options.notes || checker.noteCount() == 0))
+            return;
+        m_lines.clear();
         for (const core::Problem& problem : checker.problems()) {
-            if (problem.isNote()) {
-                ++m_notes;
-                if (!m_options.notes)
-                    continue;
-            } else {
-                ++m_problems;
-            }
-            m_env.out << path << ':' << problem.line << ": " << (problem.isNote() ? "note" : "warning")
-                      << ": " << problem.message << "\n";
+            if (problem.isNote() && !m_options.notes)
+                continue;
+            m_lines += path;
+            m_lines += ':';
+            m_lines += std::to_string(problem.line);
+            m_lines += problem.isNote() ? ": note: " : ": warning: ";
+            m_lines += problem.message;
+            m_lines += '\n';
         }
+        m_env.out.write(m_lines.data(), static_cast<std::streamsize>(m_lines.size()));
     }
 
     // The weapons of the unit's mod, read once for every unit of the mod; the mod is looked for once for
@@ -117,6 +124,8 @@ private:
     const CheckEnvironment& m_env;
     std::map<std::string, std::unique_ptr<core::ModWeapons>> m_mods;
     std::map<std::string, const core::ModWeapons*> m_folderMods;
+    core::UnitFileBytes m_unit; // room used again from unit to unit
+    std::string m_lines;
     std::size_t m_files = 0;
     std::size_t m_problems = 0;
     std::size_t m_notes = 0;
@@ -178,7 +187,7 @@ std::string catalogPath(const CheckOptions& options, const std::vector<std::stri
 std::string withThousands(std::size_t number) {
     std::string digits = std::to_string(number);
     for (std::size_t at = digits.size(); at > 3; at -= 3)
-        digits.insert(at - 3, ",");
+        digits.insert(digits.begin() + std::ptrdiff_t(at - 3), ',');
     return digits;
 }
 

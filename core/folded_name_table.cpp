@@ -1,0 +1,115 @@
+#include "core/folded_name_table.h"
+
+#include "core/code_page.h"
+
+#include <algorithm>
+
+namespace nirb::core {
+
+namespace {
+
+constexpr std::uint32_t kFree = 0xFFFFFFFFu;
+constexpr std::uint32_t kErased = 0xFFFFFFFEu;
+
+} // namespace
+
+char16_t foldCase(char16_t c) {
+    if (c < 0x80)
+        return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 0x20) : c;
+    return foldLetterCase(c);
+}
+
+FoldedNameTable::Key FoldedNameTable::keyOf(std::u16string_view folded, std::uint32_t tag) {
+    // FNV-1a, folded a second time so that the low bits, which pick the slot, depend on every character.
+    std::uint64_t hash = 14695981039346656037ull ^ tag;
+    for (const char16_t c : folded) {
+        hash ^= c;
+        hash *= 1099511628211ull;
+    }
+    return {folded, tag, hash ^ (hash >> 29)};
+}
+
+bool FoldedNameTable::holds(const Entry& entry, const Key& key) const {
+    return entry.hash == key.hash && entry.tag == key.tag && entry.length == key.folded.size() &&
+           std::u16string_view(m_text).substr(entry.at, entry.length) == key.folded;
+}
+
+std::size_t FoldedNameTable::slotOf(const Key& key) const {
+    const std::size_t mask = m_slots.size() - 1;
+    for (std::size_t slot = key.hash & mask;; slot = (slot + 1) & mask) {
+        const std::uint32_t entry = m_slots[slot];
+        if (entry == kFree || (entry != kErased && holds(m_entries[entry], key)))
+            return slot;
+    }
+}
+
+std::uint32_t FoldedNameTable::find(const Key& key) const {
+    if (m_slots.empty())
+        return kAbsent;
+    const std::uint32_t entry = m_slots[slotOf(key)];
+    return entry == kFree ? kAbsent : m_entries[entry].value;
+}
+
+void FoldedNameTable::insert(const Key& key, std::uint32_t value) {
+    // Erased entries keep their slots until the next rebuild, so they count towards the load: the table
+    // stays less than half full and every probe ends soon on a free slot.
+    if (2 * (m_entries.size() + 1) > m_slots.size())
+        rebuild(m_live + 1);
+    Entry entry{m_text.size(), key.folded.size(), key.hash, key.tag, value, true};
+    m_text.append(key.folded);
+    std::size_t slot = key.hash & (m_slots.size() - 1);
+    while (m_slots[slot] != kFree)
+        slot = (slot + 1) & (m_slots.size() - 1);
+    m_slots[slot] = static_cast<std::uint32_t>(m_entries.size());
+    m_entries.push_back(entry);
+    ++m_live;
+}
+
+void FoldedNameTable::erase(const Key& key) {
+    if (m_slots.empty())
+        return;
+    const std::size_t slot = slotOf(key);
+    const std::uint32_t entry = m_slots[slot];
+    if (entry == kFree)
+        return;
+    m_entries[entry].live = false;
+    m_slots[slot] = kErased;
+    --m_live;
+}
+
+void FoldedNameTable::clear() {
+    m_entries.clear();
+    m_text.clear();
+    std::fill(m_slots.begin(), m_slots.end(), kFree);
+    m_live = 0;
+}
+
+// Drops the erased entries and their names, and makes room for entriesToHold entries at most half full.
+void FoldedNameTable::rebuild(std::size_t entriesToHold) {
+    if (m_live < m_entries.size()) {
+        std::vector<Entry> kept;
+        kept.reserve(m_live);
+        std::u16string text;
+        for (const Entry& entry : m_entries) {
+            if (!entry.live)
+                continue;
+            kept.push_back(entry);
+            kept.back().at = text.size();
+            text.append(m_text, entry.at, entry.length);
+        }
+        m_entries = std::move(kept);
+        m_text = std::move(text);
+    }
+    std::size_t slots = std::max<std::size_t>(16, m_slots.size());
+    while (2 * entriesToHold > slots)
+        slots *= 2;
+    m_slots.assign(slots, kFree);
+    for (std::size_t i = 0; i < m_entries.size(); ++i) {
+        std::size_t slot = m_entries[i].hash & (slots - 1);
+        while (m_slots[slot] != kFree)
+            slot = (slot + 1) & (slots - 1);
+        m_slots[slot] = static_cast<std::uint32_t>(i);
+    }
+}
+
+} // namespace nirb::core

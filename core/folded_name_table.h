@@ -1,0 +1,64 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace nirb::core {
+
+// The small letter of c as foldLetterCase gives it, with the ASCII letters of nearly every name answered
+// here rather than by a call.
+char16_t foldCase(char16_t c);
+
+// Names in small letters (foldCase), each with a tag (such as the section it stands in) and a number: the
+// index of the checks, asked once or twice for every row of every unit.
+//
+// Written by hand rather than with std::unordered_map: a map allocates a node and a copy of the key for
+// every name, and those allocations were most of the time of checking a large unit. Here the names lie
+// one after another in one text and the slots are plain numbers; names are folded by the caller, once, into
+// a buffer that is used again.
+class FoldedNameTable {
+public:
+    static constexpr std::uint32_t kAbsent = 0xFFFFFFFFu;
+
+    // A name already in small letters, with its tag and hash.
+    struct Key {
+        std::u16string_view folded;
+        std::uint32_t tag = 0;
+        std::uint64_t hash = 0;
+    };
+    static Key keyOf(std::u16string_view folded, std::uint32_t tag = 0);
+
+    // The number stored under key, or kAbsent.
+    std::uint32_t find(const Key& key) const;
+    // Stores value under key, which the table must not hold yet.
+    void insert(const Key& key, std::uint32_t value);
+    // Forgets key, when the table holds it.
+    void erase(const Key& key);
+    void clear();
+    std::size_t size() const { return m_live; }
+
+private:
+    struct Entry {
+        std::size_t at = 0; // where the name stands in m_text
+        std::size_t length = 0;
+        std::uint64_t hash = 0;
+        std::uint32_t tag = 0;
+        std::uint32_t value = 0;
+        bool live = true;
+    };
+
+    std::size_t slotOf(const Key& key) const; // the slot holding key, or the free slot that ends its probe
+    bool holds(const Entry& entry, const Key& key) const;
+    void rebuild(std::size_t entriesToHold);
+
+    std::vector<Entry> m_entries;
+    std::u16string m_text;
+    // Open addressing with linear probing: an index into m_entries, kFree or kErased.
+    std::vector<std::uint32_t> m_slots;
+    std::size_t m_live = 0;
+};
+
+} // namespace nirb::core
