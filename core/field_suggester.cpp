@@ -128,44 +128,47 @@ FieldSuggester::FieldSuggester(const Catalog& catalog) : m_catalog(catalog) {
         const std::uint64_t characters = characterSet(folded);
         m_byLength[folded.size()].push_back({std::move(folded), entry, characters});
     }
+    std::int32_t sameName = -1;
     // The table above answers as the catalog's index does as long as that index was built from these names;
     // a catalog whose names changed since is asked through its own index alone.
     for (std::size_t i = 0; i < catalog.FieldNames.size() && !m_askIndex; ++i) {
         if (!catalog.FieldNames[i].empty())
-            m_askIndex =
-                catalog.nameIndex.find(catalog.FieldNames, catalog.FieldNames[i]) !=
-                findEntry(catalog.FieldNames[i], FoldedNameTable::keyOf(foldedName(catalog.FieldNames[i])));
+            m_askIndex = catalog.nameIndex.find(catalog.FieldNames, catalog.FieldNames[i]) !=
+                         findEntry(catalog.FieldNames[i],
+                                   FoldedNameTable::keyOf(foldedName(catalog.FieldNames[i])), sameName);
     }
 }
 
 FieldSuggester::Answer FieldSuggester::ask(std::u16string_view field) {
+    return ask(field, FoldedNameTable::foldedKeyOf(field, m_folded));
+}
+
+FieldSuggester::Answer FieldSuggester::ask(std::u16string_view field, const FoldedNameTable::Key& foldedKey) {
     if (field.empty())
         return {};
-    foldName(field, m_folded);
-    const FoldedNameTable::Key key = FoldedNameTable::keyOf(m_folded);
-    if (const std::int32_t entry = findEntry(field, key); entry >= 0)
-        return {true, entry, -1};
+    const FoldedNameTable::Key key = FoldedNameTable::withTag(foldedKey, 0);
+    std::int32_t sameName = -1;
+    if (const std::int32_t entry = findEntry(field, key, sameName); entry >= 0)
+        return {true, entry, -1, sameName};
     if (const std::uint32_t cached = m_unknown.find(key); cached != FoldedNameTable::kAbsent)
         return m_answers[cached];
     Answer answer;
-    if (const std::int32_t family = findFamily(m_folded); family >= 0)
+    if (const std::int32_t family = findFamily(key.folded); family >= 0)
         answer = {true, family, -1};
     else
-        answer.suggestion = closest(m_folded);
+        answer.suggestion = closest(key.folded);
     m_unknown.insert(key, static_cast<std::uint32_t>(m_answers.size()));
     m_answers.push_back(answer);
     return answer;
 }
 
-std::int32_t FieldSuggester::findEntry(std::u16string_view field, const FoldedNameTable::Key& key) const {
-    if (m_askIndex)
-        return m_catalog.nameIndex.find(m_catalog.FieldNames, field);
+std::int32_t FieldSuggester::findEntry(std::u16string_view field, const FoldedNameTable::Key& key,
+                                       std::int32_t& sameName) const {
     const std::uint32_t first = m_entries.find(key);
-    if (first == FoldedNameTable::kAbsent)
-        return -1;
-    if (first & kSpelledOtherwise)
+    sameName = first == FoldedNameTable::kAbsent ? -1 : static_cast<std::int32_t>(first & ~kSpelledOtherwise);
+    if (m_askIndex || (first != FoldedNameTable::kAbsent && (first & kSpelledOtherwise)))
         return m_catalog.nameIndex.find(m_catalog.FieldNames, field);
-    return static_cast<std::int32_t>(first);
+    return sameName;
 }
 
 std::int32_t FieldSuggester::findFamily(std::u16string_view folded) const {

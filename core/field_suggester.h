@@ -30,17 +30,23 @@ public:
         bool known = false;
         std::int32_t entry = -1;      // the catalog entry of a known name (a family's first member), or -1
         std::int32_t suggestion = -1; // for an unknown name, the likely intended entry, or -1
+        // For a name the catalog holds in any letter case: its first entry of that name in small letters,
+        // the same for every spelling of the name; else -1.
+        std::int32_t sameName = -1;
     };
     // field: the name as the unit writes it, blanks around it removed. Answers for unknown names are kept,
     // since a unit repeats its mistakes and a mod repeats them across its units.
     Answer ask(std::u16string_view field);
+    // The same, with the key of field in small letters already made.
+    Answer ask(std::u16string_view field, const FoldedNameTable::Key& key);
 
 private:
     std::int32_t findFamily(std::u16string_view folded) const;
     std::int32_t closest(std::u16string_view folded) const;
     // The catalog entry called field, as the catalog's own index finds it (the first entry spelled exactly
     // so, else the first in any letter case), or -1.
-    std::int32_t findEntry(std::u16string_view field, const FoldedNameTable::Key& key) const;
+    std::int32_t findEntry(std::u16string_view field, const FoldedNameTable::Key& key,
+                           std::int32_t& sameName) const;
 
     const Catalog& m_catalog;
     // The catalog's names in small letters, by their length: a name is only compared with names of about

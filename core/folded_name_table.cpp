@@ -3,6 +3,7 @@
 #include "core/code_page.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace nirb::core {
 
@@ -19,14 +20,47 @@ char16_t foldCase(char16_t c) {
     return foldLetterCase(c);
 }
 
+namespace {
+
+// Mixes every bit of x into every other (the finaliser of MurmurHash3).
+std::uint64_t mixed(std::uint64_t x) {
+    x ^= x >> 33;
+    x *= 0xff51afd7ed558ccdull;
+    x ^= x >> 33;
+    x *= 0xc4ceb9fe1a85ec53ull;
+    return x ^ (x >> 33);
+}
+
+} // namespace
+
 FoldedNameTable::Key FoldedNameTable::keyOf(std::u16string_view folded, std::uint32_t tag) {
-    // FNV-1a, folded a second time so that the low bits, which pick the slot, depend on every character.
-    std::uint64_t hash = 14695981039346656037ull ^ tag;
-    for (const char16_t c : folded) {
-        hash ^= c;
-        hash *= 1099511628211ull;
+    // Four characters at a time: names are short, and a hash of one character at a time was a good part of
+    // checking a row.
+    std::uint64_t hash = 0x9e3779b97f4a7c15ull * (folded.size() + 1);
+    std::size_t i = 0;
+    for (; i + 4 <= folded.size(); i += 4) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, folded.data() + i, sizeof word);
+        hash = (hash ^ word) * 0xbf58476d1ce4e5b9ull;
+        hash ^= hash >> 31;
     }
-    return {folded, tag, hash ^ (hash >> 29)};
+    if (i < folded.size()) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, folded.data() + i, (folded.size() - i) * sizeof(char16_t));
+        hash = (hash ^ word) * 0xbf58476d1ce4e5b9ull;
+    }
+    return {folded, tag, hash};
+}
+
+FoldedNameTable::Key FoldedNameTable::foldedKeyOf(std::u16string_view name, std::u16string& out,
+                                                  std::uint32_t tag) {
+    out.resize(name.size());
+    std::transform(name.begin(), name.end(), out.begin(), foldCase);
+    return keyOf(out, tag);
+}
+
+std::size_t FoldedNameTable::startOf(std::uint64_t hash, std::uint32_t tag) {
+    return static_cast<std::size_t>(mixed(hash ^ (std::uint64_t{tag} * 0x9e3779b97f4a7c15ull)));
 }
 
 bool FoldedNameTable::holds(const Entry& entry, const Key& key) const {
@@ -36,7 +70,7 @@ bool FoldedNameTable::holds(const Entry& entry, const Key& key) const {
 
 std::size_t FoldedNameTable::slotOf(const Key& key) const {
     const std::size_t mask = m_slots.size() - 1;
-    for (std::size_t slot = key.hash & mask;; slot = (slot + 1) & mask) {
+    for (std::size_t slot = startOf(key.hash, key.tag) & mask;; slot = (slot + 1) & mask) {
         const std::uint32_t entry = m_slots[slot];
         if (entry == kFree || (entry != kErased && holds(m_entries[entry], key)))
             return slot;
@@ -57,7 +91,7 @@ void FoldedNameTable::insert(const Key& key, std::uint32_t value) {
         rebuild(m_live + 1);
     Entry entry{m_text.size(), key.folded.size(), key.hash, key.tag, value, true};
     m_text.append(key.folded);
-    std::size_t slot = key.hash & (m_slots.size() - 1);
+    std::size_t slot = startOf(key.hash, key.tag) & (m_slots.size() - 1);
     while (m_slots[slot] != kFree)
         slot = (slot + 1) & (m_slots.size() - 1);
     m_slots[slot] = static_cast<std::uint32_t>(m_entries.size());
@@ -77,11 +111,15 @@ void FoldedNameTable::erase(const Key& key) {
     --m_live;
 }
 
-void FoldedNameTable::clear() {
+void FoldedNameTable::clear(std::size_t entries) {
     m_entries.clear();
     m_text.clear();
-    std::fill(m_slots.begin(), m_slots.end(), kFree);
     m_live = 0;
+    if (2 * entries > m_slots.size())
+        rebuild(entries); // growing step by step would place every name again at each step
+    else
+        std::fill(m_slots.begin(), m_slots.end(), kFree);
+    m_entries.reserve(entries);
 }
 
 // Drops the erased entries and their names, and makes room for entriesToHold entries at most half full.
@@ -105,7 +143,7 @@ void FoldedNameTable::rebuild(std::size_t entriesToHold) {
         slots *= 2;
     m_slots.assign(slots, kFree);
     for (std::size_t i = 0; i < m_entries.size(); ++i) {
-        std::size_t slot = m_entries[i].hash & (slots - 1);
+        std::size_t slot = startOf(m_entries[i].hash, m_entries[i].tag) & (slots - 1);
         while (m_slots[slot] != kFree)
             slot = (slot + 1) & (slots - 1);
         m_slots[slot] = static_cast<std::uint32_t>(i);

@@ -23,13 +23,21 @@ class FoldedNameTable {
 public:
     static constexpr std::uint32_t kAbsent = 0xFFFFFFFFu;
 
-    // A name already in small letters, with its tag and hash.
+    // A name already in small letters, with its tag and the hash of the name.
     struct Key {
         std::u16string_view folded;
         std::uint32_t tag = 0;
         std::uint64_t hash = 0;
     };
     static Key keyOf(std::u16string_view folded, std::uint32_t tag = 0);
+    // The key of name in any letter case: folded into out, whose room is used again, and which the key
+    // views.
+    static Key foldedKeyOf(std::u16string_view name, std::u16string& out, std::uint32_t tag = 0);
+    // The same key with another tag.
+    static Key withTag(Key key, std::uint32_t tag) {
+        key.tag = tag;
+        return key;
+    }
 
     // The number stored under key, or kAbsent.
     std::uint32_t find(const Key& key) const;
@@ -37,7 +45,8 @@ public:
     void insert(const Key& key, std::uint32_t value);
     // Forgets key, when the table holds it.
     void erase(const Key& key);
-    void clear();
+    // Forgets every name, keeping room for at least entries names.
+    void clear(std::size_t entries = 0);
     std::size_t size() const { return m_live; }
 
 private:
@@ -50,6 +59,7 @@ private:
         bool live = true;
     };
 
+    static std::size_t startOf(std::uint64_t hash, std::uint32_t tag);
     std::size_t slotOf(const Key& key) const; // the slot holding key, or the free slot that ends its probe
     bool holds(const Entry& entry, const Key& key) const;
     void rebuild(std::size_t entriesToHold);

@@ -121,7 +121,8 @@ void UnitChecker::checkRows(const UnitFileContent& unit, std::size_t rowCount, R
     m_fieldTextGarbage = 0;
     m_groups.clear();
     m_freeGroups.clear();
-    m_groupIndex.clear();
+    m_groupIndex.clear(rowCount);
+    m_groupOfCatalogName.assign(m_catalog.FieldNames.size(), kNone);
     m_valueProblems.clear();
     m_unknownNames = m_notes = m_setTwice = m_wrongValues = 0;
     m_sectionNames.assign(1, unit.unitHeader.empty() ? u"[UNITINFO]" : unit.unitHeader);
@@ -223,14 +224,20 @@ void UnitChecker::readRow(std::size_t row, std::u16string_view name, std::u16str
         state.fieldLength = field.size();
         m_fieldText += field;
     }
+    if (!state.live)
+        return;
+    // One name in small letters for the catalog and for the index of names, which addToIndex takes next.
+    m_rowKey = FoldedNameTable::foldedKeyOf(field, m_folded, static_cast<std::uint32_t>(state.section));
+    m_rowCatalogName = -1;
     // Rows of sub-sections follow the rules of their section, which the catalog does not describe.
-    if (state.live && state.section == 0)
+    if (state.section == 0)
         checkName(row, field, value);
 }
 
 void UnitChecker::checkName(std::size_t row, std::u16string_view field, std::u16string_view value) {
     RowState& state = m_rows[row];
-    const FieldSuggester::Answer answer = m_shared.suggester().ask(field);
+    const FieldSuggester::Answer answer = m_shared.suggester().ask(field, m_rowKey);
+    m_rowCatalogName = answer.sameName;
     if (!answer.known) {
         if (answer.suggestion >= 0) {
             state.name = NameVerdict::Unknown;
@@ -266,8 +273,7 @@ bool UnitChecker::weaponDefined(std::u16string_view value) const {
 
 FoldedNameTable::Key UnitChecker::groupKey(std::size_t row) {
     const RowState& state = m_rows[row];
-    foldName(fieldOf(state), m_folded);
-    return FoldedNameTable::keyOf(m_folded, static_cast<std::uint32_t>(state.section));
+    return FoldedNameTable::foldedKeyOf(fieldOf(state), m_folded, static_cast<std::uint32_t>(state.section));
 }
 
 void UnitChecker::addToIndex(std::size_t row) {
@@ -276,9 +282,15 @@ void UnitChecker::addToIndex(std::size_t row) {
     state.nextInGroup = kNone;
     if (!state.live)
         return;
-    const FoldedNameTable::Key key = groupKey(row);
-    const std::uint32_t found = m_groupIndex.find(key);
-    if (found == FoldedNameTable::kAbsent) {
+    const FoldedNameTable::Key key = m_rowKey; // made by readRow for this row
+    const auto catalogName = static_cast<std::size_t>(m_rowCatalogName);
+    const bool byCatalogName = m_rowCatalogName >= 0 && catalogName < m_groupOfCatalogName.size();
+    std::size_t found = byCatalogName ? m_groupOfCatalogName[catalogName] : kNone;
+    if (!byCatalogName) {
+        const std::uint32_t inIndex = m_groupIndex.find(key);
+        found = inIndex == FoldedNameTable::kAbsent ? kNone : inIndex;
+    }
+    if (found == kNone) {
         std::size_t id = m_groups.size();
         if (m_freeGroups.empty()) {
             m_groups.emplace_back();
@@ -286,8 +298,11 @@ void UnitChecker::addToIndex(std::size_t row) {
             id = m_freeGroups.back();
             m_freeGroups.pop_back();
         }
-        m_groups[id] = Group{row, row, 1, key.hash};
-        m_groupIndex.insert(key, static_cast<std::uint32_t>(id));
+        m_groups[id] = Group{row, row, 1, byCatalogName ? catalogName : kNone};
+        if (byCatalogName)
+            m_groupOfCatalogName[catalogName] = id;
+        else
+            m_groupIndex.insert(key, static_cast<std::uint32_t>(id));
         state.group = id;
         return;
     }
@@ -327,7 +342,10 @@ void UnitChecker::removeFromIndex(std::size_t row) {
             group.last = before;
     }
     if (--group.count == 0) {
-        m_groupIndex.erase(groupKey(row));
+        if (group.catalogName != kNone)
+            m_groupOfCatalogName[group.catalogName] = kNone;
+        else
+            m_groupIndex.erase(groupKey(row));
         m_freeGroups.push_back(state.group);
     } else {
         --m_setTwice;

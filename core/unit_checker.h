@@ -111,7 +111,7 @@ private:
         std::size_t first = kNone;
         std::size_t last = kNone;
         std::size_t count = 0;
-        std::uint64_t hash = 0; // of the key that finds it in m_groupIndex
+        std::size_t catalogName = kNone; // where m_groupOfCatalogName finds it, else m_groupIndex
     };
 
     template <typename RowAt> void checkRows(const UnitFileContent& unit, std::size_t rowCount, RowAt rowAt);
@@ -120,6 +120,7 @@ private:
     void setValueProblem(std::size_t row, Problem problem);
     void clearRowProblems(std::size_t row);
     FoldedNameTable::Key groupKey(std::size_t row);
+    // Right after readRow(row).
     void addToIndex(std::size_t row);
     void removeFromIndex(std::size_t row);
     bool weaponDefined(std::u16string_view value) const;
@@ -134,7 +135,10 @@ private:
     std::vector<std::u16string> m_sectionNames; // [0]: the unit's own header as written
     std::vector<Group> m_groups;
     std::vector<std::size_t> m_freeGroups;
-    FoldedNameTable m_groupIndex;         // (section, name in small letters) -> its group
+    // The groups of the unit's own names that the catalog holds, by the catalog's first entry of the name
+    // in small letters (FieldSuggester::Answer::sameName): most rows find their group here at once.
+    std::vector<std::size_t> m_groupOfCatalogName;
+    FoldedNameTable m_groupIndex;         // every other (section, name in small letters) -> its group
     std::vector<Problem> m_valueProblems; // a row keeps its place here once it has had a problem
     std::optional<Problem> m_fileProblem;
     std::size_t m_unknownNames = 0;
@@ -143,6 +147,9 @@ private:
     std::size_t m_wrongValues = 0;
     std::size_t m_fieldTextGarbage = 0;       // characters of m_fieldText no row refers to any more
     std::u16string m_folded, m_name, m_value; // room used again from row to row
+    // The last row read: its name in small letters (in m_folded), and its catalog name, or -1.
+    FoldedNameTable::Key m_rowKey;
+    std::int32_t m_rowCatalogName = -1;
 };
 
 } // namespace nirb::core
