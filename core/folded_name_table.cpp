@@ -70,9 +70,12 @@ bool FoldedNameTable::holds(const Entry& entry, const Key& key) const {
 
 std::size_t FoldedNameTable::slotOf(const Key& key) const {
     const std::size_t mask = m_slots.size() - 1;
-    for (std::size_t slot = startOf(key.hash, key.tag) & mask;; slot = (slot + 1) & mask) {
-        const std::uint32_t entry = m_slots[slot];
-        if (entry == kFree || (entry != kErased && holds(m_entries[entry], key)))
+    const std::size_t start = startOf(key.hash, key.tag);
+    const auto check = static_cast<std::uint32_t>(start >> 32);
+    for (std::size_t slot = start & mask;; slot = (slot + 1) & mask) {
+        const Slot& at = m_slots[slot];
+        if (at.entry == kFree ||
+            (at.entry != kErased && at.check == check && holds(m_entries[at.entry], key)))
             return slot;
     }
 }
@@ -80,7 +83,7 @@ std::size_t FoldedNameTable::slotOf(const Key& key) const {
 std::uint32_t FoldedNameTable::find(const Key& key) const {
     if (m_slots.empty())
         return kAbsent;
-    const std::uint32_t entry = m_slots[slotOf(key)];
+    const std::uint32_t entry = m_slots[slotOf(key)].entry;
     return entry == kFree ? kAbsent : m_entries[entry].value;
 }
 
@@ -91,10 +94,7 @@ void FoldedNameTable::insert(const Key& key, std::uint32_t value) {
         rebuild(m_live + 1);
     Entry entry{m_text.size(), key.folded.size(), key.hash, key.tag, value, true};
     m_text.append(key.folded);
-    std::size_t slot = startOf(key.hash, key.tag) & (m_slots.size() - 1);
-    while (m_slots[slot] != kFree)
-        slot = (slot + 1) & (m_slots.size() - 1);
-    m_slots[slot] = static_cast<std::uint32_t>(m_entries.size());
+    place(static_cast<std::uint32_t>(m_entries.size()), startOf(key.hash, key.tag));
     m_entries.push_back(entry);
     ++m_live;
 }
@@ -103,11 +103,11 @@ void FoldedNameTable::erase(const Key& key) {
     if (m_slots.empty())
         return;
     const std::size_t slot = slotOf(key);
-    const std::uint32_t entry = m_slots[slot];
+    const std::uint32_t entry = m_slots[slot].entry;
     if (entry == kFree)
         return;
     m_entries[entry].live = false;
-    m_slots[slot] = kErased;
+    m_slots[slot].entry = kErased;
     --m_live;
 }
 
@@ -118,7 +118,7 @@ void FoldedNameTable::clear(std::size_t entries) {
     if (2 * entries > m_slots.size())
         rebuild(entries); // growing step by step would place every name again at each step
     else
-        std::fill(m_slots.begin(), m_slots.end(), kFree);
+        std::fill(m_slots.begin(), m_slots.end(), Slot{kFree, 0});
     m_entries.reserve(entries);
 }
 
@@ -141,13 +141,17 @@ void FoldedNameTable::rebuild(std::size_t entriesToHold) {
     std::size_t slots = std::max<std::size_t>(16, m_slots.size());
     while (2 * entriesToHold > slots)
         slots *= 2;
-    m_slots.assign(slots, kFree);
-    for (std::size_t i = 0; i < m_entries.size(); ++i) {
-        std::size_t slot = startOf(m_entries[i].hash, m_entries[i].tag) & (slots - 1);
-        while (m_slots[slot] != kFree)
-            slot = (slot + 1) & (slots - 1);
-        m_slots[slot] = static_cast<std::uint32_t>(i);
-    }
+    m_slots.assign(slots, Slot{kFree, 0});
+    for (std::size_t i = 0; i < m_entries.size(); ++i)
+        place(static_cast<std::uint32_t>(i), startOf(m_entries[i].hash, m_entries[i].tag));
+}
+
+void FoldedNameTable::place(std::uint32_t entry, std::size_t start) {
+    const std::size_t mask = m_slots.size() - 1;
+    std::size_t slot = start & mask;
+    while (m_slots[slot].entry != kFree)
+        slot = (slot + 1) & mask;
+    m_slots[slot] = Slot{entry, static_cast<std::uint32_t>(start >> 32)};
 }
 
 } // namespace nirb::core

@@ -63,11 +63,18 @@ private:
     std::size_t slotOf(const Key& key) const; // the slot holding key, or the free slot that ends its probe
     bool holds(const Entry& entry, const Key& key) const;
     void rebuild(std::size_t entriesToHold);
+    // Puts entry in the first free slot from start on.
+    void place(std::uint32_t entry, std::size_t start);
 
     std::vector<Entry> m_entries;
     std::u16string m_text;
-    // Open addressing with linear probing: an index into m_entries, kFree or kErased.
-    std::vector<std::uint32_t> m_slots;
+    // Open addressing with linear probing: an index into m_entries (kFree or kErased when none), with bits of
+    // its hash that the slot does not stand for, so that a probe passes other names without reading them.
+    struct Slot {
+        std::uint32_t entry;
+        std::uint32_t check;
+    };
+    std::vector<Slot> m_slots;
     std::size_t m_live = 0;
 };
 
