@@ -514,3 +514,44 @@ TEST(FieldLayout, FocusMovingToARowOutsideTheWindowScrollsItIntoView) {
 
 } // namespace
 } // namespace nirb::test
+
+namespace nirb::test {
+namespace {
+
+TEST(FieldLayout, ValueBoxesEndBeforeTheScrollBarAndNamesTooWideAreCutAtEveryWidth) {
+    EditorWindow w;
+    EditorHost& window = *w;
+    const QString longName = "wpri_badTargetCategory";
+    ASSERT_TRUE(w.open("unit.fbi", unitFile({"Name=Tank", longName + "=VTOL", "Weapon1=LASER", "Side=ARM"})));
+    editor::FieldRows& rows = window.editor().rows();
+    const float naturalWidth = rows.label(1).captionWidth(longName);
+    const float left = window.windowLeft();
+    const float top = window.windowTop();
+    const float height = window.windowHeight();
+    for (const float width : {6500.0f, 5000.0f, 3500.0f, 2500.0f, 12000.0f, 6500.0f}) {
+        SCOPED_TRACE(width);
+        window.setWindowBounds(left, top, width, height);
+        QApplication::processEvents();
+        const float barLeft = window.editor().scrollBar().left();
+        const float column = window.editor().layout().textColumnLeft();
+        for (int k = 0; k < rows.rowCount(); ++k) {
+            const forms::Control& value = rows.valueControl(k);
+            EXPECT_LT(value.left() + value.width(), barLeft) << "row " << k << " ends before the bar";
+            EXPECT_EQ(value.left(), column);
+            EXPECT_LE(rows.label(k).left() + rows.label(k).width() + 100, column) << "row " << k;
+        }
+        const bool cut = 200 + naturalWidth + 100 + 3735 > barLeft - 90;
+        EXPECT_EQ(rows.label(1).isCut(), cut);
+        EXPECT_EQ(rows.label(1).toolTip(), cut ? longName : QString()) << "the whole name";
+        EXPECT_EQ(rows.label(1).caption(), longName);
+        EXPECT_FALSE(rows.label(0).isCut()) << "a short name fits";
+        if (cut)
+            EXPECT_LT(rows.label(1).width(), naturalWidth);
+        else
+            EXPECT_EQ(rows.label(1).width(), naturalWidth);
+    }
+    EXPECT_TRUE(rows.label(1).isCut()) << "the design's size has no room for so long a name";
+}
+
+} // namespace
+} // namespace nirb::test
