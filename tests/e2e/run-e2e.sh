@@ -379,6 +379,19 @@ press Return
 wait_until no_window --name '^Nirb$' || fail "Enter did not close the help box"
 log "F1 showed the help box, Enter closed it"
 
+# Down from the first row walks past the explosion and weapon rows without changing them: the file Ctrl+S
+# writes again is the one saved before, and the caption carries no mark of unsaved changes.
+activate "$main"
+press ctrl+Home
+press $(printf 'Down %.0s' {1..70})
+shot 1-walked-down
+rm -f "$saved"
+press ctrl+s
+wait_until saved_as_expected || fail "walking down the rows with Down changed the unit"
+wait_until find_window --name '^NIRB \(Unit Field Editor\) +land unit\.fbi$' ||
+    fail "the caption does not name land unit.fbi without a changed mark"
+log "Down through the choice rows changed nothing: saved byte for byte as before"
+
 # Save As a name typed without an extension whose ".fbi" file exists already: the editor asks before it
 # replaces another unit, and Yes writes the unit there.
 other=$work/copy.fbi
