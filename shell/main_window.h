@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/mod_session.h"
 #include "editor/unit_editor.h"
 #include "forms/form.h"
 #include "forms/menu.h"
@@ -20,6 +21,9 @@ public:
 
     editor::UnitEditor& editor() { return m_editor; }
     const editor::UnitEditor& editor() const { return m_editor; }
+    editor::ModSession& mod() { return m_mod; }
+    // Whether the edits of the unit and of the field table may go, after asking.
+    bool confirmDiscardChanges();
 
     void showAbout();
 
@@ -38,6 +42,7 @@ private:
 
     forms::Services& m_services;
     editor::UnitEditor m_editor;
+    editor::ModSession m_mod{*this, m_editor, m_services};
     std::optional<forms::MenuItem> m_undoItem;
     std::optional<forms::MenuItem> m_redoItem;
 };
