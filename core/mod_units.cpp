@@ -4,7 +4,6 @@
 #include "core/code_page.h"
 #include "core/field_name.h"
 #include "core/field_suggester.h"
-#include "core/folded_name_table.h"
 #include "core/unit_checker.h"
 #include "core/unit_file.h"
 #include "core/unit_mod.h"
@@ -36,9 +35,49 @@ std::string_view trimBlankBytes(std::string_view text) {
     return text;
 }
 
+// The character of a byte, with the ASCII bytes of nearly every name and value answered here.
 char16_t decodedChar(char byte) {
     const auto code = static_cast<unsigned char>(byte);
     return code < 0x80 ? char16_t(code) : decodeByte(code);
+}
+
+// The same in small letters, as foldCase gives it.
+char16_t foldedChar(char byte) {
+    const auto code = static_cast<unsigned char>(byte);
+    if (code < 0x80)
+        return code >= 'A' && code <= 'Z' ? char16_t(code + 0x20) : char16_t(code);
+    return foldLetterCase(decodeByte(code));
+}
+
+// The first four characters of a name as one number that sorts as the name does, but for names whose first
+// four characters tie (or hold a character 0), which the names themselves then order.
+std::uint64_t sortPrefix(std::u16string_view name) {
+    std::uint64_t prefix = 0;
+    for (std::size_t i = 0; i < 4; ++i)
+        prefix = (prefix << 16) | (i < name.size() ? name[i] : 0);
+    return prefix;
+}
+
+// bytes decoded into out (folded into small letters when fold is set); returns the characters written. A
+// piece of plain ASCII, as nearly every name and value is, goes in loops without branches, which the
+// compiler does many bytes at a time.
+std::size_t decodePiece(std::string_view bytes, char16_t* out, bool fold) {
+    unsigned char high = 0;
+    for (const char byte : bytes)
+        high |= static_cast<unsigned char>(byte);
+    if (high >= 0x80) {
+        for (std::size_t i = 0; i < bytes.size(); ++i)
+            out[i] = fold ? foldedChar(bytes[i]) : decodedChar(bytes[i]);
+    } else if (fold) {
+        for (std::size_t i = 0; i < bytes.size(); ++i) {
+            const auto code = static_cast<unsigned char>(bytes[i]);
+            out[i] = static_cast<char16_t>(code + (static_cast<unsigned char>(code - 'A') < 26 ? 0x20 : 0));
+        }
+    } else {
+        for (std::size_t i = 0; i < bytes.size(); ++i)
+            out[i] = static_cast<unsigned char>(bytes[i]);
+    }
+    return bytes.size();
 }
 
 } // namespace
@@ -58,23 +97,29 @@ void UnitFields::assign(const std::vector<RowBytes>& rows) {
         Entry entry;
         entry.nameBegin = static_cast<std::uint32_t>(at);
         entry.nameLength = static_cast<std::uint32_t>(name.size());
-        for (const char byte : name)
-            out[at++] = foldCase(decodedChar(byte));
+        at += decodePiece(name, out + at, true);
         entry.valueBegin = static_cast<std::uint32_t>(at);
         entry.valueLength = static_cast<std::uint32_t>(row.value.size());
-        for (const char byte : row.value)
-            out[at++] = decodedChar(byte);
+        at += decodePiece(row.value, out + at, false);
         m_entries.push_back(entry);
     }
     m_text.resize(at);
-    // Sorted by name, the first row of each name kept: a later row of the same name is not the one a
-    // change sets.
-    // Rows come in file order, so their text's place tells the first of a name; a plain sort on both needs
-    // no buffer, unlike a stable one.
-    std::sort(m_entries.begin(), m_entries.end(), [this](const Entry& a, const Entry& b) {
-        const int order = nameOf(a).compare(nameOf(b));
-        return order != 0 ? order < 0 : a.nameBegin < b.nameBegin;
+    // Sorted by name, the first row of each name kept: a later row of the same name is not the one a change
+    // sets. Rows come in file order, so their text's place tells the first of a name; a plain sort on both
+    // needs no buffer, unlike a stable one. Most names differ in their first four characters, which sort as
+    // one number.
+    std::vector<std::pair<std::uint64_t, Entry>> keyed;
+    keyed.reserve(m_entries.size());
+    for (const Entry& entry : m_entries)
+        keyed.emplace_back(sortPrefix(nameOf(entry)), entry);
+    std::sort(keyed.begin(), keyed.end(), [this](const auto& a, const auto& b) {
+        if (a.first != b.first)
+            return a.first < b.first;
+        const int order = nameOf(a.second).compare(nameOf(b.second));
+        return order != 0 ? order < 0 : a.second.nameBegin < b.second.nameBegin;
     });
+    for (std::size_t i = 0; i < keyed.size(); ++i)
+        m_entries[i] = keyed[i].second;
     m_entries.erase(std::unique(m_entries.begin(), m_entries.end(),
                                 [this](const Entry& a, const Entry& b) { return nameOf(a) == nameOf(b); }),
                     m_entries.end());
