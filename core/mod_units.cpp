@@ -212,7 +212,8 @@ public:
         if (const std::optional<UnitMod> mod = modOfUnit(unitPath)) {
             auto found = m_mods.find(mod->folder);
             if (found == m_mods.end())
-                found = m_mods.emplace(mod->folder, Mod{std::make_unique<ModWeapons>(readModWeapons(*mod))}).first;
+                found = m_mods.emplace(mod->folder, Mod{std::make_unique<ModWeapons>(readModWeapons(*mod))})
+                            .first;
             weapons = found->second.weapons.get();
             m_byWeapons.emplace(weapons, &found->second);
         }
@@ -355,8 +356,8 @@ ModUnits readModUnits(const std::string& folder, CheckCatalog& catalog, const Mo
         read.work(reader);
     } // the helpers are joined here
 
-    result.cancelled = read.cancelled() || (control.cancel && control.cancel->load() &&
-                                            read.taken() < listing.files.size());
+    result.cancelled =
+        read.cancelled() || (control.cancel && control.cancel->load() && read.taken() < listing.files.size());
     result.units.reserve(read.taken());
     for (std::size_t i = 0; i < read.taken(); ++i) {
         if (read.error(i)) {

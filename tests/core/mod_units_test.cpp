@@ -144,8 +144,8 @@ TEST(ModUnits, ThreadsGiveWhatOneReaderGives) {
         fs::create_symlink(folder / "nowhere.tdf", folder / mod / "weapons" / "lost.tdf");
         for (int k = 0; k < 40; ++k) {
             std::ofstream unit(folder / mod / "units" / ("u" + std::to_string(k) + ".fbi"));
-            unit << "[UNITINFO]\n{\nName=U" << k << ";\nBuildTme=" << k << ";\nWeapon1="
-                 << (k % 3 == 0 ? "GUN_first" : "ARM_LASER") << ";\n";
+            unit << "[UNITINFO]\n{\nName=U" << k << ";\nBuildTme=" << k
+                 << ";\nWeapon1=" << (k % 3 == 0 ? "GUN_first" : "ARM_LASER") << ";\n";
             if (k % 5 == 0)
                 unit << "BuildTime=1;\nBuildTime=2;\n";
             unit << "}\n";
