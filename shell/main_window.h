@@ -40,6 +40,8 @@ private:
     editor::UnitEditor m_editor;
     std::optional<forms::MenuItem> m_undoItem;
     std::optional<forms::MenuItem> m_redoItem;
+    std::optional<forms::MenuItem> m_nextProblemItem;
+    std::optional<forms::MenuItem> m_previousProblemItem;
 };
 
 } // namespace nirb::shell
