@@ -166,7 +166,9 @@ QString withProblemCount(const QString& caption, std::size_t count) {
     if (count == 0)
         return caption;
     // Grouped as the command line's summary groups its counts: "1,485".
-    const QString number = QLocale::c().toString(qulonglong(count));
+    QLocale locale = QLocale::c();
+    locale.setNumberOptions(QLocale::DefaultNumberOptions);
+    const QString number = locale.toString(qulonglong(count));
     return caption + QStringLiteral("  (%1 %2)")
                          .arg(number, count == 1 ? QStringLiteral("problem") : QStringLiteral("problems"));
 }
