@@ -42,30 +42,46 @@ void UnitProblems::checkUnit(const core::UnitFileContent& outline, const QString
     m_states.resize(rowCount);
     m_checker.reset();
     m_fileProblems.clear();
-    std::vector<std::vector<core::Problem>> found(rowCount);
-    if (m_checkCatalog) {
-        m_weapons = m_weaponsCache.weaponsOf(unitPath);
-        core::UnitFileContent unit = outline;
-        unit.rows.clear();
-        unit.rows.reserve(rowCount);
-        for (int k = 0; k < m_rows.rowCount(); ++k)
-            unit.rows.push_back({toU16(m_rows.label(k).caption()), toU16(m_rows.value(k))});
-        m_checker = std::make_unique<core::UnitChecker>(*m_checkCatalog, m_weapons.get());
-        m_checker->check(unit);
+    if (!m_checkCatalog) {
+        // Without a catalog there is nothing to check against.
+        m_weapons.reset();
+        for (std::size_t k = 0; k < rowCount; ++k)
+            showRow(static_cast<int>(k), {});
+        if (m_onCountChanged)
+            m_onCountChanged();
+        return;
+    }
+
+    m_weapons = m_weaponsCache.weaponsOf(unitPath);
+    core::UnitFileContent unit = outline;
+    unit.rows.clear();
+    unit.rows.reserve(rowCount);
+    for (int k = 0; k < m_rows.rowCount(); ++k)
+        unit.rows.push_back({toU16(m_rows.label(k).caption()), toU16(m_rows.value(k))});
+    m_checker = std::make_unique<core::UnitChecker>(*m_checkCatalog, m_weapons.get());
+    m_checker->check(unit);
+
+    // Row by row, the first row last: it also carries the file's own problems, which are the ones no row
+    // has, looked for only when there are any, as the list of every problem and note of a large unit is
+    // long to make.
+    std::size_t rowsProblems = 0;
+    for (std::size_t k = 1; k < rowCount; ++k) {
+        const std::vector<core::Problem> found = m_checker->rowProblems(k);
+        rowsProblems += problemsAmong(found);
+        showRow(static_cast<int>(k), found);
+    }
+    std::vector<core::Problem> first = m_checker->rowProblems(0);
+    rowsProblems += problemsAmong(first);
+    if (m_checker->problemCount() > rowsProblems) {
         for (core::Problem& problem : m_checker->problems()) {
             if (problem.kind == core::ProblemKind::BrokenFile)
                 m_fileProblems.push_back(std::move(problem));
         }
-        for (std::size_t k = 0; k < rowCount; ++k)
-            found[k] = m_checker->rowProblems(k);
-        if (rowCount > 0)
-            found[0].insert(found[0].begin(), m_fileProblems.begin(), m_fileProblems.end());
-    } else {
-        // Without a catalog there is nothing to check against.
-        m_weapons.reset();
     }
-    for (std::size_t k = 0; k < rowCount; ++k)
-        showRow(static_cast<int>(k), found[k]);
+    if (rowCount > 0) {
+        first.insert(first.begin(), m_fileProblems.begin(), m_fileProblems.end());
+        showRow(0, first);
+    }
     if (m_onCountChanged)
         m_onCountChanged();
 }
