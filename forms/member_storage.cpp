@@ -30,7 +30,7 @@ void* MemberStorage::allocate(std::size_t size, std::size_t alignment) {
     }
 }
 
-void MemberStorage::rewind() {
+void MemberStorage::rewind() noexcept {
     // The blocks the members that went needed are kept; blocks they did not reach (left from a larger
     // array before them) go back, so that what is kept follows the last unit and not the largest one.
     if (m_current + 1 < m_blocks.size())

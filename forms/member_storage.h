@@ -26,7 +26,7 @@ public:
     void* allocate(std::size_t size, std::size_t alignment);
     // Every object in the blocks has been destroyed: the blocks are handed out again from the start. Blocks
     // that the objects since the last rewind did not reach are given back.
-    void rewind();
+    void rewind() noexcept;
     // Bytes held in blocks, used or not.
     std::size_t capacity() const;
 
