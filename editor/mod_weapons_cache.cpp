@@ -1,6 +1,7 @@
 #include "editor/mod_weapons_cache.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <exception>
 
@@ -9,9 +10,11 @@ namespace nirb::editor {
 std::shared_ptr<const core::ModWeapons> ModWeaponsCache::weaponsOf(const QString& unitPath) {
     if (unitPath.isEmpty())
         return nullptr;
-    // The mod is looked for on each call: it is one folder listing, and a "weapons" folder made since the
-    // last unit was opened then counts.
-    const std::optional<core::UnitMod> mod = core::modOfUnit(QFile::encodeName(unitPath).toStdString());
+    const QString folder = QFileInfo(unitPath).absolutePath();
+    auto known = m_modOfFolder.constFind(folder);
+    if (known == m_modOfFolder.constEnd())
+        known = m_modOfFolder.insert(folder, core::modOfUnit(QFile::encodeName(unitPath).toStdString()));
+    const std::optional<core::UnitMod>& mod = *known;
     if (!mod)
         return nullptr;
     if (const auto found = m_byMod.find(mod->folder); found != m_byMod.end())

@@ -4,14 +4,19 @@
 
 #include <QString>
 
+#include <QHash>
+
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 
 namespace nirb::editor {
 
 // The weapon names of each mod the window has opened a unit of, read once per mod folder: a mod's units
-// are opened one after another, and reading its weapon files each time would hold up every open.
+// are opened one after another, and reading its weapon files each time would hold up every open. Which
+// mod a folder of units belongs to is also looked up once, not at each open and save: it lists the folder
+// above, which may be large (a home folder, /tmp).
 class ModWeaponsCache {
 public:
     // The weapons of the mod the unit at unitPath belongs to; nullptr when it belongs to none, or when its
@@ -20,6 +25,8 @@ public:
     std::shared_ptr<const core::ModWeapons> weaponsOf(const QString& unitPath);
 
 private:
+    // By folder of units (absolute): its mod, or none.
+    QHash<QString, std::optional<core::UnitMod>> m_modOfFolder;
     // By mod folder; nullptr for a mod whose weapons could not be read.
     std::unordered_map<std::string, std::shared_ptr<const core::ModWeapons>> m_byMod;
 };

@@ -58,8 +58,11 @@ void UnitProblems::checkUnit(const core::UnitFileContent& outline, const QString
     unit.rows.reserve(rowCount);
     for (int k = 0; k < m_rows.rowCount(); ++k)
         unit.rows.push_back({toU16(m_rows.label(k).caption()), toU16(m_rows.value(k))});
-    m_checker = std::make_unique<core::UnitChecker>(*m_checkCatalog, m_weapons.get());
-    m_checker->check(unit);
+    // A check stopped half way (no memory left) leaves no checker behind to be asked about rows it never
+    // read.
+    auto checker = std::make_unique<core::UnitChecker>(*m_checkCatalog, m_weapons.get());
+    checker->check(unit);
+    m_checker = std::move(checker);
 
     // Row by row, the first row last: it also carries the file's own problems, which are the ones no row
     // has, looked for only when there are any, as the list of every problem and note of a large unit is
@@ -91,7 +94,14 @@ void UnitProblems::rowChanged(int k) {
         return;
     const QString name = m_rows.label(k).caption();
     const QString value = m_rows.value(k);
-    m_checker->changeRow(std::size_t(k), u16View(name), u16View(value));
+    try {
+        m_checker->changeRow(std::size_t(k), u16View(name), u16View(value));
+    } catch (...) {
+        // A row checked half way leaves the checker's index of names half changed: it is not asked again
+        // until the unit is checked whole (read or saved), and the marks stay as they were.
+        m_checker.reset();
+        throw;
+    }
     std::vector<core::Problem> found = m_checker->rowProblems(std::size_t(k));
     if (k == 0)
         found.insert(found.begin(), m_fileProblems.begin(), m_fileProblems.end());
