@@ -13,6 +13,7 @@
 
 #include "forms/application.h"
 
+#include <QComboBox>
 #include <QDataStream>
 
 #include <csignal>
@@ -144,6 +145,11 @@ protected:
                 Qt::QueuedConnection);
             try {
                 QApplication::processEvents();
+                // What that left to the event loop in turn (a choice box puts its old text back once it is
+                // done with the choice). Only calls: painting would wait for the threads of Qt's raster
+                // engine, which a child process does not have.
+                for (int round = 0; round < 2; ++round)
+                    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
             } catch (const std::bad_alloc&) {
                 escaped = true;
             }
@@ -344,6 +350,18 @@ TEST_F(NthAllocation, NewLand) {
 
 TEST_F(NthAllocation, TypingAValue) {
     failEachAllocation({"typing", focusMaxDamage, typeDigit, QString()});
+}
+
+TEST_F(NthAllocation, ChoosingFromAList) {
+    failEachAllocation({"choosing", nothing,
+                        [](ShellHarness& shell) {
+                            // The next weapon of the row's list, as a click on it in the dropped-down list
+                            // chooses it.
+                            auto* box = static_cast<QComboBox*>(
+                                valueBoxOf(*shell.window, shell.rowOf(QStringLiteral("Weapon1"))).widget());
+                            box->setCurrentIndex((box->currentIndex() + 1) % box->count());
+                        },
+                        QString()});
 }
 
 TEST_F(NthAllocation, UndoInARowOutOfView) {
