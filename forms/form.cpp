@@ -188,7 +188,25 @@ void Form::layoutClientArea() {
             menuHeight = m_menuBar->sizeHint().height();
         m_menuBar->setGeometry(0, 0, width(), menuHeight);
     }
-    m_client->setGeometry(0, menuHeight, width(), std::max(0, height() - menuHeight));
+    const int clientHeight = std::max(0, height() - menuHeight);
+    int panelWidth = 0;
+    // A floating panel is a window of its own and leaves the client area alone.
+    if (m_sidePanel != nullptr && !m_sidePanel->isHidden() && !m_sidePanel->isWindow()) {
+        panelWidth = std::min(m_sidePanel->width(), width() / 2);
+        m_sidePanel->setGeometry(0, menuHeight, panelWidth, clientHeight);
+    }
+    m_client->setGeometry(panelWidth, menuHeight, width() - panelWidth, clientHeight);
+}
+
+void Form::setSidePanel(QWidget* panel) {
+    if (m_sidePanel != nullptr)
+        m_sidePanel->removeEventFilter(this);
+    m_sidePanel = panel;
+    if (panel != nullptr) {
+        panel->setParent(this);
+        panel->installEventFilter(this);
+    }
+    layoutClientArea();
 }
 
 bool Form::isMinimised() const {
@@ -311,6 +329,16 @@ void Form::updateApplicationFilter() {
 }
 
 bool Form::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_sidePanel && m_sidePanel != nullptr &&
+        (event->type() == QEvent::Show || event->type() == QEvent::Hide ||
+         event->type() == QEvent::ParentChange)) {
+        // Shown, closed, floated or docked again: the client area takes what the panel leaves.
+        QTimer::singleShot(0, this, [this] {
+            layoutClientArea();
+            if (m_loaded)
+                runCommand([this] { Form_Resize(); });
+        });
+    }
     if (m_loaded && watched->isWidgetType()) {
         auto* widget = static_cast<QWidget*>(watched);
         if (owningWindow(widget) == this) {

@@ -104,6 +104,11 @@ public:
     // A command or event of this window ran out of memory and was ended: onOutOfMemory is told.
     void reportOutOfMemory() noexcept;
     QWidget* clientArea() const { return m_client; }
+    // A panel at the left of the window (a mod's list of units) that takes its width from the client area
+    // while it is shown docked; the client area keeps all of the window otherwise. The panel keeps its own
+    // width; nullptr for none.
+    void setSidePanel(QWidget* panel);
+    QWidget* sidePanel() const { return m_sidePanel; }
     TabOrder& tabOrder() { return m_tabOrder; }
 
 protected:
@@ -141,6 +146,7 @@ private:
     void applyPendingOuterBounds();
 
     QWidget* m_client;
+    QWidget* m_sidePanel = nullptr;
     QString m_caption;
     QMenuBar* m_menuBar = nullptr;
     TabOrder m_tabOrder;

@@ -65,6 +65,15 @@ QString qtNameFilters(const QString& filter) {
 
 QString QtFilePicker::pick(QWidget* owner, const FilePickRequest& request) {
     QFileDialog dialog(owner);
+    if (request.folder) {
+        dialog.setFileMode(QFileDialog::Directory);
+        dialog.setOption(QFileDialog::ShowDirsOnly, true);
+        if (!request.startFile.isEmpty())
+            dialog.setDirectory(request.startFile);
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return QString();
+        return dialog.selectedFiles().constFirst();
+    }
     dialog.setNameFilter(qtNameFilters(request.filter));
     if (request.save) {
         dialog.setAcceptMode(QFileDialog::AcceptSave);

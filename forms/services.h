@@ -23,10 +23,11 @@ public:
 
 // What the common file dialog asks of the user.
 struct FilePickRequest {
-    bool save = false; // a Save dialog, else an Open dialog
-    QString filter;    // "description|pattern" pairs, as the program writes them
-    int flags = 0;     // FileMustExist, OverwritePrompt, HideReadOnly
-    QString startFile; // where the last use of the dialog left off
+    bool save = false;   // a Save dialog, else an Open dialog
+    QString filter;      // "description|pattern" pairs, as the program writes them
+    int flags = 0;       // FileMustExist, OverwritePrompt, HideReadOnly
+    QString startFile;   // where the last use of the dialog left off
+    bool folder = false; // an existing folder is chosen instead of a file (filter and flags unused)
 };
 
 // Shows a file dialog and waits; returns the confirmed full path, or the empty text when cancelled.

@@ -20,9 +20,18 @@ MainWindow::MainWindow(forms::Services& services, const QStringList& installedDa
     setKeyPreview(true);
     setInnerSize(6240, 5310);
     createMenus();
-    m_editor.setOnChanged([this] { updateEditCommands(); });
+    m_editor.setOnChanged([this] {
+        updateEditCommands();
+        m_mod.unitShown(m_editor.document().location().path());
+    });
     setOnFilesDropped({QStringLiteral(".fbi")},
                       [this](const QStringList& files) { m_editor.openFile(files.front()); });
+}
+
+MainWindow::~MainWindow() {
+    // The editor's rows go after the mod session, and the changes they report on their way out reach
+    // nothing of the window any more.
+    m_editor.setOnChanged(nullptr);
 }
 
 void MainWindow::createMenus() {
@@ -38,6 +47,8 @@ void MainWindow::createMenus() {
                     [this] { m_editor.newAir(); });
     file.addItem(QStringLiteral("mnuFileOpen"), QStringLiteral("&Open"), QKeySequence(Qt::CTRL | Qt::Key_O),
                  [this] { m_editor.open(); });
+    file.addItem(QStringLiteral("mnuFileOpenFolder"), QStringLiteral("Open &Folder..."), QKeySequence(),
+                 [this] { m_mod.chooseFolder(); });
     file.addSeparator(QStringLiteral("mnuFileBar1"));
     file.addItem(QStringLiteral("mnuFileSave"), QStringLiteral("&Save"), QKeySequence(Qt::CTRL | Qt::Key_S),
                  [this] { m_editor.save(); });
@@ -48,6 +59,10 @@ void MainWindow::createMenus() {
                  [this] { exitProgram(); });
 
     createEditMenu();
+
+    forms::Menu view = addMenu(QStringLiteral("mnuView"), QStringLiteral("&View"));
+    view.addItem(QStringLiteral("mnuViewFieldTable"), QStringLiteral("Field &Table"),
+                 QKeySequence(Qt::CTRL | Qt::Key_T), [this] { m_mod.showFieldTable(); });
 
     forms::Menu help = addMenu(QStringLiteral("mnuHelp"), QStringLiteral("&Help"));
     help.addItem(QStringLiteral("mnuHelpAbout"), QStringLiteral("&About NIRB ..."), QKeySequence(),
@@ -90,20 +105,25 @@ void MainWindow::Form_Load() {
         setWindowState(windowState() | Qt::WindowMaximized);
     setWindowIcon(programIcon());
     m_editor.load(bannerPicture());
+    m_mod.reopenLastFolder();
 }
 
 void MainWindow::Form_Resize() {
     m_editor.fitToWindow();
 }
 
+bool MainWindow::confirmDiscardChanges() {
+    return m_editor.confirmDiscardChanges() && m_mod.confirmDiscardTableChanges();
+}
+
 void MainWindow::exitProgram() {
-    if (m_editor.confirmDiscardChanges())
+    if (confirmDiscardChanges())
         closeAllAndEnd();
 }
 
 void MainWindow::Form_QueryUnload(bool& cancel, forms::UnloadMode mode) {
     // The session ending is not refused; any other close may be called off over unsaved edits.
-    if (mode != forms::UnloadMode::System && !m_editor.confirmDiscardChanges()) {
+    if (mode != forms::UnloadMode::System && !confirmDiscardChanges()) {
         cancel = true;
         return;
     }

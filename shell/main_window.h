@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/mod_session.h"
 #include "editor/unit_editor.h"
 #include "forms/form.h"
 #include "forms/menu.h"
@@ -17,9 +18,13 @@ public:
     // installedDataFolders: where the catalog and templates are looked for when the working directory
     // does not hold them.
     explicit MainWindow(forms::Services& services, const QStringList& installedDataFolders = {});
+    ~MainWindow() override;
 
     editor::UnitEditor& editor() { return m_editor; }
     const editor::UnitEditor& editor() const { return m_editor; }
+    editor::ModSession& mod() { return m_mod; }
+    // Whether the edits of the unit and of the field table may go, after asking.
+    bool confirmDiscardChanges();
 
     void showAbout();
 
@@ -38,6 +43,7 @@ private:
 
     forms::Services& m_services;
     editor::UnitEditor m_editor;
+    editor::ModSession m_mod{*this, m_editor, m_services};
     std::optional<forms::MenuItem> m_undoItem;
     std::optional<forms::MenuItem> m_redoItem;
 };

@@ -53,8 +53,10 @@ StartOptions readCommandLine(int& argc, char* argv[]) {
             "Checks unit files and every *.fbi below folders without a window: nirb --check [--notes] "
             "[--catalog FILE] PATH... prints path:line: warning: message per problem and a summary; "
             "exit status 0 with no problems, 1 with problems, 2 when a path cannot be read.")));
-    parser.addPositionalArgument(QStringLiteral("file"), QStringLiteral("A unit file (.fbi) to open."),
-                                 QStringLiteral("[file]"));
+    parser.addPositionalArgument(
+        QStringLiteral("file"),
+        QStringLiteral("A unit file (.fbi) to open, or a mod's folder to list its units."),
+        QStringLiteral("[file|folder]"));
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);

@@ -5,6 +5,7 @@
 #include "shell/version.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 
 namespace nirb::shell {
 
@@ -53,7 +54,12 @@ void SplashWindow::openMainWindow() {
     main->setAttribute(Qt::WA_DeleteOnClose);
     main->showForm();
     unload();
-    if (!m_options.fileToOpen.isEmpty())
+    if (m_options.fileToOpen.isEmpty())
+        return;
+    // A folder is a mod: its units are listed beside the rows.
+    if (QFileInfo(m_options.fileToOpen).isDir())
+        main->runCommand([&] { main->mod().openFolder(m_options.fileToOpen); });
+    else
         main->runCommand([&] { main->editor().openFile(m_options.fileToOpen); });
 }
 

@@ -43,13 +43,15 @@ TEST(Menus, FileEditAndHelpMenus) {
     shell::MainWindow& window = shell.open();
 
     const QList<QAction*> bar = window.menuBar()->actions();
-    ASSERT_EQ(bar.size(), 3);
+    ASSERT_EQ(bar.size(), 4);
     EXPECT_EQ(bar[0]->objectName(), QStringLiteral("mnuFile"));
     EXPECT_EQ(bar[0]->text(), QStringLiteral("&File"));
     EXPECT_EQ(bar[1]->objectName(), QStringLiteral("mnuEdit"));
     EXPECT_EQ(bar[1]->text(), QStringLiteral("&Edit"));
-    EXPECT_EQ(bar[2]->objectName(), QStringLiteral("mnuHelp"));
-    EXPECT_EQ(bar[2]->text(), QStringLiteral("&Help"));
+    EXPECT_EQ(bar[2]->objectName(), QStringLiteral("mnuView"));
+    EXPECT_EQ(bar[2]->text(), QStringLiteral("&View"));
+    EXPECT_EQ(bar[3]->objectName(), QStringLiteral("mnuHelp"));
+    EXPECT_EQ(bar[3]->text(), QStringLiteral("&Help"));
     for (const QAction* menu : bar)
         ASSERT_NE(menu->menu(), nullptr);
 
@@ -57,6 +59,7 @@ TEST(Menus, FileEditAndHelpMenus) {
     expectEntries(file, {
                             {"mnuFileNew", "&New", {}, true},
                             {"mnuFileOpen", "&Open", QKeySequence(Qt::CTRL | Qt::Key_O), true},
+                            {"mnuFileOpenFolder", "Open &Folder...", {}, true},
                             {"mnuFileBar1", "-", {}, true},
                             {"mnuFileSave", "&Save", QKeySequence(Qt::CTRL | Qt::Key_S), true},
                             {"mnuFileSaveAs", "Save &As...", {}, true},
@@ -71,7 +74,9 @@ TEST(Menus, FileEditAndHelpMenus) {
                       {"mnuNewSea", "&Sea", QKeySequence(Qt::Key_F8), true},
                       {"mnuNewAir", "&Air", QKeySequence(Qt::Key_F9), true},
                   });
-    expectEntries(*bar[2]->menu(), {{"mnuHelpAbout", "&About NIRB ...", {}, true}});
+    expectEntries(*bar[2]->menu(),
+                  {{"mnuViewFieldTable", "Field &Table", QKeySequence(Qt::CTRL | Qt::Key_T), true}});
+    expectEntries(*bar[3]->menu(), {{"mnuHelpAbout", "&About NIRB ...", {}, true}});
 
     // Undo and Redo are there but disabled while there is nothing to undo or redo.
     const QList<QAction*> edit = bar[1]->menu()->actions();

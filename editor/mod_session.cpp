@@ -1,0 +1,155 @@
+#include "editor/mod_session.h"
+
+#include "editor/field_table.h"
+#include "editor/mod_panel.h"
+#include "editor/program_texts.h"
+#include "editor/unit_editor.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
+
+namespace nirb::editor {
+
+namespace {
+
+const QString kSection = QStringLiteral("Settings");
+const QString kFolderKey = QStringLiteral("ModFolder");
+// Wide enough for a file name, a unit name and the problem count side by side.
+constexpr int kPanelWidth = 300;
+
+} // namespace
+
+ModSession::ModSession(forms::Form& window, UnitEditor& editor, forms::Services& services)
+    : m_window(window), m_editor(editor), m_services(services) {}
+
+ModSession::~ModSession() = default;
+
+ModPanel* ModSession::panel() const {
+    return m_panel;
+}
+
+FieldTable* ModSession::fieldTable() const {
+    return m_table;
+}
+
+QString ModSession::folder() const {
+    return m_panel != nullptr ? m_panel->folder() : QString();
+}
+
+void ModSession::chooseFolder() {
+    forms::FilePickRequest request;
+    request.folder = true;
+    request.startFile = folder();
+    const QString chosen = m_services.filePicker.pick(&m_window, request);
+    if (!chosen.isEmpty())
+        openFolder(chosen);
+}
+
+void ModSession::createPanel() {
+    m_panel = new ModPanel(&m_window);
+    m_panel->setObjectName(QStringLiteral("modPanel"));
+    m_panel->resize(kPanelWidth, m_panel->height());
+    connect(m_panel, &ModPanel::unitActivated, this,
+            [this](const QString& path) { m_window.runCommand([&] { m_editor.openFile(path); }); });
+    connect(m_panel, &ModPanel::unitsRead, this, [this](std::shared_ptr<const core::ModUnits> units) {
+        if (m_table != nullptr)
+            m_table->setUnits(std::move(units));
+        if (!m_shownUnit.isEmpty())
+            m_panel->selectUnit(m_shownUnit);
+    });
+    m_window.setSidePanel(m_panel);
+    // The rows keep the width they had: the window grows by the panel where the screen has room for it.
+    const QScreen* screen = m_window.screen();
+    if (screen != nullptr && !m_window.isMaximized()) {
+        const int room = screen->availableGeometry().right() - m_window.frameGeometry().right();
+        m_window.resize(m_window.width() + std::clamp(room, 0, kPanelWidth), m_window.height());
+    }
+}
+
+void ModSession::openFolder(const QString& folder) {
+    const QFileInfo info(folder);
+    if (!info.isDir()) {
+        m_services.messages.show(&m_window,
+                                 QStringLiteral("Error opening folder: ") + QDir::toNativeSeparators(folder) +
+                                     QStringLiteral("\r\nIt is not a folder that can be read."),
+                                 kAppTitle);
+        return;
+    }
+    if (!confirmDiscardTableChanges())
+        return;
+    if (m_panel == nullptr)
+        createPanel();
+    const QString path = info.absoluteFilePath();
+    m_panel->show();
+    m_panel->openFolder(path, m_editor.catalog());
+    m_services.settings.saveSetting(kAppTitle, kSection, kFolderKey, path);
+}
+
+void ModSession::reopenLastFolder() {
+    const QString last = m_services.settings.getSetting(kAppTitle, kSection, kFolderKey, QString());
+    if (!last.isEmpty() && QFileInfo(last).isDir())
+        openFolder(last);
+}
+
+void ModSession::showFieldTable(const QString& fieldName) {
+    if (m_panel == nullptr) {
+        m_services.messages.show(
+            &m_window, QStringLiteral("Open a mod's folder first (File > Open Folder...)."), kAppTitle);
+        return;
+    }
+    if (m_table == nullptr) {
+        m_table = new FieldTable(m_editor.catalog(), &m_window);
+        m_table->setObjectName(QStringLiteral("fieldTable"));
+        m_table->setWindowFlag(Qt::Window);
+        connect(m_table, &FieldTable::unitsWritten, this, &ModSession::unitsWritten);
+        if (m_panel->units() != nullptr)
+            m_table->setUnits(m_panel->units());
+    }
+    if (!fieldName.isEmpty())
+        m_table->addColumn(fieldName);
+    m_table->show();
+    m_table->raise();
+    m_table->activateWindow();
+}
+
+void ModSession::unitShown(const QString& path) {
+    if (path == m_shownUnit)
+        return;
+    m_shownUnit = path;
+    if (m_panel != nullptr && !path.isEmpty())
+        m_panel->selectUnit(path);
+}
+
+bool ModSession::confirmDiscardTableChanges() {
+    if (m_table == nullptr || !m_table->hasUnsavedChanges())
+        return true;
+    const forms::Answer answer = m_services.messages.askYesNoCancel(
+        &m_window, QStringLiteral("Save the changes made in the field table?"), kAppTitle);
+    if (answer == forms::Answer::Cancel)
+        return false;
+    if (answer == forms::Answer::Yes) {
+        m_table->saveAll();
+        // A file that could not be written keeps its edit, and the user has been told which.
+        return !m_table->hasUnsavedChanges();
+    }
+    return true;
+}
+
+void ModSession::unitsWritten(const QStringList& paths) {
+    // The open unit, written by the table, shows what its file now holds when it has no edits of its own.
+    const QString open = QFileInfo(m_editor.document().location().path()).absoluteFilePath();
+    for (const QString& path : paths) {
+        if (QFileInfo(path).absoluteFilePath() == open && !m_editor.document().isChanged()) {
+            m_window.runCommand(
+                [&] { m_editor.document().loadUnitFile(open, m_editor.document().location().title()); });
+        }
+    }
+    // Names and problem counts follow the files; reading the mod again would drop the edits of files that
+    // could not be written, so it waits until none is left.
+    if (m_panel != nullptr && !m_table->hasUnsavedChanges())
+        m_panel->openFolder(m_panel->folder(), m_editor.catalog());
+}
+
+} // namespace nirb::editor

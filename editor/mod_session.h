@@ -1,0 +1,58 @@
+#pragma once
+
+#include "forms/form.h"
+#include "forms/services.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+namespace nirb::editor {
+
+class FieldTable;
+class ModPanel;
+class UnitEditor;
+
+// The open mod around the unit editor: the panel listing its units beside the rows (made and shown only once
+// a folder is opened, so that the window is otherwise as it always was), opening a unit from it, the field
+// table of every unit, and the folder kept for the next start.
+class ModSession : public QObject {
+    Q_OBJECT
+public:
+    ModSession(forms::Form& window, UnitEditor& editor, forms::Services& services);
+    ~ModSession() override;
+    Q_DISABLE_COPY_MOVE(ModSession)
+
+    // File > Open Folder...: asks for a folder and opens it.
+    void chooseFolder();
+    // Opens the mod at folder: its units in the panel, the field table (when open) over them. A folder that
+    // does not exist is said so, and the mod open before stays.
+    void openFolder(const QString& folder);
+    // Opens the folder of the last run, when there was one and it is still there.
+    void reopenLastFolder();
+    // View > Field Table: the table of the open mod (a message when no mod is open), with the field's column
+    // when fieldName is given.
+    void showFieldTable(const QString& fieldName = QString());
+    // The panel follows the unit shown in the editor.
+    void unitShown(const QString& path);
+    // Whether the table's unsaved edits may go (after a Yes/No/Cancel question that can save them).
+    bool confirmDiscardTableChanges();
+
+    // Each nullptr until it is first needed.
+    ModPanel* panel() const;
+    FieldTable* fieldTable() const;
+    QString folder() const;
+
+private:
+    void createPanel();
+    void unitsWritten(const QStringList& paths);
+
+    forms::Form& m_window;
+    UnitEditor& m_editor;
+    forms::Services& m_services;
+    QPointer<ModPanel> m_panel;
+    QPointer<FieldTable> m_table;
+    QString m_shownUnit;
+};
+
+} // namespace nirb::editor
