@@ -183,6 +183,40 @@ void BM_TypeAndUndoInLargestUnit(benchmark::State& state) {
 }
 BENCHMARK(BM_TypeAndUndoInLargestUnit)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(201);
 
+// Page Down in the largest unit, each press timed on its own with the events that follow it: the focus
+// moves by the rows in view less one, whatever the size of the unit, and changes no value.
+void BM_PageDownInLargestUnit(benchmark::State& state) {
+    EditorFixture& editor = EditorFixture::instance();
+    editor.open(editor.writeUnit(QStringLiteral("large32766.fbi"), 32766, 20));
+    nirb::shell::MainWindow& window = editor.window();
+    window.activateWindow();
+    const int page = std::max(1, window.editor().layout().rowsInView() - 1);
+    const int last = window.editor().rows().rowCount() - 1;
+    window.editor().navigator().goToRow(0, true);
+    QCoreApplication::processEvents();
+    bool allMoved = true;
+    PassTimes passes(state);
+    for (auto _ : state) {
+        const int from = window.editor().navigator().currentRow();
+        passes.time([&] {
+            QWidget* focus = window.editor().rows().valueControl(from).widget();
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_PageDown, Qt::NoModifier);
+            QApplication::sendEvent(focus, &press);
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_PageDown, Qt::NoModifier);
+            QApplication::sendEvent(focus, &release);
+            QCoreApplication::processEvents();
+        });
+        allMoved = allMoved && window.editor().navigator().currentRow() == std::min(last, from + page);
+        if (window.editor().navigator().currentRow() == last) {
+            window.editor().navigator().goToRow(0, true);
+            QCoreApplication::processEvents();
+        }
+    }
+    if (!allMoved || window.editor().document().isChanged())
+        state.SkipWithError("Page Down did not move by a page, or changed a value");
+}
+BENCHMARK(BM_PageDownInLargestUnit)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(201);
+
 // What the history of a thousand edits, each a step of its own, adds to the heap.
 void BM_HistoryOfAThousandEdits(benchmark::State& state) {
     EditorFixture& editor = EditorFixture::instance();

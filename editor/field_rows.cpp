@@ -2,9 +2,16 @@
 
 #include "forms/form.h"
 
+#include <QGuiApplication>
+#include <QPalette>
+
 namespace nirb::editor {
 
 namespace {
+
+QColor commentedOutColour() {
+    return QGuiApplication::palette().color(QPalette::Disabled, QPalette::WindowText);
+}
 
 std::unique_ptr<forms::Label> designedLabel(forms::Form& form, forms::PictureBox& canvas) {
     auto label = std::make_unique<forms::Label>(form, &canvas, QStringLiteral("Label1"));
@@ -25,6 +32,12 @@ std::unique_ptr<forms::ComboBox> designedComboBox(forms::Form& form, forms::Pict
     box->move(1320, 3000, 3255, 315);
     box->setVisible(false);
     return box;
+}
+
+// The label shows the name without the blanks around it, greyed when the game does not read the row.
+void showName(forms::Label& label, const RowContent& row) {
+    label.setCaption(shownNameOf(row.name));
+    label.setColour(row.record.commentedOut ? commentedOutColour() : QColor());
 }
 
 } // namespace
@@ -66,6 +79,7 @@ void FieldRows::fill(const std::vector<RowContent>& rows) {
     for (const RowContent& row : rows) {
         records.push_back(row.record);
         records.back().choiceBox = -1;
+        records.back().name = row.name;
     }
     clearFieldRows();
     for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -74,7 +88,7 @@ void FieldRows::fill(const std::vector<RowContent>& rows) {
             m_labels.create();
             m_valueBoxes.create().setOnEdited(valueBoxWatcher(k));
         }
-        m_labels(k).setCaption(rows[i].name);
+        showName(m_labels(k), rows[i]);
         forms::TextBox& box = m_valueBoxes(k);
         box.setText(rows[i].value);
         box.setToolTip(rows[i].toolTip);
@@ -88,7 +102,7 @@ std::vector<RowContent> FieldRows::contents() const {
     for (int k = 0; k < rowCount(); ++k) {
         FieldRow record = m_records[std::size_t(k)];
         record.choiceBox = -1;
-        rows.push_back({m_labels(k).caption(), value(k), m_valueBoxes(k).toolTip(), record});
+        rows.push_back({record.name, value(k), m_valueBoxes(k).toolTip(), record});
     }
     return rows;
 }

@@ -1,5 +1,6 @@
 #include "editor/unit_document.h"
 
+#include "core/field_name.h"
 #include "core/get_field.h"
 #include "core/text_lines.h"
 #include "core/unit_rewrite.h"
@@ -35,7 +36,19 @@ UnitDocument::UnitDocument(forms::Form& window, FieldRows& rows, FieldLayout& la
       m_messages(messages) {}
 
 void UnitDocument::setCaption() {
-    m_window.setCaption(withProblemCount(m_location.caption(), m_problemCount));
+    // The count of problems, then the mark of unsaved changes at the very end, as desktop programs put it.
+    QString caption = withProblemCount(m_location.caption(), m_problemCount);
+    if (m_changed)
+        caption += kChangedMark;
+    m_window.setCaption(caption);
+}
+
+void UnitDocument::setChanged(bool changed) {
+    if (changed == m_changed)
+        return;
+    m_changed = changed;
+    if (m_hasUnit)
+        setCaption();
 }
 
 void UnitDocument::setProblemCount(std::size_t count) {
@@ -155,11 +168,17 @@ std::vector<RowContent> UnitDocument::rowContents(const core::UnitFileContent& c
     // Rows of the same field share one tooltip: made once per field, not once per row.
     CatalogTexts catalogTexts(m_catalog);
     for (const core::UnitRow& row : rows) {
-        const std::int32_t index = core::FindField(m_catalog, row.name);
+        // The catalog is asked for the name as the game reads it: without blanks around it, and for a
+        // commented-out row the name after "//", whose help still says what the line would do.
+        const core::FieldName field = core::classifyFieldName(row.name);
+        const std::int32_t index = core::FindField(m_catalog, field.field);
         QString name = toQString(row.name);
         const RowKind kind = rowKindOf(name);
-        contents.push_back({std::move(name), toQString(row.value), catalogTexts.toolTip(index),
-                            FieldRow{index, kind, -1, -1}});
+        QString toolTip = catalogTexts.toolTip(index);
+        if (field.commentedOut)
+            toolTip = toolTip.isEmpty() ? kCommentedOutTip : kCommentedOutTip + QLatin1Char(' ') + toolTip;
+        FieldRow record{index, kind, -1, -1, field.commentedOut, name};
+        contents.push_back({std::move(name), toQString(row.value), std::move(toolTip), std::move(record)});
     }
     // A row of a sub-section says so first: its field means something within that section, not the unit.
     for (std::size_t s = 0; s < content.sections.size(); ++s) {
@@ -265,7 +284,7 @@ std::vector<core::UnitRow> UnitDocument::currentRows() const {
     std::vector<core::UnitRow> rows;
     rows.reserve(std::size_t(m_rows.rowCount()));
     for (int k = 0; k < m_rows.rowCount(); ++k)
-        rows.push_back({toU16(m_rows.label(k).caption()), toU16(m_rows.value(k))});
+        rows.push_back({toU16(m_rows.name(k)), toU16(m_rows.value(k))});
     return rows;
 }
 
@@ -275,7 +294,7 @@ std::optional<core::WrittenUnit> UnitDocument::rewriteKeptText() const {
     return core::rewriteUnitBytes(*m_keptText, std::size_t(m_rows.rowCount()), [&](std::size_t row) {
         const int k = static_cast<int>(row);
         value = m_rows.value(k);
-        return core::RowText{u16View(m_rows.label(k).caption()), u16View(value)};
+        return core::RowText{u16View(m_rows.name(k)), u16View(value)};
     });
 }
 
@@ -290,7 +309,7 @@ bool UnitDocument::keepBackup(const QString& savePath) {
 }
 
 QString UnitDocument::whyUnwritable(const core::UnwritableField& bad) const {
-    const QString name = m_rows.label(static_cast<int>(bad.row)).caption();
+    const QString name = m_rows.name(static_cast<int>(bad.row));
     using Reason = core::UnwritableField::Reason;
     switch (bad.reason) {
     case Reason::LineTooLong:
@@ -380,6 +399,8 @@ bool UnitDocument::saveTo(const QString& path, bool pathConfirmed) {
         m_outline = outlineOf(core::readUnitBytes(bytes));
     } catch (const std::bad_alloc&) {
     }
+    // The caption names the file just written, which Save writes from now on.
+    setCaption();
     if (dropsText) {
         m_keptText.reset();
     } else if (m_keptText) {

@@ -59,15 +59,16 @@ public:
 
     // Whether the user edited a value since the unit was read, made or saved.
     bool isChanged() const { return m_changed; }
-    void markChanged() { m_changed = true; }
+    void markChanged() { setChanged(true); }
     // The edits were all undone back to the point where the unit was read, made or saved.
-    void markUnchanged() { m_changed = false; }
+    void markUnchanged() { setChanged(false); }
     // Run after a unit was read or made, and after it was saved.
     void setOnReplaced(std::function<void()> onReplaced) { m_onReplaced = std::move(onReplaced); }
     void setOnSaved(std::function<void()> onSaved) { m_onSaved = std::move(onSaved); }
     // Whether any unit was read or made yet.
     bool hasUnit() const { return m_hasUnit; }
 
+    // The window's caption: the program, the unit's title, and " *" while it has unsaved changes.
     void setCaption();
     // The caption says how many problems the unit has.
     void setProblemCount(std::size_t count);
@@ -78,6 +79,9 @@ public:
     std::vector<core::UnitRow> currentRows() const;
 
 private:
+    // The caption follows whether the unit has unsaved changes.
+    void setChanged(bool changed);
+
     struct ReadUnit {
         std::vector<RowContent> rows;
         // The file's bytes, kept only when the fixed layout does not hold all of it.

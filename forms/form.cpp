@@ -484,6 +484,10 @@ int keyCodeOf(int qtKey) {
         return KeyPageUp;
     case Qt::Key_PageDown:
         return KeyPageDown;
+    case Qt::Key_Home:
+        return KeyHome;
+    case Qt::Key_End:
+        return KeyEnd;
     case Qt::Key_Up:
         return KeyUp;
     case Qt::Key_Down:

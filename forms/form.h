@@ -27,7 +27,15 @@ enum class UnloadMode { User, Program, System };
 enum ShiftState : int { ShiftMask = 1, CtrlMask = 2, AltMask = 4 };
 
 // Key codes of the keys the program looks at.
-enum KeyCode : int { KeyPageUp = 33, KeyPageDown = 34, KeyUp = 38, KeyDown = 40, KeyF1 = 112 };
+enum KeyCode : int {
+    KeyPageUp = 33,
+    KeyPageDown = 34,
+    KeyEnd = 35,
+    KeyHome = 36,
+    KeyUp = 38,
+    KeyDown = 40,
+    KeyF1 = 112
+};
 
 // A window of the program. Loading runs Form_Load once; a loaded window is in the list of loaded windows,
 // in load order, until it is unloaded. Closing it asks Form_QueryUnload, which may refuse.

@@ -64,8 +64,8 @@ TEST(FieldRows, clearFieldRowsRemovesAllButMemberZeroWhichKeepsTheFirstRow) {
     ASSERT_EQ(rows.choiceBoxes().count(), 2);
     const QString toolTip = rows.valueBox(0).toolTip();
     EXPECT_FALSE(toolTip.isEmpty());
-    const editor::FieldRow record{catalogIndex(w->editor().catalog(), "Weapon1"), editor::RowKind::Weapon, -1,
-                                  0};
+    const editor::FieldRow record{
+        catalogIndex(w->editor().catalog(), "Weapon1"), editor::RowKind::Weapon, -1, 0, false, "Weapon1"};
     ASSERT_EQ(rows.record(0), record);
     const QStringList weapons = texts(w->editor().catalog().WeaponList);
 
@@ -101,9 +101,12 @@ TEST(FieldRows, RowRecordsHoldTheCatalogIndexTheKindAndForChoiceRowsTheBox) {
     const int explode = catalogIndex(catalog, "ExplodeAs");
     ASSERT_GE(std::min({name, side, weapon, explode}), 0);
     const Expected expected[] = {
-        {{name, RowKind::Plain, -1, -1}, name}, {{-1, RowKind::Plain, -1, -1}, -1},
-        {{side, RowKind::Plain, -1, -1}, side}, {{weapon, RowKind::Weapon, -1, 0}, weapon},
-        {{-1, RowKind::Plain, -1, -1}, -1},     {{explode, RowKind::Explosion, -1, 1}, explode},
+        {{name, RowKind::Plain, -1, -1, false, "Name"}, name},
+        {{-1, RowKind::Plain, -1, -1, false, "Unknown"}, -1},
+        {{side, RowKind::Plain, -1, -1, false, "Side"}, side},
+        {{weapon, RowKind::Weapon, -1, 0, false, "Weapon1"}, weapon},
+        {{-1, RowKind::Plain, -1, -1, false, "Mystery"}, -1},
+        {{explode, RowKind::Explosion, -1, 1, false, "ExplodeAs"}, explode},
     };
     ASSERT_EQ(w->editor().rows().valueBoxes().count(), std::size(expected));
     for (int k = 0; k < w->editor().rows().valueBoxes().count(); ++k) {
@@ -120,7 +123,7 @@ TEST(FieldRows, RowRecordsHoldTheCatalogIndexTheKindAndForChoiceRowsTheBox) {
     EXPECT_FALSE(w->editor().rows().valueBox(0).toolTip().isEmpty());
 }
 
-TEST(FieldRows, TheKindOfARowComesFromItsFieldNameInAnyLetterCase) {
+TEST(FieldRows, OnlyWeaponSlotsExplodeAsAndSelfDestructAsOfferAList) {
     using editor::RowKind;
     struct Case {
         QString name;
@@ -129,16 +132,29 @@ TEST(FieldRows, TheKindOfARowComesFromItsFieldNameInAnyLetterCase) {
     const Case cases[] = {
         {"Weapon1", RowKind::Weapon},
         {"WEAPON3", RowKind::Weapon},
-        {"weaponmainDir", RowKind::Weapon},
+        {"weapon12", RowKind::Weapon},
+        {"Weapon", RowKind::Weapon},
+        {"Weapons", RowKind::Weapon},
+        {"weapons", RowKind::Weapon},
+        {"  Weapon2\t", RowKind::Weapon},
+        {"WeaponMainDir1", RowKind::Plain},
+        {"weaponmainDir", RowKind::Plain},
+        {"WeaponSlaveTo2", RowKind::Plain},
+        {"WeaponFuelUsage1", RowKind::Plain},
+        {"Weapon1x", RowKind::Plain},
+        {"Weapo", RowKind::Plain},
+        {"XWeapon1", RowKind::Plain},
+        {"//Weapon1", RowKind::Plain},
         {"ExplodeAs", RowKind::Explosion},
         {"explodeas", RowKind::Explosion},
+        {" ExplodeAs ", RowKind::Explosion},
         {"SelfDestructAs", RowKind::SelfDestruct},
+        {"Selfdestructas", RowKind::SelfDestruct},
         {"ExplodeAsX", RowKind::Plain},
         {"Name", RowKind::Plain},
         {"", RowKind::Plain},
         {QStringLiteral(u"W\u0131\u0131"), RowKind::Plain},
-        {QStringLiteral(u"Selfdestructas"), RowKind::SelfDestruct},
-        // Outside ASCII, the name in upper case decides: a long s is an S there.
+        // A long s is an S in upper case.
         {QStringLiteral(u"ExplodeA\u017F"), RowKind::Explosion},
     };
     for (const Case& c : cases) {

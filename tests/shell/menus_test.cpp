@@ -213,25 +213,32 @@ TEST_F(FileDialog, CancelledOpenChangesNothing) {
     EXPECT_TRUE(shell.fakes.messages.shown.empty());
 }
 
-TEST_F(FileDialog, SaveAsWritesUnderTheTypedNameWithFbiAddedAndKeepsTheCaption) {
+TEST_F(FileDialog, SaveAsWritesUnderTheTypedNameWithFbiAddedAndTheCaptionNamesIt) {
     shell.choose("mnuNewLand");
     willChoose(shell.work.file(QStringLiteral("scout")));
     shell.choose("mnuFileSaveAs");
 
     ASSERT_EQ(requests().size(), 1u);
     EXPECT_TRUE(requests()[0].save);
+    EXPECT_EQ(requests()[0].startFile, shell.work.file(QStringLiteral("land unit.fbi")))
+        << "the unit's own save name in its own folder";
     EXPECT_EQ(requests()[0].filter, QStringLiteral("fbi Files (*.fbi)|*.fbi"));
     EXPECT_EQ(requests()[0].flags, 6);
     const QString saved = shell.work.file(QStringLiteral("scout.fbi"));
     EXPECT_EQ(window().editor().document().location().path(), saved);
     EXPECT_EQ(shell.work.read(QStringLiteral("scout.fbi")), shell.work.read(QStringLiteral("land unit.cfg")));
     EXPECT_FALSE(QFile::exists(shell.work.file(QStringLiteral("scout"))));
-    EXPECT_EQ(window().caption(), QStringLiteral("NIRB (Unit Field Editor)     land unit.fbi"));
+    EXPECT_EQ(window().caption(), QStringLiteral("NIRB (Unit Field Editor)     scout.fbi"));
+    EXPECT_EQ(window().editor().document().location().title(), QStringLiteral("scout.fbi"));
     EXPECT_TRUE(shell.fakes.messages.shown.empty());
 
-    // Save now writes to the chosen name.
+    // Save now writes to the chosen name, and the next Save As proposes it.
     test::ShellHarness::typeInto(window().editor().rows().valueBox(0), QStringLiteral("2"));
     shell.choose("mnuFileSave");
+    willChoose(QString());
+    shell.choose("mnuFileSaveAs");
+    ASSERT_EQ(requests().size(), 2u);
+    EXPECT_EQ(requests()[1].startFile, saved);
     EXPECT_TRUE(shell.work.read(QStringLiteral("scout.fbi")).contains("\tUnitName=newtank2;\r\n"));
     EXPECT_FALSE(QFile::exists(shell.work.file(QStringLiteral("land unit.fbi"))));
 }
@@ -278,8 +285,8 @@ TEST_F(FileDialog, OneDialogKeepsItsStateBetweenUses) {
     EXPECT_TRUE(requests()[0].startFile.isEmpty());
     EXPECT_EQ(requests()[1].startFile, tank);
     EXPECT_EQ(requests()[2].startFile, copy);
-    EXPECT_EQ(requests()[3].startFile, copy) << "a cancelled use leaves the dialog where it was";
-    EXPECT_EQ(window().editor().document().location().title(), QStringLiteral("tank.fbi"));
+    EXPECT_EQ(requests()[3].startFile, copy) << "the unit's own file since it was saved there";
+    EXPECT_EQ(window().editor().document().location().title(), QStringLiteral("copy.fbi"));
 }
 
 } // namespace
