@@ -34,38 +34,15 @@ bool sameFieldName(std::u16string_view a, std::u16string_view b) {
 
 } // namespace
 
-// Text after the brace that closes the unit is no part of the unit, even when it holds a ";".
-std::vector<bool> ownLevelRows(std::string_view source, const UnitFileContent& content) {
+std::vector<bool> ownLevelRows(const UnitFileContent& content) {
     std::vector<bool> own(content.rows.size(), true);
     for (const RowSection& section : content.sections) {
         for (std::size_t i = 0; i < section.rowCount; ++i) {
             own[section.firstRow + i] = false;
         }
     }
-    long depth = 0;
-    bool opened = false;
-    bool closed = false;
-    std::size_t row = 0;
-    ByteLineReader lines(source);
-    std::string_view line;
-    while (lines.next(line)) {
-        if (line.find(';') != std::string_view::npos) {
-            if (closed) {
-                own[row] = false;
-            }
-            ++row;
-            continue;
-        }
-        // Braces count up to a comment, as the reader counts them.
-        const std::string_view code = line.substr(0, line.find("//"));
-        for (const char c : code) {
-            if (c == '{') {
-                ++depth;
-                opened = true;
-            } else if (c == '}' && --depth <= 0 && opened) {
-                closed = true;
-            }
-        }
+    for (std::size_t row = content.rowsBeforeUnitEnd; row < own.size(); ++row) {
+        own[row] = false;
     }
     return own;
 }
@@ -73,7 +50,7 @@ std::vector<bool> ownLevelRows(std::string_view source, const UnitFileContent& c
 std::optional<WrittenUnit> applyFieldChanges(std::string_view source,
                                              const std::vector<FieldChange>& changes) {
     const UnitFileContent content = readUnitBytes(source);
-    const std::vector<bool> own = ownLevelRows(source, content);
+    const std::vector<bool> own = ownLevelRows(content);
 
     std::vector<std::size_t> changeOfRow(content.rows.size(), kNone);
     std::vector<std::size_t> addedChanges; // the changes of fields the unit lacks, one per name

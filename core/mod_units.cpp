@@ -2,56 +2,124 @@
 
 #include "core/choice_list.h"
 #include "core/code_page.h"
-#include "core/field_changes.h"
 #include "core/field_name.h"
 #include "core/field_suggester.h"
 #include "core/unit_checker.h"
 #include "core/unit_file.h"
 #include "core/unit_mod.h"
-#include "core/whole_file.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <map>
 #include <memory>
+#include <mutex>
+#include <thread>
 #include <unordered_set>
 
 namespace nirb::core {
-
-namespace fs = std::filesystem;
 
 FileIdentity identityOf(std::string_view bytes) {
     return {bytes.size(), std::hash<std::string_view>{}(bytes)};
 }
 
-void UnitFields::assign(const std::vector<std::pair<std::u16string_view, std::u16string_view>>& rows) {
+namespace {
+
+bool isBlankByte(char c) {
+    return c == ' ' || c == '\t';
+}
+
+std::string_view trimBlankBytes(std::string_view text) {
+    while (!text.empty() && isBlankByte(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && isBlankByte(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
+// The character of a byte, with the ASCII bytes of nearly every name and value answered here.
+char16_t decodedChar(char byte) {
+    const auto code = static_cast<unsigned char>(byte);
+    return code < 0x80 ? char16_t(code) : decodeByte(code);
+}
+
+// The same in small letters, as foldCase gives it.
+char16_t foldedChar(char byte) {
+    const auto code = static_cast<unsigned char>(byte);
+    if (code < 0x80)
+        return code >= 'A' && code <= 'Z' ? char16_t(code + 0x20) : char16_t(code);
+    return foldLetterCase(decodeByte(code));
+}
+
+// The first four characters of a name as one number that sorts as the name does, but for names whose first
+// four characters tie (or hold a character 0), which the names themselves then order.
+std::uint64_t sortPrefix(std::u16string_view name) {
+    std::uint64_t prefix = 0;
+    for (std::size_t i = 0; i < 4; ++i)
+        prefix = (prefix << 16) | (i < name.size() ? name[i] : 0);
+    return prefix;
+}
+
+// bytes decoded into out (folded into small letters when fold is set); returns the characters written. A
+// piece of plain ASCII, as nearly every name and value is, goes in loops without branches, which the
+// compiler does many bytes at a time.
+std::size_t decodePiece(std::string_view bytes, char16_t* out, bool fold) {
+    unsigned char high = 0;
+    for (const char byte : bytes)
+        high |= static_cast<unsigned char>(byte);
+    if (high >= 0x80) {
+        for (std::size_t i = 0; i < bytes.size(); ++i)
+            out[i] = fold ? foldedChar(bytes[i]) : decodedChar(bytes[i]);
+    } else if (fold) {
+        for (std::size_t i = 0; i < bytes.size(); ++i) {
+            const auto code = static_cast<unsigned char>(bytes[i]);
+            out[i] = static_cast<char16_t>(code + (static_cast<unsigned char>(code - 'A') < 26 ? 0x20 : 0));
+        }
+    } else {
+        for (std::size_t i = 0; i < bytes.size(); ++i)
+            out[i] = static_cast<unsigned char>(bytes[i]);
+    }
+    return bytes.size();
+}
+
+} // namespace
+
+void UnitFields::assign(const std::vector<RowBytes>& rows) {
     m_text.clear();
     m_entries.clear();
     std::size_t length = 0;
-    for (const auto& [name, value] : rows)
-        length += name.size() + value.size();
-    m_text.reserve(length);
+    for (const RowBytes& row : rows)
+        length += row.name.size() + row.value.size();
+    m_text.resize(length);
     m_entries.reserve(rows.size());
-    for (const auto& [rowName, value] : rows) {
-        const std::u16string_view name = trimBlanks(rowName);
+    char16_t* out = m_text.data();
+    std::size_t at = 0;
+    for (const RowBytes& row : rows) {
+        const std::string_view name = trimBlankBytes(row.name);
         Entry entry;
-        entry.nameBegin = static_cast<std::uint32_t>(m_text.size());
+        entry.nameBegin = static_cast<std::uint32_t>(at);
         entry.nameLength = static_cast<std::uint32_t>(name.size());
-        for (const char16_t c : name)
-            m_text.push_back(foldLetterCase(c));
-        entry.valueBegin = static_cast<std::uint32_t>(m_text.size());
-        entry.valueLength = static_cast<std::uint32_t>(value.size());
-        m_text.append(value);
+        at += decodePiece(name, out + at, true);
+        entry.valueBegin = static_cast<std::uint32_t>(at);
+        entry.valueLength = static_cast<std::uint32_t>(row.value.size());
+        at += decodePiece(row.value, out + at, false);
         m_entries.push_back(entry);
     }
-    // Sorted by name, the first row of each name kept: a later row of the same name is not the one a
-    // change sets.
-    // Rows come in file order, so their text's place tells the first of a name; a plain sort on both needs
-    // no buffer, unlike a stable one.
-    std::sort(m_entries.begin(), m_entries.end(), [this](const Entry& a, const Entry& b) {
-        const int order = nameOf(a).compare(nameOf(b));
-        return order != 0 ? order < 0 : a.nameBegin < b.nameBegin;
+    m_text.resize(at);
+    // Sorted by name, the first row of each name kept: a later row of the same name is not the one a change
+    // sets. Rows come in file order, so their text's place tells the first of a name; a plain sort on both
+    // needs no buffer, unlike a stable one. Most names differ in their first four characters, which sort as
+    // one number.
+    std::vector<std::pair<std::uint64_t, Entry>> keyed;
+    keyed.reserve(m_entries.size());
+    for (const Entry& entry : m_entries)
+        keyed.emplace_back(sortPrefix(nameOf(entry)), entry);
+    std::sort(keyed.begin(), keyed.end(), [this](const auto& a, const auto& b) {
+        if (a.first != b.first)
+            return a.first < b.first;
+        const int order = nameOf(a.second).compare(nameOf(b.second));
+        return order != 0 ? order < 0 : a.second.nameBegin < b.second.nameBegin;
     });
+    for (std::size_t i = 0; i < keyed.size(); ++i)
+        m_entries[i] = keyed[i].second;
     m_entries.erase(std::unique(m_entries.begin(), m_entries.end(),
                                 [this](const Entry& a, const Entry& b) { return nameOf(a) == nameOf(b); }),
                     m_entries.end());
@@ -71,65 +139,108 @@ std::optional<std::u16string_view> UnitFields::findFolded(std::u16string_view fo
     return std::u16string_view(m_text).substr(found->valueBegin, found->valueLength);
 }
 
-ModUnit readModUnit(std::string path, std::string_view bytes, CheckCatalog& catalog,
-                    const ModWeapons* weapons) {
-    ModUnit unit;
-    const UnitFileContent content = readUnitBytes(bytes);
-    const std::vector<bool> own = ownLevelRows(bytes, content);
-    std::vector<std::pair<std::u16string_view, std::u16string_view>> rows;
-    rows.reserve(content.rows.size());
-    for (std::size_t i = 0; i < content.rows.size(); ++i) {
-        if (own[i] && !classifyFieldName(content.rows[i].name).commentedOut)
-            rows.emplace_back(content.rows[i].name, content.rows[i].value);
-    }
-    unit.fields.assign(rows);
-    // Shown in a list, where "Name = Scout ;" is Scout.
-    unit.name = std::u16string(trimBlanks(unit.fields.find(u"name").value_or(std::u16string_view())));
-    unit.description =
-        std::u16string(trimBlanks(unit.fields.find(u"description").value_or(std::u16string_view())));
+ModUnitReader::ModUnitReader(CheckCatalog& catalog) : m_catalog(catalog) {}
 
-    UnitChecker checker(catalog, weapons);
-    checker.check(content);
+ModUnitReader::~ModUnitReader() = default;
+
+UnitChecker& ModUnitReader::checkerFor(const ModWeapons* weapons) {
+    auto found = m_checkers.find(weapons);
+    if (found == m_checkers.end())
+        found = m_checkers.emplace(weapons, std::make_unique<UnitChecker>(m_catalog, weapons)).first;
+    return *found->second;
+}
+
+ModUnit ModUnitReader::read(std::string path, std::string_view bytes, const ModWeapons* weapons) {
+    ModUnit unit;
+    readUnitRowBytes(bytes, m_unit);
+    // The unit's own rows: not in a sub-section, not after the brace that closes the unit, not commented
+    // out. Sections come in file order.
+    m_ownRows.clear();
+    const std::size_t ownEnd = std::min(m_unit.content.rowsBeforeUnitEnd, m_unit.rows.size());
+    auto section = m_unit.content.sections.begin();
+    for (std::size_t row = 0; row < ownEnd; ++row) {
+        while (section != m_unit.content.sections.end() && section->firstRow + section->rowCount <= row)
+            ++section;
+        if (section != m_unit.content.sections.end() && section->firstRow <= row)
+            continue;
+        if (!trimBlankBytes(m_unit.rows[row].name).starts_with("//"))
+            m_ownRows.push_back(m_unit.rows[row]);
+    }
+    unit.fields.assign(m_ownRows);
+    // Shown in a list, where "Name = Scout ;" is Scout.
+    unit.name = std::u16string(trimBlanks(unit.fields.findFolded(u"name").value_or(std::u16string_view())));
+    unit.description =
+        std::u16string(trimBlanks(unit.fields.findFolded(u"description").value_or(std::u16string_view())));
+
+    UnitChecker& checker = checkerFor(weapons);
+    checker.check(m_unit);
     unit.problemCount = checker.problemCount();
     unit.identity = identityOf(bytes);
-    unit.fileName = fs::path(path).filename().string();
+    const std::size_t slash = path.rfind('/');
+    unit.fileName = slash == std::string::npos ? path : path.substr(slash + 1);
     unit.path = std::move(path);
     return unit;
 }
 
+std::error_code ModUnitReader::readFile(const std::string& path, const ModWeapons* weapons, ModUnit& unit) {
+    if (const std::error_code error = m_file.read(path))
+        return error;
+    unit = read(path, m_file.bytes(), weapons);
+    return {};
+}
+
+ModUnit readModUnit(std::string path, std::string_view bytes, CheckCatalog& catalog,
+                    const ModWeapons* weapons) {
+    ModUnitReader reader(catalog);
+    return reader.read(std::move(path), bytes, weapons);
+}
+
 namespace {
 
-// The weapons of each unit's mod, read once per mod and looked for once per folder of units.
+// The weapons of each unit's mod, read once per mod and looked for once per folder of units, before the
+// units are read: the threads that read them then share what is found here without a lock.
 class ModWeaponsCache {
 public:
-    explicit ModWeaponsCache(ModUnits& result) : m_result(result) {}
-
     const ModWeapons* weaponsFor(const std::string& unitPath) {
-        const std::string unitFolder = fs::path(unitPath).parent_path().string();
+        // The folder as the path writes it: paths of one folder share it.
+        const std::size_t slash = unitPath.rfind('/');
+        const std::string unitFolder = slash == std::string::npos ? std::string() : unitPath.substr(0, slash);
         const auto known = m_folderMods.find(unitFolder);
         if (known != m_folderMods.end())
             return known->second;
         const ModWeapons* weapons = nullptr;
         if (const std::optional<UnitMod> mod = modOfUnit(unitPath)) {
             auto found = m_mods.find(mod->folder);
-            if (found == m_mods.end()) {
-                auto read = std::make_unique<ModWeapons>(readModWeapons(*mod));
-                // A weapon file that cannot be read makes its weapons look undefined: it is named.
-                for (const UnreadablePath& failure : read->unreadable)
-                    m_result.unreadable.push_back(failure);
-                found = m_mods.emplace(mod->folder, std::move(read)).first;
-            }
-            weapons = found->second.get();
+            if (found == m_mods.end())
+                found = m_mods.emplace(mod->folder, Mod{std::make_unique<ModWeapons>(readModWeapons(*mod))})
+                            .first;
+            weapons = found->second.weapons.get();
+            m_byWeapons.emplace(weapons, &found->second);
         }
         m_folderMods.emplace(unitFolder, weapons);
         return weapons;
     }
 
+    // A unit of the mod of weapons was read: the mod's weapon files that could not be read are named once,
+    // after the units before it (they make its weapons look undefined), and the mod's names are offered.
+    void used(const ModWeapons* weapons, std::vector<UnreadablePath>& unreadable) {
+        if (!weapons)
+            return;
+        Mod& mod = *m_byWeapons.at(weapons);
+        if (mod.used)
+            return;
+        mod.used = true;
+        for (const UnreadablePath& failure : weapons->unreadable)
+            unreadable.push_back(failure);
+    }
+
     std::vector<std::u16string> weaponNames() const {
         std::vector<std::u16string> names;
         std::unordered_set<std::u16string> seen;
-        for (const auto& [folder, weapons] : m_mods) {
-            for (const std::u16string& name : weapons->names()) {
+        for (const auto& [folder, mod] : m_mods) {
+            if (!mod.used)
+                continue;
+            for (const std::u16string& name : mod.weapons->names()) {
                 if (seen.insert(foldedName(name)).second)
                     names.push_back(name);
             }
@@ -138,9 +249,77 @@ public:
     }
 
 private:
-    ModUnits& m_result;
-    std::map<std::string, std::unique_ptr<ModWeapons>> m_mods;
+    struct Mod {
+        std::unique_ptr<ModWeapons> weapons;
+        bool used = false;
+    };
+    std::map<std::string, Mod> m_mods;
+    std::map<const ModWeapons*, Mod*> m_byWeapons;
     std::map<std::string, const ModWeapons*> m_folderMods;
+};
+
+// The files of a listing read by several threads at once, each with a reader of its own; what they read is
+// taken in the listing's order, so that progress, cancelling and the result do not depend on which thread
+// was quicker.
+class ParallelModRead {
+public:
+    ParallelModRead(const std::vector<std::string>& files, const std::vector<const ModWeapons*>& weapons,
+                    const ModReadControl& control)
+        : m_files(files), m_weapons(weapons), m_control(control), m_slots(files.size()) {}
+
+    // Reads files with reader until every file is taken or the reading stops.
+    void work(ModUnitReader& reader) {
+        for (;;) {
+            if (m_stopped.load(std::memory_order_relaxed) ||
+                (m_control.cancel && m_control.cancel->load(std::memory_order_relaxed)))
+                return;
+            const std::size_t index = m_next.fetch_add(1, std::memory_order_relaxed);
+            if (index >= m_files.size())
+                return;
+            Slot slot;
+            slot.error = reader.readFile(m_files[index], m_weapons[index], slot.unit);
+            slot.ready = true;
+            take(index, std::move(slot));
+        }
+    }
+
+    // The files taken in order, up to the first one not read.
+    std::size_t taken() const { return m_taken; }
+    bool cancelled() const { return m_cancelled; }
+    ModUnit& unit(std::size_t index) { return m_slots[index].unit; }
+    const std::error_code& error(std::size_t index) const { return m_slots[index].error; }
+
+private:
+    struct Slot {
+        ModUnit unit;
+        std::error_code error;
+        bool ready = false;
+    };
+
+    void take(std::size_t index, Slot slot) {
+        const std::lock_guard lock(m_mutex);
+        m_slots[index] = std::move(slot);
+        while (!m_cancelled && m_taken < m_slots.size() && m_slots[m_taken].ready) {
+            ++m_taken;
+            if (m_control.progress)
+                m_control.progress(m_taken, m_slots.size());
+            // As one reader would: a stop after the last file stops nothing.
+            if (m_taken < m_slots.size() && m_control.cancel && m_control.cancel->load()) {
+                m_cancelled = true;
+                m_stopped.store(true, std::memory_order_relaxed);
+            }
+        }
+    }
+
+    const std::vector<std::string>& m_files;
+    const std::vector<const ModWeapons*>& m_weapons;
+    const ModReadControl& m_control;
+    std::vector<Slot> m_slots;
+    std::atomic<std::size_t> m_next = 0;
+    std::atomic<bool> m_stopped = false;
+    std::mutex m_mutex;
+    std::size_t m_taken = 0; // under m_mutex
+    bool m_cancelled = false;
 };
 
 } // namespace
@@ -149,23 +328,44 @@ ModUnits readModUnits(const std::string& folder, CheckCatalog& catalog, const Mo
     ModUnits result;
     FileListing listing = listFilesBelow(folder, ".fbi");
     result.unreadable = std::move(listing.unreadable);
-    ModWeaponsCache weapons(result);
-    result.units.reserve(listing.files.size());
-    std::size_t done = 0;
-    for (std::string& path : listing.files) {
+    ModWeaponsCache weapons;
+    std::vector<const ModWeapons*> weaponsOfFile;
+    weaponsOfFile.reserve(listing.files.size());
+    for (const std::string& path : listing.files) {
         if (control.cancel && control.cancel->load(std::memory_order_relaxed)) {
             result.cancelled = true;
-            break;
+            return result;
         }
-        const FileBytes file = readWholeFile(path);
-        if (file.error) {
-            result.unreadable.push_back({std::move(path), file.error});
+        weaponsOfFile.push_back(weapons.weaponsFor(path));
+    }
+
+    ParallelModRead read(listing.files, weaponsOfFile, control);
+    {
+        // Each further thread checks against a catalog of its own: a catalog keeps the answers it found.
+        const std::size_t threads = std::clamp<std::size_t>(control.threads, 1, 16);
+        std::vector<std::unique_ptr<CheckCatalog>> catalogs;
+        std::vector<std::jthread> helpers;
+        for (std::size_t k = 1; k < threads && k < listing.files.size(); ++k) {
+            catalogs.push_back(std::make_unique<CheckCatalog>(catalog.catalog()));
+            helpers.emplace_back([&read, &shared = *catalogs.back()] {
+                ModUnitReader reader(shared);
+                read.work(reader);
+            });
+        }
+        ModUnitReader reader(catalog);
+        read.work(reader);
+    } // the helpers are joined here
+
+    result.cancelled =
+        read.cancelled() || (control.cancel && control.cancel->load() && read.taken() < listing.files.size());
+    result.units.reserve(read.taken());
+    for (std::size_t i = 0; i < read.taken(); ++i) {
+        if (read.error(i)) {
+            result.unreadable.push_back({std::move(listing.files[i]), read.error(i)});
         } else {
-            const ModWeapons* unitWeapons = weapons.weaponsFor(path);
-            result.units.push_back(readModUnit(std::move(path), file.bytes, catalog, unitWeapons));
+            weapons.used(weaponsOfFile[i], result.unreadable);
+            result.units.push_back(std::move(read.unit(i)));
         }
-        if (control.progress)
-            control.progress(++done, listing.files.size());
     }
     result.weaponNames = weapons.weaponNames();
     return result;

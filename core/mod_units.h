@@ -1,20 +1,26 @@
 #pragma once
 
 #include "core/file_listing.h"
+#include "core/file_reader.h"
+#include "core/unit_file.h"
 
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 namespace nirb::core {
 
 class CheckCatalog;
 class ModWeapons;
+class UnitChecker;
 
 // What a file's bytes were when they were read: a write only replaces a file that still holds them, so that
 // a change made on disk since (a checkout, another tool) is never lost.
@@ -33,8 +39,9 @@ FileIdentity identityOf(std::string_view bytes);
 class UnitFields {
 public:
     UnitFields() = default;
-    // rows: (name as the unit writes it, value), in file order.
-    void assign(const std::vector<std::pair<std::u16string_view, std::u16string_view>>& rows);
+    // rows: the unit's own live rows as its file's bytes hold them, in file order; each is decoded here,
+    // straight into the one block.
+    void assign(const std::vector<RowBytes>& rows);
 
     // The value of the field called name (any letter case, blanks around it ignored), or nothing when the
     // unit does not set it.
@@ -68,8 +75,34 @@ struct ModUnit {
     FileIdentity identity;
 };
 
-// A unit file's bytes read into its summary; path names it. Checks against catalog, and against weapons
-// when the unit's mod is known (nullptr: not known).
+// Reads unit files into their summaries one after another, keeping its room (the rows of a unit, a checker
+// for each mod) from one unit to the next: a mod holds thousands of units, and making that room afresh for
+// each was a good part of reading one. Not for use by two threads at once.
+class ModUnitReader {
+public:
+    // catalog must outlive the reader, and the weapons given to read() too.
+    explicit ModUnitReader(CheckCatalog& catalog);
+    ~ModUnitReader();
+    ModUnitReader(const ModUnitReader&) = delete;
+    ModUnitReader& operator=(const ModUnitReader&) = delete;
+
+    // A unit file's bytes read into its summary; path names it. Checks against the catalog, and against
+    // weapons when the unit's mod is known (nullptr: not known).
+    ModUnit read(std::string path, std::string_view bytes, const ModWeapons* weapons);
+    // The file at path read and summarised; its reason when it cannot be read.
+    std::error_code readFile(const std::string& path, const ModWeapons* weapons, ModUnit& unit);
+
+private:
+    UnitChecker& checkerFor(const ModWeapons* weapons);
+
+    CheckCatalog& m_catalog;
+    std::map<const ModWeapons*, std::unique_ptr<UnitChecker>> m_checkers;
+    FileReader m_file;
+    UnitFileBytes m_unit;
+    std::vector<RowBytes> m_ownRows;
+};
+
+// A unit file's bytes read into its summary, as ModUnitReader::read.
 ModUnit readModUnit(std::string path, std::string_view bytes, CheckCatalog& catalog,
                     const ModWeapons* weapons);
 
@@ -83,14 +116,21 @@ struct ModUnits {
 
 // How a reading of a mod reports and is stopped from another thread.
 struct ModReadControl {
-    // Called after each file with the number of files read and their total.
+    // Called with the number of files read and their total as each file is done, in the listing's order:
+    // done counts up by one from call to call, whichever thread read the file (calls never overlap, but
+    // they may come from any thread of the reading).
     std::function<void(std::size_t done, std::size_t total)> progress;
-    // Set from another thread to stop: the units read so far come back, with cancelled set.
+    // Set from another thread, or from progress, to stop: the units read up to the last progress call come
+    // back, with cancelled set.
     const std::atomic<bool>* cancel = nullptr;
+    // How many threads read files, the calling one among them; each further one checks against a catalog
+    // of its own.
+    std::size_t threads = 2;
 };
 
-// Every unit file ("*.fbi", any letter case) below folder, each read by readModUnit, in the listing's order.
-// catalog is used by this call alone, so a reading on a worker thread takes a catalog of its own.
+// Every unit file ("*.fbi", any letter case) below folder, each read by ModUnitReader, in the listing's
+// order whatever the number of threads. catalog is used by the calling thread alone, so a reading on a
+// worker thread takes a catalog of its own.
 ModUnits readModUnits(const std::string& folder, CheckCatalog& catalog, const ModReadControl& control = {});
 
 } // namespace nirb::core

@@ -69,8 +69,17 @@ const char* choiceWord(ChoiceKind choice) {
 
 // The bytes as the code page reads them, into out, whose room is used again; the ASCII bytes of nearly every
 // name and value are their own characters.
+// A piece of plain ASCII goes in a loop without branches, which the compiler does many bytes at a time.
 void decodeInto(std::string_view bytes, std::u16string& out) {
     out.resize(bytes.size());
+    unsigned char high = 0;
+    for (const char byte : bytes)
+        high |= static_cast<unsigned char>(byte);
+    if (high < 0x80) {
+        for (std::size_t i = 0; i < bytes.size(); ++i)
+            out[i] = static_cast<unsigned char>(bytes[i]);
+        return;
+    }
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         const auto byte = static_cast<unsigned char>(bytes[i]);
         out[i] = byte < 0x80 ? char16_t(byte) : decodeByte(byte);

@@ -192,6 +192,9 @@ void readUnit(std::basic_string_view<Char> text, const MakeText& makeText, UnitF
     View line;
     std::size_t lineNumber = 0;
     std::size_t rows = 0;
+    long depth = 0;
+    bool opened = false;
+    bool unitClosed = false;
     while (lines.next(line)) {
         ++lineNumber;
         const std::size_t semicolon = line.find(Char(';'));
@@ -199,6 +202,18 @@ void readUnit(std::basic_string_view<Char> text, const MakeText& makeText, UnitF
         if (semicolon == View::npos) {
             layoutCheck.otherLine(trimmed);
             sections.otherLine(trimmed);
+            // The unit ends with the brace that brings the depth back to none, counted up to a comment.
+            for (std::size_t i = 0; i < line.size() && !unitClosed; ++i) {
+                if (line[i] == '/' && i + 1 < line.size() && line[i + 1] == '/')
+                    break;
+                if (line[i] == '{') {
+                    ++depth;
+                    opened = true;
+                } else if (line[i] == '}' && --depth <= 0 && opened) {
+                    unitClosed = true;
+                    content.rowsBeforeUnitEnd = rows;
+                }
+            }
             continue;
         }
         const RowLineParts parts = splitRowLine(line);
@@ -208,6 +223,8 @@ void readUnit(std::basic_string_view<Char> text, const MakeText& makeText, UnitF
                line.substr(parts.valueBegin, parts.valueEnd - parts.valueBegin), rowLines);
         content.places.push_back(RowPlace{lineNumber, parts.hasEquals});
     }
+    if (!unitClosed)
+        content.rowsBeforeUnitEnd = rows;
     content.fixedLayoutHoldsAll = layoutCheck.holdsAll();
     content.unitHeader = sections.takeUnitHeader();
     content.bracesPair = sections.bracesPair();

@@ -46,6 +46,9 @@ struct UnitFileContent {
     // Whether every "}" closes an open "{" and every "{" is closed, counting the lines that hold no row (as
     // sub-sections are followed) up to a "//".
     bool bracesPair = true;
+    // The rows before the brace that closes the unit (every row when none does): a row after it is no part
+    // of the unit, even when it holds a ";". Braces count as for bracesPair, in every line that holds no row.
+    std::size_t rowsBeforeUnitEnd = 0;
     // Whether the fixed layout holds everything the file says: nothing but one header, the unit's own pair
     // of braces, blank lines and row lines of the form name=value; with nothing after their ";". A file
     // with more (comments, notes after a ";", sub-sections, text beside the header or outside the braces,

@@ -54,11 +54,11 @@ void FieldRows::setOnEdited(std::function<void(const RowEdit&)> onEdited) {
 }
 
 void FieldRows::reportEdit(const RowEdit& edit) {
-    // The box reports the edit from its own signal, outside any command: what the edit sets off (the
-    // history's step) runs as a command of the window, so that running out of memory there ends it with a
-    // message instead of reaching Qt's event loop.
+    // The box reports the edit inside its own command. Running out of memory here goes on to that
+    // command's guard, which takes the edit back whole: caught here, the box would keep a value that the
+    // history and the changed mark never heard of.
     if (m_onEdited)
-        m_form.runCommand([&] { m_onEdited(edit); });
+        m_onEdited(edit);
 }
 
 forms::EditHandler FieldRows::valueBoxWatcher(int k) {

@@ -7,6 +7,7 @@
 #include "core/whole_file.h"
 #include "editor/catalog_texts.h"
 #include "editor/program_texts.h"
+#include "editor/unit_problems.h"
 #include "editor/whole_file_writer.h"
 
 #include <QDir>
@@ -35,7 +36,11 @@ UnitDocument::UnitDocument(forms::Form& window, FieldRows& rows, FieldLayout& la
       m_messages(messages) {}
 
 void UnitDocument::setCaption() {
-    m_window.setCaption(m_changed ? m_location.caption() + kChangedMark : m_location.caption());
+    // The count of problems, then the mark of unsaved changes at the very end, as desktop programs put it.
+    QString caption = withProblemCount(m_location.caption(), m_problemCount);
+    if (m_changed)
+        caption += kChangedMark;
+    m_window.setCaption(caption);
 }
 
 void UnitDocument::setChanged(bool changed) {
@@ -44,6 +49,19 @@ void UnitDocument::setChanged(bool changed) {
     m_changed = changed;
     if (m_hasUnit)
         setCaption();
+}
+
+void UnitDocument::setProblemCount(std::size_t count) {
+    if (count == m_problemCount)
+        return;
+    m_problemCount = count;
+    if (m_hasUnit)
+        setCaption();
+}
+
+core::UnitFileContent UnitDocument::outlineOf(core::UnitFileContent content) {
+    content.rows = {};
+    return content;
 }
 
 void UnitDocument::reportOpenFailure(const QString& path, const QString& reason) {
@@ -94,7 +112,7 @@ std::optional<UnitDocument::ReadUnit> UnitDocument::readUnitOrThrow(const QStrin
     }
     ReadUnit unit;
     {
-        const core::UnitFileContent content = core::readUnitBytes(file.bytes);
+        core::UnitFileContent content = core::readUnitBytes(file.bytes);
         if (const auto problem = checkRowsFit(content.rows)) {
             reportOpenFailure(path, *problem);
             return std::nullopt;
@@ -103,6 +121,7 @@ std::optional<UnitDocument::ReadUnit> UnitDocument::readUnitOrThrow(const QStrin
         // Only a file with more than the fixed layout holds needs its text again when it is saved.
         if (!content.fixedLayoutHoldsAll)
             unit.text = std::move(file.bytes);
+        unit.outline = outlineOf(std::move(content));
     }
     return unit;
 }
@@ -202,6 +221,7 @@ void UnitDocument::restoreRows(const std::vector<RowContent>& rows, int scrollVa
         m_location = UnitLocation();
         m_window.setCaption(kMainCaption);
         m_keptText.reset();
+        m_outline = core::UnitFileContent();
         m_changed = false;
         m_hasUnit = false;
     }
@@ -213,13 +233,15 @@ bool UnitDocument::loadUnitFile(const QString& path, const QString& title, const
         return false;
     UnitLocation location(path, title, readPath);
     showRows(unit->rows);
-    becomeCurrentUnit(std::move(location), std::move(unit->text));
+    becomeCurrentUnit(std::move(location), std::move(unit->text), std::move(unit->outline));
     return true;
 }
 
-void UnitDocument::becomeCurrentUnit(UnitLocation location, std::optional<std::string> keptText) {
+void UnitDocument::becomeCurrentUnit(UnitLocation location, std::optional<std::string> keptText,
+                                     core::UnitFileContent outline) {
     m_location = std::move(location);
     m_keptText = std::move(keptText);
+    m_outline = std::move(outline);
     m_changed = false;
     m_hasUnit = true;
     setCaption();
@@ -250,9 +272,11 @@ bool UnitDocument::newAdvanced() {
         return false;
     }
     const std::vector<RowContent> contents = rowContents(unit);
+    // A unit made here stands where its first save will put it: in the fixed layout.
+    core::UnitFileContent outline = outlineOf(core::readUnitText(core::writeUnitText(rows)));
     UnitLocation location(QStringLiteral("MyAdvUnit.fbi"), QStringLiteral("MyAdvUnit.fbi"), QString());
     showRows(contents);
-    becomeCurrentUnit(std::move(location), std::nullopt);
+    becomeCurrentUnit(std::move(location), std::nullopt, std::move(outline));
     return true;
 }
 
@@ -369,6 +393,12 @@ bool UnitDocument::saveTo(const QString& path, bool pathConfirmed) {
     // Only a save that went through moves the unit to its new name: a failed one leaves it where it was.
     m_location.savedTo(savePath, !dropsText);
     m_changed = false;
+    // The rows now stand where this save put them. The file is written already: should the memory for
+    // their new places not be had, the old ones serve, and the save still counts as done.
+    try {
+        m_outline = outlineOf(core::readUnitBytes(bytes));
+    } catch (const std::bad_alloc&) {
+    }
     // The caption names the file just written, which Save writes from now on.
     setCaption();
     if (dropsText) {

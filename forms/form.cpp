@@ -444,16 +444,6 @@ bool Form::focusNextPrevChild(bool next) {
     return handled;
 }
 
-bool Form::runCommand(const std::function<void()>& command) {
-    try {
-        command();
-        return true;
-    } catch (const std::bad_alloc&) {
-        reportOutOfMemory();
-        return false;
-    }
-}
-
 void Form::reportOutOfMemory() noexcept {
     if (!m_onOutOfMemory)
         return;

@@ -8,6 +8,8 @@
 #include <QWidget>
 
 #include <functional>
+#include <new>
+#include <utility>
 #include <vector>
 
 class QMenuBar;
@@ -95,7 +97,17 @@ public:
     // Qt, whose event loop is not made to pass exceptions on. Every callback of the forms layer into the
     // program (menus, keys, drops, focus changes, edits, choices, scroll bars, the wheel, clicks, load,
     // resize, close) runs as one. Returns whether the command ran to its end.
-    bool runCommand(const std::function<void()>& command);
+    // Taken as it comes, not as a std::function: making one allocates, and that would happen before the
+    // guard, so that running out of memory there would pass through the Qt code that called in.
+    template <class Command> bool runCommand(Command&& command) {
+        try {
+            std::forward<Command>(command)();
+            return true;
+        } catch (const std::bad_alloc&) {
+            reportOutOfMemory();
+            return false;
+        }
+    }
     void setOnOutOfMemory(std::function<void()> onOutOfMemory) { m_onOutOfMemory = std::move(onOutOfMemory); }
     // A command or event of this window ran out of memory and was ended: onOutOfMemory is told.
     void reportOutOfMemory() noexcept;

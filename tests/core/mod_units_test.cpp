@@ -132,6 +132,65 @@ TEST(ModUnits, StopsWhenCancelledAndReportsProgress) {
     EXPECT_EQ(done, (std::vector<std::size_t>{1, 2}));
 }
 
+// Threads read the files of a mod at once; what comes back is what one reader gives, in the same order:
+// units, their problems, the files that cannot be read and the weapon files of each mod named once.
+TEST(ModUnits, ThreadsGiveWhatOneReaderGives) {
+    const fs::path folder = fs::temp_directory_path() / ("nirb-mod-threads-" + std::to_string(::getpid()));
+    fs::remove_all(folder);
+    for (const char* mod : {"first", "second"}) {
+        fs::create_directories(folder / mod / "units");
+        fs::create_directories(folder / mod / "weapons");
+        std::ofstream(folder / mod / "weapons" / "guns.tdf") << "[GUN_" << mod << "]\n{\n[DAMAGE]\n{\n}\n}\n";
+        fs::create_symlink(folder / "nowhere.tdf", folder / mod / "weapons" / "lost.tdf");
+        for (int k = 0; k < 40; ++k) {
+            std::ofstream unit(folder / mod / "units" / ("u" + std::to_string(k) + ".fbi"));
+            unit << "[UNITINFO]\n{\nName=U" << k << ";\nBuildTme=" << k
+                 << ";\nWeapon1=" << (k % 3 == 0 ? "GUN_first" : "ARM_LASER") << ";\n";
+            if (k % 5 == 0)
+                unit << "BuildTime=1;\nBuildTime=2;\n";
+            unit << "}\n";
+        }
+        fs::create_symlink(folder / "nowhere.fbi", folder / mod / "units" / "u7x.fbi");
+    }
+    const Catalog catalog = tableCatalog();
+    const auto readWith = [&](std::size_t threads) {
+        CheckCatalog check(catalog);
+        ModReadControl control;
+        control.threads = threads;
+        std::vector<std::size_t> done;
+        control.progress = [&](std::size_t count, std::size_t) { done.push_back(count); };
+        ModUnits mod = readModUnits(folder.string(), check, control);
+        for (std::size_t i = 0; i < done.size(); ++i)
+            EXPECT_EQ(done[i], i + 1);
+        return mod;
+    };
+    const ModUnits one = readWith(1);
+    ASSERT_EQ(one.units.size(), 80u);
+    EXPECT_EQ(one.unreadable.size(), 4u); // a unit and a weapon file in each mod
+    EXPECT_EQ(one.weaponNames, (std::vector<std::u16string>{u"GUN_first", u"GUN_second"}));
+    std::size_t problems = 0;
+    for (const ModUnit& unit : one.units)
+        problems += unit.problemCount;
+    EXPECT_GT(problems, 80u);
+    for (const std::size_t threads : {2u, 4u}) {
+        SCOPED_TRACE(threads);
+        const ModUnits many = readWith(threads);
+        ASSERT_EQ(many.units.size(), one.units.size());
+        for (std::size_t i = 0; i < one.units.size(); ++i) {
+            EXPECT_EQ(many.units[i].path, one.units[i].path);
+            EXPECT_EQ(many.units[i].name, one.units[i].name);
+            EXPECT_EQ(many.units[i].problemCount, one.units[i].problemCount) << one.units[i].path;
+            EXPECT_EQ(many.units[i].identity, one.units[i].identity);
+        }
+        ASSERT_EQ(many.unreadable.size(), one.unreadable.size());
+        for (std::size_t i = 0; i < one.unreadable.size(); ++i)
+            EXPECT_EQ(many.unreadable[i].path, one.unreadable[i].path);
+        EXPECT_EQ(many.weaponNames, one.weaponNames);
+        EXPECT_FALSE(many.cancelled);
+    }
+    fs::remove_all(folder);
+}
+
 TEST(ChoiceList, CatalogListThenTheModsOwnNamesSortedWithoutCaseDuplicates) {
     struct Case {
         const char* what;

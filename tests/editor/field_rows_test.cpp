@@ -93,7 +93,7 @@ TEST(FieldRows, RowRecordsHoldTheCatalogIndexTheKindAndForChoiceRowsTheBox) {
     using editor::RowKind;
     struct Expected {
         editor::FieldRow record;
-        int tip; // catalog index whose tooltip the row carries, -1 for none
+        int tip; // catalog index whose tooltip the row carries, -1 for a field the catalog lacks
     };
     const int name = catalogIndex(catalog, "Name");
     const int side = catalogIndex(catalog, "Side");
@@ -113,8 +113,11 @@ TEST(FieldRows, RowRecordsHoldTheCatalogIndexTheKindAndForChoiceRowsTheBox) {
         SCOPED_TRACE(w->editor().rows().label(k).caption().toStdString());
         const forms::TextBox& box = w->editor().rows().valueBox(k);
         EXPECT_EQ(w->editor().rows().record(k), expected[k].record);
+        // A field the catalog lacks has no tooltip of its own, only the note that says so.
         const QString tip =
-            expected[k].tip < 0 ? QString() : QString::fromStdU16String(catalog.FieldTips[expected[k].tip]);
+            expected[k].tip < 0
+                ? "'" + w->editor().rows().label(k).caption() + "' is not in the field catalog"
+                : QString::fromStdU16String(catalog.FieldTips[expected[k].tip]);
         EXPECT_EQ(box.toolTip(), tip);
     }
     EXPECT_FALSE(w->editor().rows().valueBox(0).toolTip().isEmpty());

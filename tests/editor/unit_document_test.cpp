@@ -265,7 +265,8 @@ TEST(UnitDocument, NewAdvancedWithoutCatalogFieldsMakesAnEmptyUnit) {
         ASSERT_TRUE(w->open("unit.fbi", unitFile({"Name=Tank", "Side=ARM"})));
 
         window.editor().newAdvanced();
-        EXPECT_EQ(window.caption(), kCaption + "MyAdvUnit.fbi");
+        // A unit of no field is a problem, when there is a catalog to check it against.
+        EXPECT_EQ(window.caption(), kCaption + "MyAdvUnit.fbi" + (c.catalogText ? "  (1 problem)" : ""));
         EXPECT_TRUE(w->rowTexts().isEmpty());
         EXPECT_FALSE(window.editor().rows().label(0).visible());
         window.editor().save();
@@ -303,7 +304,7 @@ TEST(UnitDocument, AUnitWithoutRowLinesShowsNoRowAndSavesOnlyTheFrame) {
     EditorHost& window = *w;
     ASSERT_TRUE(w.open("many.fbi", unitFile(plainRows(3) << "Weapon1=W")));
     ASSERT_TRUE(w.open("empty.fbi", "[UNITINFO]\r\n{\r\n}\r\n"));
-    EXPECT_EQ(window.caption(), kCaption + "empty.fbi");
+    EXPECT_EQ(window.caption(), kCaption + "empty.fbi  (1 problem)") << "a unit of no field is a problem";
     EXPECT_TRUE(w.rowTexts().isEmpty());
     EXPECT_EQ(window.editor().rows().choiceBoxes().count(), 1);
     for (const forms::Control* control :

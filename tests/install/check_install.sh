@@ -12,7 +12,7 @@ cmake --install "$build_dir" --prefix "$prefix" >/dev/null
 id=io.github.nirb_editor.nirb
 share=$prefix/share
 expected=(
-    "$prefix/bin/nirb"
+    "$prefix/bin/nirb" "$prefix/lib/nirb/libnirb-window.so"
     "$share/nirb/nirb.cfg" "$share/nirb/land unit.cfg" "$share/nirb/sea unit.cfg" "$share/nirb/air unit.cfg"
     "$share/applications/$id.desktop"
     "$share/metainfo/$id.metainfo.xml"
@@ -25,6 +25,15 @@ for file in "${expected[@]}"; do
     [[ -f "$file" ]] || { echo "not installed: ${file#"$prefix"/}"; exit 1; }
 done
 [[ -x "$prefix/bin/nirb" ]] || { echo "bin/nirb is not executable"; exit 1; }
+# The installed program finds its window part in ../lib/nirb (Qt answers --help there, with no display), and
+# checks without loading it.
+env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$prefix/bin/nirb" --help | grep -q -- '--check' ||
+    { echo "the installed program does not load its window part"; exit 1; }
+loaded=$(env LD_DEBUG=libs "$prefix/bin/nirb" --check "$share/nirb/nirb.cfg" 2>&1 >/dev/null || true)
+grep -q 'libstdc++' <<<"$loaded" || { echo "LD_DEBUG told nothing of the libraries loaded"; exit 1; }
+if grep -q 'libQt6' <<<"$loaded"; then
+    echo "nirb --check loads the GUI libraries"; exit 1
+fi
 
 desktop-file-validate "$share/applications/$id.desktop"
 appstreamcli validate --no-net --pedantic "$share/metainfo/$id.metainfo.xml" >/dev/null ||
