@@ -35,20 +35,29 @@ UnitDocument::UnitDocument(forms::Form& window, FieldRows& rows, FieldLayout& la
     : m_window(window), m_rows(rows), m_layout(layout), m_catalog(catalog), m_dataFiles(dataFiles),
       m_messages(messages) {}
 
-void UnitDocument::setCaption() {
+QString UnitDocument::captionFor(bool changed, std::size_t problemCount) const {
     // The count of problems, then the mark of unsaved changes at the very end, as desktop programs put it.
-    QString caption = withProblemCount(m_location.caption(), m_problemCount);
-    if (m_changed)
+    QString caption = withProblemCount(m_location.caption(), problemCount);
+    if (changed)
         caption += kChangedMark;
-    m_window.setCaption(caption);
+    return caption;
+}
+
+void UnitDocument::setCaption() {
+    m_window.setCaption(captionFor(m_changed, m_problemCount));
 }
 
 void UnitDocument::setChanged(bool changed) {
     if (changed == m_changed)
         return;
+    // The caption is made first: should there be no memory for it, the unit stays as it was, mark and all.
+    if (m_hasUnit) {
+        const QString caption = captionFor(changed, m_problemCount);
+        m_changed = changed;
+        m_window.setCaption(caption);
+        return;
+    }
     m_changed = changed;
-    if (m_hasUnit)
-        setCaption();
 }
 
 void UnitDocument::setProblemCount(std::size_t count) {

@@ -81,6 +81,7 @@ public:
 private:
     // The caption follows whether the unit has unsaved changes.
     void setChanged(bool changed);
+    QString captionFor(bool changed, std::size_t problemCount) const;
 
     struct ReadUnit {
         std::vector<RowContent> rows;
