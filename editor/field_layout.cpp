@@ -214,12 +214,6 @@ int FieldLayout::rowsInView() const {
     return std::max(1, static_cast<int>(std::floor(double(m_canvas.form.innerHeight()) / pitch)));
 }
 
-void FieldLayout::scrollByPages(int pages) {
-    if (!m_canvas.scrollBar.visible())
-        return;
-    setBarValue(m_canvas.scrollBar.value() + pages * m_canvas.scrollBar.largeChange());
-}
-
 void FieldLayout::fitValueWidths(float designedWindowWidth) {
     // A little room is left before the bar, so that a box never seems to run under it.
     constexpr float kRoomBeforeBar = 90.0f;

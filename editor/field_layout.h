@@ -50,8 +50,6 @@ public:
     // The bar's value, and setting it (within its range), which scrolls the canvas to match.
     int scrollValue() const { return m_canvas.scrollBar.value(); }
     void scrollTo(int value) { setBarValue(value); }
-    // Moves the bar by its large change per page (positive: down).
-    void scrollByPages(int pages);
     // How many whole rows the window's inner area shows at a time (at least one).
     int rowsInView() const;
     // How far the canvas stands above the window's top edge, as a negative top.

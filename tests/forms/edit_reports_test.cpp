@@ -70,7 +70,18 @@ TEST(EditReports, AChoiceFromTheListIsChosenAndTypingIsTyped) {
     EXPECT_TRUE(window.reports.empty()) << "the program's own text is no edit";
 
     window.choice.setFocus();
+    // Down on the closed box leaves the value to the form, which moves between rows with it; inside the
+    // list Alt+Down opens, Down and Return choose.
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    EXPECT_TRUE(window.reports.empty()) << "Down on the closed box changes nothing";
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down, Qt::AltModifier);
+    QWidget* list = QApplication::activePopupWidget();
+    ASSERT_NE(list, nullptr) << "Alt+Down opens the list";
+    ASSERT_TRUE(window.choice.isListOpen());
+    QWidget* entries = list->focusWidget() != nullptr ? list->focusWidget() : list;
+    QTest::keyClick(entries, Qt::Key_Down);
+    QTest::keyClick(entries, Qt::Key_Return);
+    EXPECT_FALSE(window.choice.isListOpen());
     window.type(window.choice, QStringLiteral("z"));
     auto* combo = static_cast<QComboBox*>(window.choice.widget());
     combo->setCurrentIndex(0); // as a click on the list's first entry does
