@@ -1,9 +1,14 @@
 #include "bench_inputs.h"
+#include "core/unit_checker.h"
+#include "core/whole_file.h"
+#include "editor/mod_weapons_cache.h"
 #include "editor_fixture.h"
 #include "pass_times.h"
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QTemporaryDir>
@@ -48,6 +53,7 @@ void BM_TypicalUnitOpenWithMillionEntryCatalog(benchmark::State& state) {
     nirb::core::parseCatalogBytes(std::string_view(text.constData(), std::size_t(text.size())), large);
     large.CatalogLoaded = true;
     std::swap(editor.window().editor().catalog(), large);
+    editor.window().editor().problems().catalogLoaded(); // the checks look at the catalog in place
     const QString path = editor.writeUnit("typical.fbi", kTypicalRows, kTypicalChoiceEvery);
     editor.open(path); // warm up
     {
@@ -56,6 +62,7 @@ void BM_TypicalUnitOpenWithMillionEntryCatalog(benchmark::State& state) {
             times.time([&] { editor.open(path); });
     }
     std::swap(editor.window().editor().catalog(), large);
+    editor.window().editor().problems().catalogLoaded();
 }
 BENCHMARK(BM_TypicalUnitOpenWithMillionEntryCatalog)
     ->Unit(benchmark::kMillisecond)
@@ -176,6 +183,40 @@ void BM_TypeAndUndoInLargestUnit(benchmark::State& state) {
 }
 BENCHMARK(BM_TypeAndUndoInLargestUnit)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(201);
 
+// Page Down in the largest unit, each press timed on its own with the events that follow it: the focus
+// moves by the rows in view less one, whatever the size of the unit, and changes no value.
+void BM_PageDownInLargestUnit(benchmark::State& state) {
+    EditorFixture& editor = EditorFixture::instance();
+    editor.open(editor.writeUnit(QStringLiteral("large32766.fbi"), 32766, 20));
+    nirb::shell::MainWindow& window = editor.window();
+    window.activateWindow();
+    const int page = std::max(1, window.editor().layout().rowsInView() - 1);
+    const int last = window.editor().rows().rowCount() - 1;
+    window.editor().navigator().goToRow(0, true);
+    QCoreApplication::processEvents();
+    bool allMoved = true;
+    PassTimes passes(state);
+    for (auto _ : state) {
+        const int from = window.editor().navigator().currentRow();
+        passes.time([&] {
+            QWidget* focus = window.editor().rows().valueControl(from).widget();
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_PageDown, Qt::NoModifier);
+            QApplication::sendEvent(focus, &press);
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_PageDown, Qt::NoModifier);
+            QApplication::sendEvent(focus, &release);
+            QCoreApplication::processEvents();
+        });
+        allMoved = allMoved && window.editor().navigator().currentRow() == std::min(last, from + page);
+        if (window.editor().navigator().currentRow() == last) {
+            window.editor().navigator().goToRow(0, true);
+            QCoreApplication::processEvents();
+        }
+    }
+    if (!allMoved || window.editor().document().isChanged())
+        state.SkipWithError("Page Down did not move by a page, or changed a value");
+}
+BENCHMARK(BM_PageDownInLargestUnit)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(201);
+
 // What the history of a thousand edits, each a step of its own, adds to the heap.
 void BM_HistoryOfAThousandEdits(benchmark::State& state) {
     EditorFixture& editor = EditorFixture::instance();
@@ -204,3 +245,112 @@ void BM_HistoryOfAThousandEdits(benchmark::State& state) {
 BENCHMARK(BM_HistoryOfAThousandEdits)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 } // namespace
+
+// The window's checks of the largest unit, against the shipped catalog, which lacks nearly every name of the
+// unit, so that each one is searched for a likely intended name. Each benchmark times the core's own work on
+// the same unit beside the window's, so that what the window adds (reading the rows out of the controls,
+// tooltips, marks, the count) is the difference of two figures taken in one run.
+class ShippedCatalogInWindow {
+public:
+    explicit ShippedCatalogInWindow(EditorFixture& editor) : m_editor(editor) {
+        nirb::core::parseCatalogBytes(nirb::core::readWholeFile(NIRB_SOURCE_DATA_DIR "/nirb.cfg").bytes,
+                                      m_catalog);
+        m_catalog.CatalogLoaded = true;
+        swap();
+    }
+    ~ShippedCatalogInWindow() { swap(); }
+    const nirb::core::Catalog& catalog() const { return m_editor.window().editor().catalog(); }
+
+private:
+    void swap() {
+        std::swap(m_editor.window().editor().catalog(), m_catalog);
+        m_editor.window().editor().problems().catalogLoaded();
+    }
+    EditorFixture& m_editor;
+    nirb::core::Catalog m_catalog;
+};
+
+nirb::core::UnitFileContent unitOfBytes(const QByteArray& bytes) {
+    return nirb::core::readUnitBytes(std::string_view(bytes.constData(), std::size_t(bytes.size())));
+}
+
+void BM_WindowCheckLargestUnit(benchmark::State& state) {
+    EditorFixture& editor = EditorFixture::instance();
+    ShippedCatalogInWindow shipped(editor);
+    const QByteArray bytes = nirb::bench::makeUnitFile(32766, 10);
+    editor.open(editor.writeFile(QStringLiteral("large-checked.fbi"), bytes));
+    nirb::editor::UnitEditor& window = editor.window().editor();
+    const nirb::core::UnitFileContent unit = unitOfBytes(bytes);
+    PassTimes whole(state, QStringLiteral("window_median_ms"));
+    PassTimes core(state, QStringLiteral("core_median_ms"));
+    for (auto _ : state) {
+        // No name searched for before, as when a unit has just been opened.
+        window.problems().catalogLoaded();
+        whole.time([&] {
+            window.problems().checkUnit(window.document().fileOutline(), window.document().location().path(),
+                                        false);
+        });
+        nirb::core::CheckCatalog prepared(shipped.catalog());
+        nirb::core::UnitChecker checker(prepared, nullptr);
+        core.time([&] { checker.check(unit); });
+    }
+}
+BENCHMARK(BM_WindowCheckLargestUnit)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(21);
+
+// A keystroke in a row of the largest unit: the row's value changes and the window checks that row again.
+void BM_WindowRecheckAfterKeystroke(benchmark::State& state) {
+    EditorFixture& editor = EditorFixture::instance();
+    ShippedCatalogInWindow shipped(editor);
+    const QByteArray bytes = nirb::bench::makeUnitFile(32766, 10);
+    editor.open(editor.writeFile(QStringLiteral("large-checked.fbi"), bytes));
+    nirb::editor::UnitEditor& window = editor.window().editor();
+    const nirb::core::UnitFileContent unit = unitOfBytes(bytes);
+    nirb::core::CheckCatalog prepared(shipped.catalog());
+    nirb::core::UnitChecker checker(prepared, nullptr);
+    checker.check(unit);
+    const int row = 16000;
+    const QString value = window.rows().value(row);
+    const nirb::core::UnitRow& coreRow = unit.rows[std::size_t(row)];
+    PassTimes whole(state, QStringLiteral("window_median_ms"));
+    PassTimes core(state, QStringLiteral("core_median_ms"));
+    bool longer = false;
+    for (auto _ : state) {
+        // One character typed, then taken back: the row's value changes at each pass.
+        longer = !longer;
+        window.rows().setValue(row, longer ? value + QLatin1Char('7') : value);
+        whole.time([&] { window.problems().rowChanged(row); });
+        const std::u16string coreValue = longer ? coreRow.value + u"7" : coreRow.value;
+        core.time([&] { checker.changeRow(std::size_t(row), coreRow.name, coreValue); });
+    }
+}
+BENCHMARK(BM_WindowRecheckAfterKeystroke)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(401);
+
+// Opening the first unit of a mod of 250 weapon files reads them all, before the window shows the unit's
+// problems: each file 8 weapons with their sub-sections, about 4 kB, as real weapon files are.
+void BM_ReadModWeapons(benchmark::State& state) {
+    QTemporaryDir mod;
+    QDir(mod.path()).mkpath(QStringLiteral("units"));
+    QDir(mod.path()).mkpath(QStringLiteral("weapons"));
+    for (int file = 0; file < 250; ++file) {
+        QByteArray text;
+        for (int weapon = 0; weapon < 8; ++weapon) {
+            text += "[WEAPON_" + QByteArray::number(file) + '_' + QByteArray::number(weapon) + "]\r\n\t{\r\n";
+            text += "\tname=A weapon;\r\n\trange=600;\r\n\treloadtime=1.2;\r\n\tweaponvelocity=450;\r\n"
+                    "\tareaofeffect=32;\r\n\tsoundstart=lasrfir1;\r\n\texplosiongenerator=custom:laser;\r\n";
+            text += "\t[DAMAGE]\r\n\t\t{\r\n\t\tdefault=48;\r\n\t\tcommanders=24;\r\n\t\t}\r\n\t}\r\n";
+        }
+        QFile out(mod.filePath(QStringLiteral("weapons/w%1.tdf").arg(file)));
+        if (!out.open(QIODevice::WriteOnly) || out.write(text) != text.size())
+            qFatal("cannot write a weapon file");
+    }
+    const QString unit = mod.filePath(QStringLiteral("units/tank.fbi"));
+    PassTimes times(state);
+    for (auto _ : state) {
+        nirb::editor::ModWeaponsCache cache; // nothing read yet, as for the first unit of the mod
+        std::shared_ptr<const nirb::core::ModWeapons> weapons;
+        times.time([&] { weapons = cache.weaponsOf(unit); });
+        if (!weapons || weapons->size() != 2000)
+            state.SkipWithError("the mod's weapons were not all read");
+    }
+}
+BENCHMARK(BM_ReadModWeapons)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(21);

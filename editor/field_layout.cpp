@@ -84,6 +84,8 @@ void FieldLayout::layoutFields() {
     for (int j = 0; j < n; ++j) {
         forms::Label& label = m_rows.label(j);
         forms::TextBox& box = m_rows.valueBox(j);
+        // The column follows the whole names; fitValueWidths cuts them should the window be too narrow.
+        label.setMaxWidth(0);
         label.setLeft(static_cast<float>(m_metrics.labelLeft));
         label.setTop(static_cast<float>(bannerBottom + m_metrics.rowHeight +
                                         (double(m_metrics.rowHeight) + label.height()) * j));
@@ -116,6 +118,8 @@ void FieldLayout::layoutFields() {
             choice.bringToFront();
         }
     }
+
+    m_naturalColumnLeft = m_textColumnLeft;
 
     const forms::TextBox& last = m_rows.valueBox(n - 1);
     m_contentHeight = double(last.height()) + last.top() + 2 * m_metrics.bottomMargin;
@@ -200,6 +204,16 @@ void FieldLayout::scrollIntoView(const forms::Control& control) {
         setBarValue(static_cast<int>(std::ceil((bottom - m_canvas.form.innerHeight()) / m_scrollScale)));
 }
 
+int FieldLayout::rowsInView() const {
+    if (m_rows.rowCount() < 2)
+        return 1;
+    // Rows stand at even steps, from one row's top to the next.
+    const double pitch = double(m_rows.valueBox(1).top()) - m_rows.valueBox(0).top();
+    if (pitch <= 0)
+        return 1;
+    return std::max(1, static_cast<int>(std::floor(double(m_canvas.form.innerHeight()) / pitch)));
+}
+
 void FieldLayout::scrollByPages(int pages) {
     if (!m_canvas.scrollBar.visible())
         return;
@@ -210,11 +224,48 @@ void FieldLayout::fitValueWidths(float designedWindowWidth) {
     // A little room is left before the bar, so that a box never seems to run under it.
     constexpr float kRoomBeforeBar = 90.0f;
     const int n = m_rows.rowCount();
-    if (n < 1)
+    // A minimised window has no width to fit; the boxes are fitted once it is restored.
+    if (n < 1 || m_canvas.form.isMinimised() || m_canvas.form.innerWidth() <= 0)
         return;
+    const float limit = m_canvas.scrollBar.left() - kRoomBeforeBar;
+    std::int16_t column = m_naturalColumnLeft;
     float width = m_metrics.textWidth;
-    if (m_canvas.form.windowWidth() > designedWindowWidth)
-        width = std::max(width, m_canvas.scrollBar.left() - kRoomBeforeBar - float(m_textColumnLeft));
+    if (float(column) + width > limit) {
+        // The boxes end before the bar all the same: the names give way first, down to a few letters,
+        // and only then the boxes.
+        column = narrowedColumn(limit);
+        width = std::max(kMinValueWidth, limit - float(column));
+    } else if (m_canvas.form.windowWidth() > designedWindowWidth) {
+        width = std::max(width, limit - float(column));
+    }
+    placeValueColumn(column);
+    setValueWidths(width);
+}
+
+std::int16_t FieldLayout::narrowedColumn(float limit) const {
+    const float narrowest = float(m_metrics.labelLeft) + kMinLabelWidth + kLabelGap;
+    const float column = std::max(narrowest, limit - float(m_metrics.textWidth));
+    return std::min(m_naturalColumnLeft, core::roundToInt16(std::floor(column)));
+}
+
+void FieldLayout::placeValueColumn(std::int16_t column) {
+    if (column == m_textColumnLeft)
+        return;
+    m_textColumnLeft = column;
+    const int n = m_rows.rowCount();
+    // Labels wider than the room left of the column are cut, and say their whole name in their tooltip.
+    const float labelWidth =
+        column >= m_naturalColumnLeft ? 0.0f : float(column) - kLabelGap - float(m_metrics.labelLeft);
+    for (int j = 0; j < n; ++j) {
+        m_rows.label(j).setMaxWidth(labelWidth);
+        m_rows.valueBox(j).setLeft(column);
+        if (const int m = m_rows.record(j).choiceBox; m >= 0)
+            m_rows.choiceBox(m).setLeft(column);
+    }
+}
+
+void FieldLayout::setValueWidths(float width) {
+    const int n = m_rows.rowCount();
     // Every box has the width of the first: nothing to do while that is still right.
     if (m_rows.valueBox(0).width() == width)
         return;

@@ -52,11 +52,15 @@ public:
     void scrollTo(int value) { setBarValue(value); }
     // Moves the bar by its large change per page (positive: down).
     void scrollByPages(int pages);
+    // How many whole rows the window's inner area shows at a time (at least one).
+    int rowsInView() const;
     // How far the canvas stands above the window's top edge, as a negative top.
     float canvasTop() const { return m_canvas.rowsCanvas.top(); }
 
     // In a window wider than designedWindowWidth the edit and choice boxes reach up to the scroll bar, so
-    // that long values can be read; otherwise they keep textWidth.
+    // that long values can be read; otherwise they keep textWidth. They always end before the bar: in a
+    // window too narrow for the names and the boxes, the names are cut with "…" (the whole name in the
+    // label's tooltip), and only once the names are down to a few letters do the boxes get narrower.
     void fitValueWidths(float designedWindowWidth);
 
     // Where the value boxes start, right of the widest field name.
@@ -65,6 +69,17 @@ public:
     float scrollScale() const { return m_scrollScale; }
 
 private:
+    // The room between a label and the value column, the narrowest a cut label gets, and the narrowest
+    // value box.
+    static constexpr float kLabelGap = 100.0f;
+    static constexpr float kMinLabelWidth = 600.0f;
+    static constexpr float kMinValueWidth = 300.0f;
+
+    // The value column's left for boxes ending at limit: right of the whole names when they fit.
+    std::int16_t narrowedColumn(float limit) const;
+    // Moves the value and choice boxes to column, cutting the labels that no longer fit left of it.
+    void placeValueColumn(std::int16_t column);
+    void setValueWidths(float width);
     // The choice list for a row of this kind, or nullptr for a plain row.
     const forms::ChoiceList* choiceListFor(RowKind kind);
     void setBarValue(int value);
@@ -85,6 +100,8 @@ private:
     // How tall the rows of the last layout that placed any are, banner and margin included; 0 when none.
     double m_contentHeight = 0;
     std::int16_t m_textColumnLeft = 0;
+    // Where the value column stands when no name is cut: right of the widest whole name.
+    std::int16_t m_naturalColumnLeft = 0;
     float m_scrollScale = 0.0f;
 };
 

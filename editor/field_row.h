@@ -10,17 +10,24 @@ namespace nirb::editor {
 // catalog's weapons, explosions or self-destruct explosions, chosen by the row's field name.
 enum class RowKind : std::uint8_t { Plain, Weapon, Explosion, SelfDestruct };
 
-// Which list a field of this name offers: any name starting with "Weapon", "ExplodeAs" and
-// "SelfDestructAs", in any letter case.
-RowKind rowKindOf(const QString& fieldName);
+// Which list a row of this name (as the file writes it) offers: the rule of core::classifyFieldName, so
+// that blanks around the name do not matter and a commented-out row offers none.
+RowKind rowKindOf(const QString& rowName);
 
-// What the editor knows of a row beyond its texts. The row's place among the rows is the place of its line
-// among the unit file's field lines.
+// The name a row's label shows: the name as the file writes it, without the blanks around it.
+QString shownNameOf(const QString& rowName);
+
+// What the editor knows of a row beyond its value and tooltip. The row's place among the rows is the place of
+// its line among the unit file's field lines.
 struct FieldRow {
     std::int32_t catalogIndex = -1; // the field's place in the catalog; -1 when the catalog lacks it
     RowKind kind = RowKind::Plain;
     std::int32_t section = -1;   // the sub-section of the unit file the line stands in; -1: the unit's own
     std::int32_t choiceBox = -1; // the choice box laid over the row's edit box; -1 when none is
+    // The game does not read the row ("//weapon2=..."): shown greyed, with no choice box, saved as it is.
+    bool commentedOut = false;
+    // The name as the file writes it, blanks and all, which a save writes back; the label shows it trimmed.
+    QString name;
     bool operator==(const FieldRow&) const = default;
 };
 

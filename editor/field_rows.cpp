@@ -2,9 +2,16 @@
 
 #include "forms/form.h"
 
+#include <QGuiApplication>
+#include <QPalette>
+
 namespace nirb::editor {
 
 namespace {
+
+QColor commentedOutColour() {
+    return QGuiApplication::palette().color(QPalette::Disabled, QPalette::WindowText);
+}
 
 std::unique_ptr<forms::Label> designedLabel(forms::Form& form, forms::PictureBox& canvas) {
     auto label = std::make_unique<forms::Label>(form, &canvas, QStringLiteral("Label1"));
@@ -27,6 +34,12 @@ std::unique_ptr<forms::ComboBox> designedComboBox(forms::Form& form, forms::Pict
     return box;
 }
 
+// The label shows the name without the blanks around it, greyed when the game does not read the row.
+void showName(forms::Label& label, const RowContent& row) {
+    label.setCaption(shownNameOf(row.name));
+    label.setColour(row.record.commentedOut ? commentedOutColour() : QColor());
+}
+
 } // namespace
 
 FieldRows::FieldRows(forms::Form& form, forms::PictureBox& canvas)
@@ -41,11 +54,11 @@ void FieldRows::setOnEdited(std::function<void(const RowEdit&)> onEdited) {
 }
 
 void FieldRows::reportEdit(const RowEdit& edit) {
-    // The box reports the edit from its own signal, outside any command: what the edit sets off (the
-    // history's step) runs as a command of the window, so that running out of memory there ends it with a
-    // message instead of reaching Qt's event loop.
+    // The box reports the edit inside its own command. Running out of memory here goes on to that
+    // command's guard, which takes the edit back whole: caught here, the box would keep a value that the
+    // history and the changed mark never heard of.
     if (m_onEdited)
-        m_form.runCommand([&] { m_onEdited(edit); });
+        m_onEdited(edit);
 }
 
 forms::EditHandler FieldRows::valueBoxWatcher(int k) {
@@ -66,6 +79,7 @@ void FieldRows::fill(const std::vector<RowContent>& rows) {
     for (const RowContent& row : rows) {
         records.push_back(row.record);
         records.back().choiceBox = -1;
+        records.back().name = row.name;
     }
     clearFieldRows();
     for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -74,7 +88,7 @@ void FieldRows::fill(const std::vector<RowContent>& rows) {
             m_labels.create();
             m_valueBoxes.create().setOnEdited(valueBoxWatcher(k));
         }
-        m_labels(k).setCaption(rows[i].name);
+        showName(m_labels(k), rows[i]);
         forms::TextBox& box = m_valueBoxes(k);
         box.setText(rows[i].value);
         box.setToolTip(rows[i].toolTip);
@@ -88,7 +102,7 @@ std::vector<RowContent> FieldRows::contents() const {
     for (int k = 0; k < rowCount(); ++k) {
         FieldRow record = m_records[std::size_t(k)];
         record.choiceBox = -1;
-        rows.push_back({m_labels(k).caption(), value(k), m_valueBoxes(k).toolTip(), record});
+        rows.push_back({record.name, value(k), m_valueBoxes(k).toolTip(), record});
     }
     return rows;
 }

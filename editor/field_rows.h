@@ -39,6 +39,8 @@ public:
     const forms::ControlArray<forms::TextBox>& valueBoxes() const { return m_valueBoxes; }
     const forms::ControlArray<forms::ComboBox>& choiceBoxes() const { return m_choiceBoxes; }
     const FieldRow& record(int k) const { return m_records[static_cast<std::size_t>(k)]; }
+    // Row k's field name as the file writes it (the label shows it without the blanks around it).
+    const QString& name(int k) const { return record(k).name; }
 
     // Makes the rows anew from rows, with no choice box yet. Running out of memory half way leaves a part
     // of them.

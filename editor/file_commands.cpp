@@ -60,6 +60,9 @@ void FileCommands::saveAs() {
         return;
     m_fileDialog.filter = kFilter;
     m_fileDialog.flags = kSaveAsFlags;
+    // The box proposes the unit's own file, where Save would write it: not the last file opened, which
+    // Return and Yes would replace with this unit.
+    m_fileDialog.setStartFile(QFileInfo(m_document.location().saveName()).absoluteFilePath());
     m_fileDialog.showSave(&m_window);
     if (m_fileDialog.fileName().isEmpty())
         return;

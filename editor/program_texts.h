@@ -12,6 +12,10 @@ inline const QString kAppTitle = QStringLiteral("Nirb");
 // The main window's caption; the current document's title follows it after five spaces.
 inline const QString kMainCaption = QStringLiteral("NIRB (Unit Field Editor)");
 inline const QString kCaptionGap = QStringLiteral("     ");
+// What a commented-out row's tooltip says first; the field's own tooltip follows when it is known.
+inline const QString kCommentedOutTip = QStringLiteral("Commented out: the game does not read this line.");
+// The mark at the end of the caption while the unit has changes that are not saved.
+inline const QString kChangedMark = QStringLiteral(" *");
 // The reason given when a file or a command needs more memory than the system grants.
 inline const QString kNotEnoughMemory = QStringLiteral("There is not enough memory for it.");
 

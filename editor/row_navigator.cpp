@@ -40,57 +40,42 @@ void RowNavigator::goToRow(int k, bool selectText) {
     m_currentRow = k;
 }
 
-int RowNavigator::rowNearest(double top) const {
-    const int n = m_rows.rowCount();
-    // The rows stand one below the other in row order: the first whose top is not above top, or the one
-    // before it when that is nearer.
-    int low = 0;
-    int high = n;
-    while (low < high) {
-        const int middle = low + (high - low) / 2;
-        if (m_rows.valueBox(middle).top() < top)
-            low = middle + 1;
-        else
-            high = middle;
-    }
-    if (low == n)
-        return n - 1;
-    if (low > 0 && top - m_rows.valueBox(low - 1).top() < m_rows.valueBox(low).top() - top)
-        return low - 1;
-    return low;
-}
-
 bool RowNavigator::moveByKey(int keyCode, int shift) {
-    const bool movingKey = keyCode == forms::KeyUp || keyCode == forms::KeyDown ||
-                           keyCode == forms::KeyPageUp || keyCode == forms::KeyPageDown;
-    if (!movingKey || shift != 0)
+    const forms::Control* active = m_window.activeControl();
+    const int k = m_rows.rowOf(active);
+    if (k < 0)
         return false;
-    const auto* box = dynamic_cast<const forms::TextBox*>(m_window.activeControl());
-    const int k = m_rows.rowOf(box);
-    if (box == nullptr || k < 0)
+    // Inside a choice box's open list the keys go through its entries.
+    if (const auto* box = dynamic_cast<const forms::ComboBox*>(active); box != nullptr && box->isListOpen())
         return false;
     const int n = m_rows.rowCount();
-    switch (keyCode) {
-    case forms::KeyUp:
-        goToRow(std::max(0, k - 1), false);
-        return true;
-    case forms::KeyDown:
-        goToRow(std::min(n - 1, k + 1), false);
-        return true;
-    case forms::KeyPageUp:
-    case forms::KeyPageDown: {
-        const bool down = keyCode == forms::KeyPageDown;
-        const float canvasTopBefore = m_layout.canvasTop();
-        m_layout.scrollByPages(down ? 1 : -1);
-        const double moved = double(canvasTopBefore) - m_layout.canvasTop();
-        // At either end of the scroll range the key goes on to the first or the last row.
-        const int target = moved == 0 ? (down ? n - 1 : 0) : rowNearest(double(box->top()) + moved);
-        goToRow(target, false);
-        return true;
-    }
-    default:
+    const int page = std::max(1, m_layout.rowsInView() - 1);
+    int target = -1;
+    if (shift == 0) {
+        switch (keyCode) {
+        case forms::KeyUp:
+            target = k - 1;
+            break;
+        case forms::KeyDown:
+            target = k + 1;
+            break;
+        case forms::KeyPageUp:
+            target = k - page;
+            break;
+        case forms::KeyPageDown:
+            target = k + page;
+            break;
+        default:
+            return false;
+        }
+    } else if (shift == forms::CtrlMask && (keyCode == forms::KeyHome || keyCode == forms::KeyEnd)) {
+        target = keyCode == forms::KeyHome ? 0 : n - 1;
+    } else {
         return false;
     }
+    // The value arrived at is selected whole, so that typing replaces it.
+    goToRow(std::clamp(target, 0, n - 1), true);
+    return true;
 }
 
 } // namespace nirb::editor

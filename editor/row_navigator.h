@@ -26,9 +26,11 @@ public:
     // that typing replaces it.
     void goToRow(int k, bool selectText);
 
-    // Up and Down move from the edit box with the focus to the row above or below; Page Up and Page Down
-    // scroll by the bar's large change and take the focus to the row that then stands where it was. A
-    // choice box keeps the keys for its list. True when the key was taken here.
+    // Up and Down move from the row with the focus to the row above or below, Page Up and Page Down by the
+    // rows in view less one, Ctrl+Home and Ctrl+End to the first and the last row; the row arrived at is
+    // scrolled into view with its whole value selected. Choice rows move the same: only inside a choice
+    // box's open list do the keys go through its entries. Moving never changes a value. True when the
+    // key was taken here.
     bool moveByKey(int keyCode, int shift);
 
     // Runs when the focus leaves a row for another one or for anything else.
@@ -36,8 +38,6 @@ public:
 
 private:
     void setCurrentRow(int k);
-    // The row whose edit box stands nearest to top (canvas twips).
-    int rowNearest(double top) const;
 
     forms::Form& m_window;
     FieldRows& m_rows;

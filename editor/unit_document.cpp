@@ -1,11 +1,13 @@
 #include "editor/unit_document.h"
 
+#include "core/field_name.h"
 #include "core/get_field.h"
 #include "core/text_lines.h"
 #include "core/unit_rewrite.h"
 #include "core/whole_file.h"
 #include "editor/catalog_texts.h"
 #include "editor/program_texts.h"
+#include "editor/unit_problems.h"
 #include "editor/whole_file_writer.h"
 
 #include <QDir>
@@ -34,7 +36,32 @@ UnitDocument::UnitDocument(forms::Form& window, FieldRows& rows, FieldLayout& la
       m_messages(messages) {}
 
 void UnitDocument::setCaption() {
-    m_window.setCaption(m_location.caption());
+    // The count of problems, then the mark of unsaved changes at the very end, as desktop programs put it.
+    QString caption = withProblemCount(m_location.caption(), m_problemCount);
+    if (m_changed)
+        caption += kChangedMark;
+    m_window.setCaption(caption);
+}
+
+void UnitDocument::setChanged(bool changed) {
+    if (changed == m_changed)
+        return;
+    m_changed = changed;
+    if (m_hasUnit)
+        setCaption();
+}
+
+void UnitDocument::setProblemCount(std::size_t count) {
+    if (count == m_problemCount)
+        return;
+    m_problemCount = count;
+    if (m_hasUnit)
+        setCaption();
+}
+
+core::UnitFileContent UnitDocument::outlineOf(core::UnitFileContent content) {
+    content.rows = {};
+    return content;
 }
 
 void UnitDocument::reportOpenFailure(const QString& path, const QString& reason) {
@@ -85,7 +112,7 @@ std::optional<UnitDocument::ReadUnit> UnitDocument::readUnitOrThrow(const QStrin
     }
     ReadUnit unit;
     {
-        const core::UnitFileContent content = core::readUnitBytes(file.bytes);
+        core::UnitFileContent content = core::readUnitBytes(file.bytes);
         if (const auto problem = checkRowsFit(content.rows)) {
             reportOpenFailure(path, *problem);
             return std::nullopt;
@@ -94,6 +121,7 @@ std::optional<UnitDocument::ReadUnit> UnitDocument::readUnitOrThrow(const QStrin
         // Only a file with more than the fixed layout holds needs its text again when it is saved.
         if (!content.fixedLayoutHoldsAll)
             unit.text = std::move(file.bytes);
+        unit.outline = outlineOf(std::move(content));
     }
     return unit;
 }
@@ -140,11 +168,17 @@ std::vector<RowContent> UnitDocument::rowContents(const core::UnitFileContent& c
     // Rows of the same field share one tooltip: made once per field, not once per row.
     CatalogTexts catalogTexts(m_catalog);
     for (const core::UnitRow& row : rows) {
-        const std::int32_t index = core::FindField(m_catalog, row.name);
+        // The catalog is asked for the name as the game reads it: without blanks around it, and for a
+        // commented-out row the name after "//", whose help still says what the line would do.
+        const core::FieldName field = core::classifyFieldName(row.name);
+        const std::int32_t index = core::FindField(m_catalog, field.field);
         QString name = toQString(row.name);
         const RowKind kind = rowKindOf(name);
-        contents.push_back({std::move(name), toQString(row.value), catalogTexts.toolTip(index),
-                            FieldRow{index, kind, -1, -1}});
+        QString toolTip = catalogTexts.toolTip(index);
+        if (field.commentedOut)
+            toolTip = toolTip.isEmpty() ? kCommentedOutTip : kCommentedOutTip + QLatin1Char(' ') + toolTip;
+        FieldRow record{index, kind, -1, -1, field.commentedOut, name};
+        contents.push_back({std::move(name), toQString(row.value), std::move(toolTip), std::move(record)});
     }
     // A row of a sub-section says so first: its field means something within that section, not the unit.
     for (std::size_t s = 0; s < content.sections.size(); ++s) {
@@ -187,6 +221,7 @@ void UnitDocument::restoreRows(const std::vector<RowContent>& rows, int scrollVa
         m_location = UnitLocation();
         m_window.setCaption(kMainCaption);
         m_keptText.reset();
+        m_outline = core::UnitFileContent();
         m_changed = false;
         m_hasUnit = false;
     }
@@ -198,13 +233,15 @@ bool UnitDocument::loadUnitFile(const QString& path, const QString& title, const
         return false;
     UnitLocation location(path, title, readPath);
     showRows(unit->rows);
-    becomeCurrentUnit(std::move(location), std::move(unit->text));
+    becomeCurrentUnit(std::move(location), std::move(unit->text), std::move(unit->outline));
     return true;
 }
 
-void UnitDocument::becomeCurrentUnit(UnitLocation location, std::optional<std::string> keptText) {
+void UnitDocument::becomeCurrentUnit(UnitLocation location, std::optional<std::string> keptText,
+                                     core::UnitFileContent outline) {
     m_location = std::move(location);
     m_keptText = std::move(keptText);
+    m_outline = std::move(outline);
     m_changed = false;
     m_hasUnit = true;
     setCaption();
@@ -235,9 +272,11 @@ bool UnitDocument::newAdvanced() {
         return false;
     }
     const std::vector<RowContent> contents = rowContents(unit);
+    // A unit made here stands where its first save will put it: in the fixed layout.
+    core::UnitFileContent outline = outlineOf(core::readUnitText(core::writeUnitText(rows)));
     UnitLocation location(QStringLiteral("MyAdvUnit.fbi"), QStringLiteral("MyAdvUnit.fbi"), QString());
     showRows(contents);
-    becomeCurrentUnit(std::move(location), std::nullopt);
+    becomeCurrentUnit(std::move(location), std::nullopt, std::move(outline));
     return true;
 }
 
@@ -245,7 +284,7 @@ std::vector<core::UnitRow> UnitDocument::currentRows() const {
     std::vector<core::UnitRow> rows;
     rows.reserve(std::size_t(m_rows.rowCount()));
     for (int k = 0; k < m_rows.rowCount(); ++k)
-        rows.push_back({toU16(m_rows.label(k).caption()), toU16(m_rows.value(k))});
+        rows.push_back({toU16(m_rows.name(k)), toU16(m_rows.value(k))});
     return rows;
 }
 
@@ -255,7 +294,7 @@ std::optional<core::WrittenUnit> UnitDocument::rewriteKeptText() const {
     return core::rewriteUnitBytes(*m_keptText, std::size_t(m_rows.rowCount()), [&](std::size_t row) {
         const int k = static_cast<int>(row);
         value = m_rows.value(k);
-        return core::RowText{u16View(m_rows.label(k).caption()), u16View(value)};
+        return core::RowText{u16View(m_rows.name(k)), u16View(value)};
     });
 }
 
@@ -270,7 +309,7 @@ bool UnitDocument::keepBackup(const QString& savePath) {
 }
 
 QString UnitDocument::whyUnwritable(const core::UnwritableField& bad) const {
-    const QString name = m_rows.label(static_cast<int>(bad.row)).caption();
+    const QString name = m_rows.name(static_cast<int>(bad.row));
     using Reason = core::UnwritableField::Reason;
     switch (bad.reason) {
     case Reason::LineTooLong:
@@ -354,6 +393,14 @@ bool UnitDocument::saveTo(const QString& path, bool pathConfirmed) {
     // Only a save that went through moves the unit to its new name: a failed one leaves it where it was.
     m_location.savedTo(savePath, !dropsText);
     m_changed = false;
+    // The rows now stand where this save put them. The file is written already: should the memory for
+    // their new places not be had, the old ones serve, and the save still counts as done.
+    try {
+        m_outline = outlineOf(core::readUnitBytes(bytes));
+    } catch (const std::bad_alloc&) {
+    }
+    // The caption names the file just written, which Save writes from now on.
+    setCaption();
     if (dropsText) {
         m_keptText.reset();
     } else if (m_keptText) {

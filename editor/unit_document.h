@@ -59,24 +59,34 @@ public:
 
     // Whether the user edited a value since the unit was read, made or saved.
     bool isChanged() const { return m_changed; }
-    void markChanged() { m_changed = true; }
+    void markChanged() { setChanged(true); }
     // The edits were all undone back to the point where the unit was read, made or saved.
-    void markUnchanged() { m_changed = false; }
+    void markUnchanged() { setChanged(false); }
     // Run after a unit was read or made, and after it was saved.
     void setOnReplaced(std::function<void()> onReplaced) { m_onReplaced = std::move(onReplaced); }
     void setOnSaved(std::function<void()> onSaved) { m_onSaved = std::move(onSaved); }
     // Whether any unit was read or made yet.
     bool hasUnit() const { return m_hasUnit; }
 
+    // The window's caption: the program, the unit's title, and " *" while it has unsaved changes.
     void setCaption();
+    // The caption says how many problems the unit has.
+    void setProblemCount(std::size_t count);
+    // Where the current unit's rows stand in its file as it was last read, made or saved: the rows' lines,
+    // its sections, header and braces (its rows left out: the field rows are the unit's rows).
+    const core::UnitFileContent& fileOutline() const { return m_outline; }
     // The rows as they would be written: field names and values, a choice row's value from its box.
     std::vector<core::UnitRow> currentRows() const;
 
 private:
+    // The caption follows whether the unit has unsaved changes.
+    void setChanged(bool changed);
+
     struct ReadUnit {
         std::vector<RowContent> rows;
         // The file's bytes, kept only when the fixed layout does not hold all of it.
         std::optional<std::string> text;
+        core::UnitFileContent outline;
     };
     std::optional<ReadUnit> readUnit(const QString& path);
     std::optional<ReadUnit> readUnitOrThrow(const QString& path);
@@ -92,7 +102,10 @@ private:
     void restoreRows(const std::vector<RowContent>& rows, int scrollValue);
     // Makes the unit just shown the current one, with the text to save back into when the fixed layout
     // does not hold it.
-    void becomeCurrentUnit(UnitLocation location, std::optional<std::string> keptText);
+    void becomeCurrentUnit(UnitLocation location, std::optional<std::string> keptText,
+                           core::UnitFileContent outline);
+    // What a unit's file says without its rows, which the field rows hold.
+    static core::UnitFileContent outlineOf(core::UnitFileContent content);
     // pathConfirmed: the file dialog has asked about replacing the file at path.
     bool saveTo(const QString& path, bool pathConfirmed);
     // A save replaces without asking only the unit's own file (read from or last written to), a file that
@@ -120,6 +133,8 @@ private:
     // The text of the file the unit was read from when the fixed layout does not hold all of it: saves
     // write that text back with only the changed values replaced.
     std::optional<std::string> m_keptText;
+    core::UnitFileContent m_outline;
+    std::size_t m_problemCount = 0;
 };
 
 } // namespace nirb::editor

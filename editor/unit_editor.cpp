@@ -43,16 +43,47 @@ UnitEditor::~UnitEditor() {
 }
 
 void UnitEditor::wireEditing() {
-    m_rows.setOnEdited([this](const RowEdit& edit) { m_history.record(edit); });
+    m_rows.setOnEdited([this](const RowEdit& edit) {
+        m_history.record(edit);
+        m_problems.rowChanged(edit.row);
+    });
+    m_history.setOnValueRestored([this](int k) { m_problems.rowChanged(k); });
+    m_problems.setOnCountChanged([this] { problemCountChanged(); });
     m_navigator.setOnRowLeft([this] { m_history.endTyping(); });
     m_history.setOnStateChanged([this] { historyChanged(); });
     m_document.setOnReplaced([this] {
         m_history.clear();
         m_navigator.forget();
         m_layout.fitValueWidths(kDesignedWindowWidth);
+        checkUnit(true);
         m_navigator.goToRow(0, false);
     });
-    m_document.setOnSaved([this] { m_history.markSaved(); });
+    m_document.setOnSaved([this] {
+        m_history.markSaved();
+        checkUnit(false);
+    });
+}
+
+void UnitEditor::checkUnit(bool freshRows) {
+    m_problems.checkUnit(m_document.fileOutline(), m_document.location().path(), freshRows);
+}
+
+void UnitEditor::problemCountChanged() {
+    m_document.setProblemCount(m_problems.problemCount());
+    if (m_onChanged)
+        m_onChanged();
+}
+
+void UnitEditor::goToProblem(SearchDirection direction) {
+    const int row = m_problems.nextProblemRow(m_navigator.currentRow(), direction);
+    if (row >= 0) {
+        m_navigator.goToRow(row, true);
+        return;
+    }
+    // A file without rows can still be broken: its problem has no row to go to, so it is said instead.
+    const QStringList fileMessages = m_problems.fileMessages();
+    if (m_rows.rowCount() == 0 && !fileMessages.isEmpty())
+        m_services.messages.show(&m_window, fileMessages.join(QStringLiteral("\r\n")), kAppTitle);
 }
 
 void UnitEditor::historyChanged() {
@@ -102,6 +133,8 @@ void UnitEditor::fitToWindow() {
 }
 
 void UnitEditor::loadCatalog() {
+    // The checks look at the catalog: they stop before it changes.
+    m_problems.catalogUnloaded();
     m_catalog.CatalogLoaded = false;
     const QString failure = QStringLiteral("Error opening NIRB configuration file: nirb.cfg\r\n");
     try {
@@ -122,9 +155,11 @@ void UnitEditor::loadCatalog() {
         return;
     }
     m_catalog.CatalogLoaded = true;
+    m_problems.catalogLoaded();
 }
 
 void UnitEditor::unload() {
+    m_problems.catalogUnloaded();
     m_catalog.resetArrays();
     m_rows.clearFieldRows();
 }

@@ -11,6 +11,7 @@
 #include "editor/row_navigator.h"
 #include "editor/unit_document.h"
 #include "editor/unit_history.h"
+#include "editor/unit_problems.h"
 #include "forms/form.h"
 #include "forms/label.h"
 #include "forms/picture_box.h"
@@ -72,8 +73,13 @@ public:
     void findPrevious() { findAgain(SearchDirection::Backward); }
     // Shows the catalog's help for the field of the row that has the focus, if it has any.
     void showFieldHelp();
+    // Goes to the next or previous row with a problem after or before the current row, wrapping round, and
+    // selects its value; nothing happens when no row has one.
+    void nextProblem() { goToProblem(SearchDirection::Forward); }
+    void previousProblem() { goToProblem(SearchDirection::Backward); }
 
     bool canUndo() const { return m_history.canUndo(); }
+    bool hasProblems() const { return m_problems.problemCount() > 0; }
     bool canRedo() const { return m_history.canRedo(); }
     // Runs whenever the unit changed: replaced, edited, undone or redone, or saved.
     void setOnChanged(std::function<void()> onChanged) { m_onChanged = std::move(onChanged); }
@@ -91,6 +97,8 @@ public:
     FieldLayout& layout() { return m_layout; }
     RowNavigator& navigator() { return m_navigator; }
     UnitHistory& history() { return m_history; }
+    UnitProblems& problems() { return m_problems; }
+    const UnitProblems& problems() const { return m_problems; }
     UnitDocument& document() { return m_document; }
     const UnitDocument& document() const { return m_document; }
     const FileCommands& fileCommands() const { return m_fileCommands; }
@@ -108,6 +116,9 @@ private:
     // Goes to the next row whose name holds text (the exact name first when exactFirst); false when none.
     bool findField(const QString& text, SearchDirection direction, bool exactFirst);
     void findAgain(SearchDirection direction);
+    void checkUnit(bool freshRows);
+    void problemCountChanged();
+    void goToProblem(SearchDirection direction);
 
     forms::Form& m_window;
     forms::Services& m_services;
@@ -123,6 +134,7 @@ private:
     RowNavigator m_navigator{m_window, m_rows, m_layout};
     UnitHistory m_history{m_rows, m_navigator};
     UnitDocument m_document;
+    UnitProblems m_problems{m_rows, m_catalog};
     FileCommands m_fileCommands;
     std::unique_ptr<FindBox> m_findBox;
     QString m_lastFind; // the text of the last search, for Find Next and Find Previous

@@ -87,6 +87,8 @@ void UnitHistory::apply(int row, const QString& value) {
     if (row < 0 || row >= m_rows.rowCount())
         return;
     m_rows.setValue(row, value);
+    if (m_onValueRestored)
+        m_onValueRestored(row);
     m_navigator.goToRow(row, false);
 }
 

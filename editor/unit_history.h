@@ -39,6 +39,10 @@ public:
 
     // Runs whenever canUndo(), canRedo() or isClean() may have changed.
     void setOnStateChanged(std::function<void()> onStateChanged);
+    // Runs after undoing or redoing a step put a value back into row k.
+    void setOnValueRestored(std::function<void(int k)> onValueRestored) {
+        m_onValueRestored = std::move(onValueRestored);
+    }
 
 private:
     friend class ValueStep;
@@ -51,6 +55,7 @@ private:
     // Typing steps merge only within one run of typing in one row.
     std::uint64_t m_typingRun = 0;
     std::function<void()> m_onStateChanged;
+    std::function<void(int)> m_onValueRestored;
 };
 
 } // namespace nirb::editor

@@ -49,6 +49,7 @@ bool UnitLocation::isOwnFile(const QString& savePath) const {
 
 void UnitLocation::savedTo(const QString& savePath, bool keepsSource) {
     m_path = savePath;
+    m_title = QFileInfo(savePath).fileName();
     m_ownFile = QFileInfo(savePath).absoluteFilePath();
     if (!keepsSource)
         m_sourceFile.clear();

@@ -32,7 +32,8 @@ public:
     // or last written to.
     bool isOwnFile(const QString& savePath) const;
 
-    // The unit was written to savePath; keepsSource: its text still comes from the file it was read from.
+    // The unit was written to savePath, and goes by that file's name from now on; keepsSource: its text
+    // still comes from the file it was read from.
     void savedTo(const QString& savePath, bool keepsSource);
 
     // The save name of any path: the path with ".fbi" in place of its extension.

@@ -20,6 +20,8 @@ Form* windowOf(QObject* receiver) {
     return loaded.empty() ? nullptr : loaded.back();
 }
 
+long g_eventsEndedOutOfMemory = 0;
+
 } // namespace
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
@@ -28,10 +30,15 @@ bool Application::notify(QObject* receiver, QEvent* event) {
     try {
         return QApplication::notify(receiver, event);
     } catch (const std::bad_alloc&) {
+        ++g_eventsEndedOutOfMemory;
         if (Form* form = windowOf(receiver))
             form->reportOutOfMemory();
         return false;
     }
+}
+
+long Application::eventsEndedOutOfMemory() {
+    return g_eventsEndedOutOfMemory;
 }
 
 } // namespace nirb::forms

@@ -25,6 +25,10 @@ public:
     // The font labels are drawn in: the given one, without kerning and shaping.
     const QFont& font() const { return m_font; }
     int width(QStringView caption) const;
+    // The caption cut to at most pixels wide, ending with "…".
+    QString elided(const QString& caption, int pixels) const {
+        return m_metrics.elidedText(caption, Qt::ElideRight, pixels);
+    }
     int height() const { return m_metrics.height(); }
 
 private:

@@ -2,7 +2,9 @@
 
 #include "forms/form.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QStringListModel>
 #include <QTimer>
@@ -24,6 +26,24 @@ public:
 
 protected:
     void wheelEvent(QWheelEvent* event) override { event->ignore(); }
+    void keyPressEvent(QKeyEvent* event) override {
+        if (isRowMovingKey(*event)) {
+            event->ignore();
+            return;
+        }
+        QComboBox::keyPressEvent(event);
+    }
+
+private:
+    // Up, Down and the page keys on a closed box would step through its list and change the value of a
+    // row that the user only meant to pass: they go on to the form, which moves between rows with them.
+    // Alt+Down and F4 still open the list, and inside the open list (a popup of its own) the keys choose.
+    static bool isRowMovingKey(const QKeyEvent& event) {
+        const int key = event.key();
+        const bool moving =
+            key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp || key == Qt::Key_PageDown;
+        return moving && !(event.modifiers() & Qt::AltModifier);
+    }
 };
 
 } // namespace
@@ -155,6 +175,11 @@ QString ComboBox::list(int index) const {
 
 void ComboBox::selectAll() {
     static_cast<QComboBox*>(widget())->lineEdit()->selectAll();
+}
+
+bool ComboBox::isListOpen() const {
+    const QWidget* combo = currentWidget();
+    return combo != nullptr && static_cast<const QComboBox*>(combo)->view()->isVisible();
 }
 
 void ComboBox::setOnEdited(EditHandler onEdited) {

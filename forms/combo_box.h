@@ -29,6 +29,8 @@ public:
     QString list(int index) const;
     // Selects the whole text, so that typing replaces it.
     void selectAll();
+    // Whether the box's list is dropped down.
+    bool isListOpen() const;
     // Runs whenever the user types or picks a text (not when the program sets it), as a command of the
     // window.
     void setOnEdited(EditHandler onEdited);

@@ -444,16 +444,6 @@ bool Form::focusNextPrevChild(bool next) {
     return handled;
 }
 
-bool Form::runCommand(const std::function<void()>& command) {
-    try {
-        command();
-        return true;
-    } catch (const std::bad_alloc&) {
-        reportOutOfMemory();
-        return false;
-    }
-}
-
 void Form::reportOutOfMemory() noexcept {
     if (!m_onOutOfMemory)
         return;
@@ -494,6 +484,10 @@ int keyCodeOf(int qtKey) {
         return KeyPageUp;
     case Qt::Key_PageDown:
         return KeyPageDown;
+    case Qt::Key_Home:
+        return KeyHome;
+    case Qt::Key_End:
+        return KeyEnd;
     case Qt::Key_Up:
         return KeyUp;
     case Qt::Key_Down:

@@ -8,6 +8,8 @@
 #include <QWidget>
 
 #include <functional>
+#include <new>
+#include <utility>
 #include <vector>
 
 class QMenuBar;
@@ -25,7 +27,15 @@ enum class UnloadMode { User, Program, System };
 enum ShiftState : int { ShiftMask = 1, CtrlMask = 2, AltMask = 4 };
 
 // Key codes of the keys the program looks at.
-enum KeyCode : int { KeyPageUp = 33, KeyPageDown = 34, KeyUp = 38, KeyDown = 40, KeyF1 = 112 };
+enum KeyCode : int {
+    KeyPageUp = 33,
+    KeyPageDown = 34,
+    KeyEnd = 35,
+    KeyHome = 36,
+    KeyUp = 38,
+    KeyDown = 40,
+    KeyF1 = 112
+};
 
 // A window of the program. Loading runs Form_Load once; a loaded window is in the list of loaded windows,
 // in load order, until it is unloaded. Closing it asks Form_QueryUnload, which may refuse.
@@ -87,7 +97,17 @@ public:
     // Qt, whose event loop is not made to pass exceptions on. Every callback of the forms layer into the
     // program (menus, keys, drops, focus changes, edits, choices, scroll bars, the wheel, clicks, load,
     // resize, close) runs as one. Returns whether the command ran to its end.
-    bool runCommand(const std::function<void()>& command);
+    // Taken as it comes, not as a std::function: making one allocates, and that would happen before the
+    // guard, so that running out of memory there would pass through the Qt code that called in.
+    template <class Command> bool runCommand(Command&& command) {
+        try {
+            std::forward<Command>(command)();
+            return true;
+        } catch (const std::bad_alloc&) {
+            reportOutOfMemory();
+            return false;
+        }
+    }
     void setOnOutOfMemory(std::function<void()> onOutOfMemory) { m_onOutOfMemory = std::move(onOutOfMemory); }
     // A command or event of this window ran out of memory and was ended: onOutOfMemory is told.
     void reportOutOfMemory() noexcept;

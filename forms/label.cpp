@@ -72,7 +72,7 @@ QWidget* Label::makeWidget(QWidget* parent) const {
 void Label::bindWidget(QWidget* widget) {
     auto* label = static_cast<QLabel*>(widget);
     label->setFont(m_metrics->font());
-    label->setText(m_caption);
+    label->setText(shownText());
     label->setAlignment(m_look != nullptr && m_look->alignRight ? Qt::AlignRight : Qt::AlignLeft);
     applyColour();
     if (m_look != nullptr && m_look->onClick) {
@@ -89,27 +89,38 @@ Label::Look& Label::look() {
 
 void Label::setCaption(const QString& caption) {
     m_caption = caption;
-    if (QWidget* label = currentWidget())
-        static_cast<QLabel*>(label)->setText(caption);
     sizeToCaption();
+    if (QWidget* label = currentWidget())
+        static_cast<QLabel*>(label)->setText(shownText());
 }
 
 void Label::setFont(const QFont& font) {
     m_metrics = metricsFor(font);
-    if (QWidget* label = currentWidget())
-        label->setFont(m_metrics->font());
     sizeToCaption();
+    if (QWidget* label = currentWidget()) {
+        label->setFont(m_metrics->font());
+        static_cast<QLabel*>(label)->setText(shownText());
+    }
 }
 
 void Label::setColour(const QColor& colour) {
+    // The labels of most rows keep the usual colour and carry no look for it.
+    if (!colour.isValid() && m_look == nullptr)
+        return;
     look().colour = colour;
     applyColour();
 }
 
 void Label::applyColour() {
     QWidget* label = currentWidget();
-    if (label == nullptr || m_look == nullptr || !m_look->colour.isValid())
+    if (label == nullptr)
         return;
+    if (m_look == nullptr || !m_look->colour.isValid()) {
+        // A widget handed on from a label of another colour takes the usual one again.
+        if (label->testAttribute(Qt::WA_SetPalette))
+            label->setPalette(QPalette());
+        return;
+    }
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, m_look->colour);
     label->setPalette(palette);
@@ -134,7 +145,31 @@ float Label::captionWidth(QStringView caption) const {
 }
 
 void Label::sizeToCaption() {
-    setSizeFromContent(captionWidth(m_caption), pixelsToTwips(m_metrics->height()));
+    const float width = captionWidth(m_caption);
+    const bool cut = m_maxWidth > 0 && width > m_maxWidth;
+    setSizeFromContent(cut ? m_maxWidth : width, pixelsToTwips(m_metrics->height()));
+    if (cut != m_cut) {
+        m_cut = cut;
+        setToolTip(cut ? m_caption : QString());
+    } else if (cut) {
+        setToolTip(m_caption);
+    }
+}
+
+void Label::setMaxWidth(float width) {
+    if (width == m_maxWidth)
+        return;
+    m_maxWidth = width;
+    const bool wasCut = m_cut;
+    sizeToCaption();
+    if (QWidget* label = currentWidget(); label != nullptr && (m_cut || wasCut))
+        static_cast<QLabel*>(label)->setText(shownText());
+}
+
+QString Label::shownText() const {
+    if (!m_cut)
+        return m_caption;
+    return m_metrics->elided(m_caption, twipsToPixels(m_maxWidth));
 }
 
 } // namespace nirb::forms

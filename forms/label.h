@@ -27,6 +27,11 @@ public:
     void setAlignRight(bool right);
     // The width in twips that caption would give this label.
     float captionWidth(QStringView caption) const;
+    // Cuts a caption wider than width twips to that width, ending it with "…", and shows the whole
+    // caption in the label's tooltip then; 0: the label takes its caption's width, as it does at first.
+    void setMaxWidth(float width);
+    // Whether the caption is cut.
+    bool isCut() const { return m_cut; }
     // A label that acts as a link: a pointing hand over it, and onClick runs on a click.
     void setOnClick(std::function<void()> onClick);
 
@@ -39,6 +44,8 @@ private:
           std::shared_ptr<const CaptionMetrics> metrics);
     void sizeToCaption();
     void applyColour();
+    // The text the widget shows: the caption, or the caption cut to the label's width.
+    QString shownText() const;
 
     // What few labels have (the About box's links and coloured captions), kept apart so that the labels
     // of tens of thousands of rows do not each carry it.
@@ -52,6 +59,8 @@ private:
     QString m_caption;
     std::shared_ptr<const CaptionMetrics> m_metrics; // shared by the labels of one font
     std::unique_ptr<Look> m_look;
+    float m_maxWidth = 0; // twips; 0: none
+    bool m_cut = false;
 };
 
 } // namespace nirb::forms

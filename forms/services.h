@@ -77,6 +77,8 @@ public:
 
     void showOpen(QWidget* owner) { show(owner, false); }
     void showSave(QWidget* owner) { show(owner, true); }
+    // The next use starts at path (a proposed name in its folder) instead of where the last one left off.
+    void setStartFile(const QString& path) { m_lastChosen = path; }
     // The confirmed file's full path, empty when the user cancelled.
     const QString& fileName() const { return m_fileName; }
     // The confirmed file's name with its extension, without its folder.

@@ -36,8 +36,9 @@ VScrollBar::VScrollBar(Form& form, Control* container) : Control(form, container
 
 QWidget* VScrollBar::makeWidget(QWidget* parent) const {
     auto* bar = new NotchScrollBar(Qt::Vertical, parent);
-    // Without tracking the value changes, and the notification runs, only when the thumb is released.
-    bar->setTracking(false);
+    // The value follows the thumb while it is dragged, so that what it scrolls moves with it and the user
+    // sees where they are in a long form.
+    bar->setTracking(true);
     bar->setRange(0, 32767);
     bar->setValue(32767);
     return bar;

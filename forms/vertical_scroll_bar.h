@@ -6,9 +6,8 @@
 
 namespace nirb::forms {
 
-// A vertical scroll bar. The change notification runs when a click on an arrow or the track changes the
-// value, when the thumb is released after a drag, and when the program sets a different value; nothing
-// runs while the thumb is being dragged.
+// A vertical scroll bar. The change notification runs whenever the value changes: a click on an arrow or
+// the track, each step of a drag of the thumb, and the program setting a different value.
 class VScrollBar : public Control {
 public:
     VScrollBar(Form& form, Control* container);

@@ -41,7 +41,9 @@ void MainWindow::createMenus() {
                     [this] { m_editor.newAdvanced(); });
     newMenu.addItem(QStringLiteral("mnuNewLand"), QStringLiteral("&Land"), QKeySequence(Qt::Key_F7),
                     [this] { m_editor.newLand(); });
-    newMenu.addItem(QStringLiteral("mnuNewSea"), QStringLiteral("&Sea"), QKeySequence(Qt::Key_F8),
+    // F8 goes to the next problem, as it does in most editors that list problems; a new sea unit is a
+    // rarer command, left to its menu entry.
+    newMenu.addItem(QStringLiteral("mnuNewSea"), QStringLiteral("&Sea"), QKeySequence(),
                     [this] { m_editor.newSea(); });
     newMenu.addItem(QStringLiteral("mnuNewAir"), QStringLiteral("&Air"), QKeySequence(Qt::Key_F9),
                     [this] { m_editor.newAir(); });
@@ -84,6 +86,12 @@ void MainWindow::createEditMenu() {
                  [this] { m_editor.findNext(); });
     edit.addItem(QStringLiteral("mnuEditFindPrevious"), QStringLiteral("Find &Previous"),
                  QKeySequence(Qt::SHIFT | Qt::Key_F3), [this] { m_editor.findPrevious(); });
+    edit.addSeparator(QStringLiteral("mnuEditBar2"));
+    m_nextProblemItem = edit.addItem(QStringLiteral("mnuEditNextProblem"), QStringLiteral("Ne&xt Problem"),
+                                     QKeySequence(Qt::Key_F8), [this] { m_editor.nextProblem(); });
+    m_previousProblemItem =
+        edit.addItem(QStringLiteral("mnuEditPreviousProblem"), QStringLiteral("Pre&vious Problem"),
+                     QKeySequence(Qt::SHIFT | Qt::Key_F8), [this] { m_editor.previousProblem(); });
     // The window's undo and redo, wherever the focus is: an edit box's own would undo only inside
     // whichever widget happens to show a row.
     setWindowKeys({QKeySequence(Qt::CTRL | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y),
@@ -96,6 +104,11 @@ void MainWindow::updateEditCommands() {
         m_undoItem->setEnabled(m_editor.canUndo());
     if (m_redoItem)
         m_redoItem->setEnabled(m_editor.canRedo());
+    // Greyed out with nothing to go to, which says so without a message to dismiss.
+    for (auto* item : {&m_nextProblemItem, &m_previousProblemItem}) {
+        if (*item)
+            (*item)->setEnabled(m_editor.hasProblems());
+    }
 }
 
 void MainWindow::Form_Load() {

@@ -46,6 +46,8 @@ private:
     editor::ModSession m_mod{*this, m_editor, m_services};
     std::optional<forms::MenuItem> m_undoItem;
     std::optional<forms::MenuItem> m_redoItem;
+    std::optional<forms::MenuItem> m_nextProblemItem;
+    std::optional<forms::MenuItem> m_previousProblemItem;
 };
 
 } // namespace nirb::shell

@@ -212,4 +212,18 @@ template <class W> void typeInto(EditorWindowOf<W>& w, forms::Control& control, 
     QApplication::sendEvent(focused, &input);
 }
 
+// Opens a choice box's list as the user does (Alt+Down), presses keys inside the open list and ends with
+// end: Return takes the entry there, Escape closes the list.
+inline void pressInList(forms::Control& box, const QList<Qt::Key>& keys, Qt::Key end = Qt::Key_Return) {
+    box.setFocus();
+    QTest::keyClick(box.widget(), Qt::Key_Down, Qt::AltModifier);
+    QWidget* list = QApplication::activePopupWidget();
+    ASSERT_NE(list, nullptr) << "Alt+Down opens the list";
+    QWidget* target = list->focusWidget() != nullptr ? list->focusWidget() : list;
+    for (const Qt::Key key : keys)
+        QTest::keyClick(target, key);
+    QTest::keyClick(target, end);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "the list is closed again";
+}
+
 } // namespace nirb::test

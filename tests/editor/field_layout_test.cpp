@@ -24,7 +24,7 @@ void expectScrolledTo(EditorHost& window, int value) {
     EXPECT_TRUE(window.editor().rowsCanvas().visible());
 }
 
-TEST(FieldLayout, ChoiceRowsFollowTheUpperCasedCaption) {
+TEST(FieldLayout, ChoiceRowsFollowTheNameAsTheGameReadsIt) {
     EditorWindow w;
     const core::Catalog& catalog = w->editor().catalog();
     const QStringList weapons = texts(catalog.WeaponList);
@@ -34,27 +34,29 @@ TEST(FieldLayout, ChoiceRowsFollowTheUpperCasedCaption) {
     struct Case {
         QString caption;
         const QStringList* list; // nullptr: a plain row
+        QString field;           // the name the catalog is asked for
     };
     const Case cases[] = {
-        {"Weapon1", &weapons},
-        {"weapon2", &weapons},
-        {"WEAPONS", &weapons},
-        {"Weapon", &weapons},
-        {"WeaponMainDir1", &weapons},
-        {"Weapo", nullptr},
-        {"XWeapon1", nullptr},
-        {"  weapon1", nullptr},
-        {"ExplodeAs", &explosions},
-        {"explodeas", &explosions},
-        {"ExplodeAs2", nullptr},
-        {"ExplodeAs ", nullptr},
-        {"SelfDestructAs", &selfDestructs},
-        {"selfdestructas", &selfDestructs},
-        {"SelfDestruct", nullptr},
-        {"Name", nullptr},
-        // Names that are not plain ASCII are put in upper case as they stand.
-        {QStringLiteral("Weapon\u00e9"), &weapons},
-        {QStringLiteral("W\u00e9apon1"), nullptr},
+        {"Weapon1", &weapons, "Weapon1"},
+        {"weapon2", &weapons, "weapon2"},
+        {"WEAPONS", &weapons, "WEAPONS"},
+        {"Weapon", &weapons, "Weapon"},
+        {"WeaponMainDir1", nullptr, "WeaponMainDir1"},
+        {"Weapo", nullptr, "Weapo"},
+        {"XWeapon1", nullptr, "XWeapon1"},
+        {"  weapon1", &weapons, "weapon1"},
+        {"\tWeapon3 ", &weapons, "Weapon3"},
+        {"//Weapon2", nullptr, "Weapon2"},
+        {"ExplodeAs", &explosions, "ExplodeAs"},
+        {"explodeas", &explosions, "explodeas"},
+        {"ExplodeAs2", nullptr, "ExplodeAs2"},
+        {"ExplodeAs ", &explosions, "ExplodeAs"},
+        {"SelfDestructAs", &selfDestructs, "SelfDestructAs"},
+        {"selfdestructas", &selfDestructs, "selfdestructas"},
+        {"SelfDestruct", nullptr, "SelfDestruct"},
+        {"Name", nullptr, "Name"},
+        {QStringLiteral("Weapon\u00e9"), nullptr, QStringLiteral("Weapon\u00e9")},
+        {QStringLiteral("W\u00e9apon1"), nullptr, QStringLiteral("W\u00e9apon1")},
     };
     QStringList lines;
     for (std::size_t k = 0; k < std::size(cases); ++k)
@@ -67,7 +69,7 @@ TEST(FieldLayout, ChoiceRowsFollowTheUpperCasedCaption) {
     for (int k = 0; k < rows.valueBoxes().count(); ++k) {
         const Case& c = cases[k];
         SCOPED_TRACE(c.caption.toStdString());
-        EXPECT_EQ(rows.record(k).catalogIndex, catalogIndex(catalog, c.caption));
+        EXPECT_EQ(rows.record(k).catalogIndex, catalogIndex(catalog, c.field));
         if (c.list == nullptr) {
             EXPECT_EQ(rows.record(k).choiceBox, -1);
             continue;
@@ -93,20 +95,23 @@ TEST(FieldLayout, ChoiceBoxesAreHandedOutAgainByTheNextLayout) {
     const core::Catalog& catalog = w->editor().catalog();
     const editor::FieldRows& rows = w->editor().rows();
     ASSERT_TRUE(w.open("first.fbi", unitFile({"A=0", "B=1", "Weapon1=W", "C=3", "D=4", "ExplodeAs=E", "F=6",
-                                              "WeaponX=X", "G=8", "H=9"})));
+                                              "Weapon77=X", "G=8", "H=9"})));
     ASSERT_EQ(rows.choiceBoxes().count(), 3);
     using editor::FieldRow;
     using editor::RowKind;
-    EXPECT_EQ(rows.record(2), (FieldRow{catalogIndex(catalog, "Weapon1"), RowKind::Weapon, -1, 0}));
-    EXPECT_EQ(rows.record(5), (FieldRow{catalogIndex(catalog, "ExplodeAs"), RowKind::Explosion, -1, 1}));
-    EXPECT_EQ(rows.record(7), (FieldRow{-1, RowKind::Weapon, -1, 2})) << "a field outside the catalog";
+    EXPECT_EQ(rows.record(2),
+              (FieldRow{catalogIndex(catalog, "Weapon1"), RowKind::Weapon, -1, 0, false, "Weapon1"}));
+    EXPECT_EQ(rows.record(5),
+              (FieldRow{catalogIndex(catalog, "ExplodeAs"), RowKind::Explosion, -1, 1, false, "ExplodeAs"}));
+    EXPECT_EQ(rows.record(7), (FieldRow{-1, RowKind::Weapon, -1, 2, false, "Weapon77"}))
+        << "a field outside the catalog";
     EXPECT_EQ(rows.rowOf(&rows.choiceBox(2)), 7);
     EXPECT_EQ(entries(rows.choiceBox(1)), texts(catalog.ExplodeList));
 
     ASSERT_TRUE(w.open("second.fbi", unitFile({"A=0", "B=1", "C=2", "SelfDestructAs=S", "D=4"})));
     ASSERT_EQ(rows.choiceBoxes().count(), 1);
-    EXPECT_EQ(rows.record(3),
-              (FieldRow{catalogIndex(catalog, "SelfDestructAs"), RowKind::SelfDestruct, -1, 0}));
+    EXPECT_EQ(rows.record(3), (FieldRow{catalogIndex(catalog, "SelfDestructAs"), RowKind::SelfDestruct, -1, 0,
+                                        false, "SelfDestructAs"}));
     EXPECT_EQ(rows.rowOf(&rows.choiceBox(0)), 3);
     EXPECT_EQ(entries(rows.choiceBox(0)), texts(catalog.SelfDestructList)) << "its own list and nothing else";
     EXPECT_EQ(rows.choiceBox(0).text(), "S");
@@ -119,7 +124,7 @@ TEST(FieldLayout, ChoiceBoxesAreHandedOutAgainByTheNextLayout) {
     EXPECT_FALSE(rows.choiceBox(0).visible()) << "a choice box that covers no row";
 }
 
-TEST(FieldLayout, TheArrowKeysInAChoiceBoxGoOnFromItsValue) {
+TEST(FieldLayout, InsideTheOpenListTheArrowKeysGoOnFromItsValueAndAChoiceIsOneStep) {
     EditorWindow w;
     EditorHost& window = *w;
     const QStringList explosions = texts(window.editor().catalog().ExplodeList);
@@ -127,22 +132,31 @@ TEST(FieldLayout, TheArrowKeysInAChoiceBoxGoOnFromItsValue) {
     struct Case {
         QString value;
         Qt::Key key;
+        Qt::Key end;
         QString chosen;
     };
     const Case cases[] = {
-        {explosions[5], Qt::Key_Down, explosions[6]},
-        {explosions[5], Qt::Key_Up, explosions[4]},
-        {"NOT_IN_THE_LIST", Qt::Key_Down, explosions[0]},
+        {explosions[5], Qt::Key_Down, Qt::Key_Return, explosions[6]},
+        {explosions[5], Qt::Key_Up, Qt::Key_Return, explosions[4]},
+        {"NOT_IN_THE_LIST", Qt::Key_Down, Qt::Key_Escape, "NOT_IN_THE_LIST"},
+        {explosions[5], Qt::Key_Down, Qt::Key_Escape, explosions[5]},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE((c.value + (c.key == Qt::Key_Down ? " Down" : " Up")).toStdString());
+        SCOPED_TRACE((c.value + (c.key == Qt::Key_Down ? " Down" : " Up") +
+                      (c.end == Qt::Key_Escape ? " Escape" : " Return"))
+                         .toStdString());
         ASSERT_TRUE(w.open("unit.fbi", unitFile({"Name=Tank", "ExplodeAs=" + c.value})));
         w.activate();
-        window.editor().rows().choiceBox(0).setFocus();
-        QTest::keyClick(QApplication::focusWidget(), c.key);
+        pressInList(window.editor().rows().choiceBox(0), {c.key}, c.end);
         EXPECT_EQ(window.editor().rows().choiceBox(0).text(), c.chosen);
         EXPECT_EQ(w.rowTexts(), QStringList({"Name=Tank", "ExplodeAs=" + c.chosen}));
-        EXPECT_TRUE(window.editor().document().isChanged());
+        const bool chose = c.chosen != c.value;
+        EXPECT_EQ(window.editor().document().isChanged(), chose);
+        EXPECT_EQ(window.editor().history().count(), chose ? 1 : 0) << "a choice is one step";
+        if (chose) {
+            window.editor().undo();
+            EXPECT_EQ(w.rowTexts(), QStringList({"Name=Tank", "ExplodeAs=" + c.value}));
+        }
     }
 }
 
@@ -164,7 +178,8 @@ TEST(FieldLayout, AChoiceListWithoutEntriesLeavesAPlainRow) {
         ASSERT_TRUE(w->open("unit.fbi", unitFile({"Name=Tank", "Weapon1=LASER", "Side=ARM"})));
         const editor::FieldRows& rows = w->editor().rows();
         if (c.entries.isEmpty()) {
-            EXPECT_EQ(rows.record(1), (editor::FieldRow{-1, editor::RowKind::Weapon, -1, -1}));
+            EXPECT_EQ(rows.record(1),
+                      (editor::FieldRow{-1, editor::RowKind::Weapon, -1, -1, false, "Weapon1"}));
             EXPECT_FALSE(rows.choiceBox(0).visible());
             EXPECT_TRUE(rows.valueBox(1).visible());
         } else {
@@ -280,7 +295,7 @@ TEST(FieldLayout, WorkedScrollingExample) {
     expectScrolledTo(window, 0);
 }
 
-TEST(FieldLayout, TheScrollBarMovesTheCanvasOnAClickAndOnReleaseAfterADrag) {
+TEST(FieldLayout, TheScrollBarMovesTheCanvasOnAClickAndWhileItsThumbIsDragged) {
     EditorWindow w;
     EditorHost& window = *w;
     ASSERT_TRUE(w.open("unit.fbi", unitFile(plainRows(80))));
@@ -303,12 +318,14 @@ TEST(FieldLayout, TheScrollBarMovesTheCanvasOnAClickAndOnReleaseAfterADrag) {
     QTest::mouseClick(bar, Qt::LeftButton, {}, centreOf(QStyle::SC_ScrollBarSubLine));
     expectScrolledTo(window, 0);
 
-    // Dragging the thumb moves nothing until it is released.
+    // Dragging the thumb scrolls the rows as it moves.
     bar->setSliderDown(true);
     bar->setSliderPosition(7000);
-    EXPECT_EQ(window.editor().rowsCanvas().top(), 0);
-    bar->setSliderDown(false);
     expectScrolledTo(window, 7000);
+    bar->setSliderPosition(3000);
+    expectScrolledTo(window, 3000);
+    bar->setSliderDown(false);
+    expectScrolledTo(window, 3000);
 
     window.editor().scrollBar().setValue(window.editor().scrollBar().maximum());
     expectScrolledTo(window, window.editor().scrollBar().maximum());
@@ -493,6 +510,47 @@ TEST(FieldLayout, FocusMovingToARowOutsideTheWindowScrollsItIntoView) {
     QTest::mouseClick(window.editor().rows().valueBox(visibleRow).widget(), Qt::LeftButton);
     EXPECT_EQ(focused(), &window.editor().rows().valueBox(visibleRow));
     EXPECT_EQ(window.editor().rowsCanvas().top(), canvasTop);
+}
+
+} // namespace
+} // namespace nirb::test
+
+namespace nirb::test {
+namespace {
+
+TEST(FieldLayout, ValueBoxesEndBeforeTheScrollBarAndNamesTooWideAreCutAtEveryWidth) {
+    EditorWindow w;
+    EditorHost& window = *w;
+    const QString longName = "wpri_badTargetCategory";
+    ASSERT_TRUE(w.open("unit.fbi", unitFile({"Name=Tank", longName + "=VTOL", "Weapon1=LASER", "Side=ARM"})));
+    editor::FieldRows& rows = window.editor().rows();
+    const float naturalWidth = rows.label(1).captionWidth(longName);
+    const float left = window.windowLeft();
+    const float top = window.windowTop();
+    const float height = window.windowHeight();
+    for (const float width : {6500.0f, 5000.0f, 3500.0f, 2500.0f, 12000.0f, 6500.0f}) {
+        SCOPED_TRACE(width);
+        window.setWindowBounds(left, top, width, height);
+        QApplication::processEvents();
+        const float barLeft = window.editor().scrollBar().left();
+        const float column = window.editor().layout().textColumnLeft();
+        for (int k = 0; k < rows.rowCount(); ++k) {
+            const forms::Control& value = rows.valueControl(k);
+            EXPECT_LT(value.left() + value.width(), barLeft) << "row " << k << " ends before the bar";
+            EXPECT_EQ(value.left(), column);
+            EXPECT_LE(rows.label(k).left() + rows.label(k).width() + 100, column) << "row " << k;
+        }
+        const bool cut = 200 + naturalWidth + 100 + 3735 > barLeft - 90;
+        EXPECT_EQ(rows.label(1).isCut(), cut);
+        EXPECT_EQ(rows.label(1).toolTip(), cut ? longName : QString()) << "the whole name";
+        EXPECT_EQ(rows.label(1).caption(), longName);
+        EXPECT_FALSE(rows.label(0).isCut()) << "a short name fits";
+        if (cut)
+            EXPECT_LT(rows.label(1).width(), naturalWidth);
+        else
+            EXPECT_EQ(rows.label(1).width(), naturalWidth);
+    }
+    EXPECT_TRUE(rows.label(1).isCut()) << "the design's size has no room for so long a name";
 }
 
 } // namespace

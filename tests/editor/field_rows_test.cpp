@@ -64,8 +64,8 @@ TEST(FieldRows, clearFieldRowsRemovesAllButMemberZeroWhichKeepsTheFirstRow) {
     ASSERT_EQ(rows.choiceBoxes().count(), 2);
     const QString toolTip = rows.valueBox(0).toolTip();
     EXPECT_FALSE(toolTip.isEmpty());
-    const editor::FieldRow record{catalogIndex(w->editor().catalog(), "Weapon1"), editor::RowKind::Weapon, -1,
-                                  0};
+    const editor::FieldRow record{
+        catalogIndex(w->editor().catalog(), "Weapon1"), editor::RowKind::Weapon, -1, 0, false, "Weapon1"};
     ASSERT_EQ(rows.record(0), record);
     const QStringList weapons = texts(w->editor().catalog().WeaponList);
 
@@ -93,7 +93,7 @@ TEST(FieldRows, RowRecordsHoldTheCatalogIndexTheKindAndForChoiceRowsTheBox) {
     using editor::RowKind;
     struct Expected {
         editor::FieldRow record;
-        int tip; // catalog index whose tooltip the row carries, -1 for none
+        int tip; // catalog index whose tooltip the row carries, -1 for a field the catalog lacks
     };
     const int name = catalogIndex(catalog, "Name");
     const int side = catalogIndex(catalog, "Side");
@@ -101,23 +101,29 @@ TEST(FieldRows, RowRecordsHoldTheCatalogIndexTheKindAndForChoiceRowsTheBox) {
     const int explode = catalogIndex(catalog, "ExplodeAs");
     ASSERT_GE(std::min({name, side, weapon, explode}), 0);
     const Expected expected[] = {
-        {{name, RowKind::Plain, -1, -1}, name}, {{-1, RowKind::Plain, -1, -1}, -1},
-        {{side, RowKind::Plain, -1, -1}, side}, {{weapon, RowKind::Weapon, -1, 0}, weapon},
-        {{-1, RowKind::Plain, -1, -1}, -1},     {{explode, RowKind::Explosion, -1, 1}, explode},
+        {{name, RowKind::Plain, -1, -1, false, "Name"}, name},
+        {{-1, RowKind::Plain, -1, -1, false, "Unknown"}, -1},
+        {{side, RowKind::Plain, -1, -1, false, "Side"}, side},
+        {{weapon, RowKind::Weapon, -1, 0, false, "Weapon1"}, weapon},
+        {{-1, RowKind::Plain, -1, -1, false, "Mystery"}, -1},
+        {{explode, RowKind::Explosion, -1, 1, false, "ExplodeAs"}, explode},
     };
     ASSERT_EQ(w->editor().rows().valueBoxes().count(), std::size(expected));
     for (int k = 0; k < w->editor().rows().valueBoxes().count(); ++k) {
         SCOPED_TRACE(w->editor().rows().label(k).caption().toStdString());
         const forms::TextBox& box = w->editor().rows().valueBox(k);
         EXPECT_EQ(w->editor().rows().record(k), expected[k].record);
+        // A field the catalog lacks has no tooltip of its own, only the note that says so.
         const QString tip =
-            expected[k].tip < 0 ? QString() : QString::fromStdU16String(catalog.FieldTips[expected[k].tip]);
+            expected[k].tip < 0
+                ? "'" + w->editor().rows().label(k).caption() + "' is not in the field catalog"
+                : QString::fromStdU16String(catalog.FieldTips[expected[k].tip]);
         EXPECT_EQ(box.toolTip(), tip);
     }
     EXPECT_FALSE(w->editor().rows().valueBox(0).toolTip().isEmpty());
 }
 
-TEST(FieldRows, TheKindOfARowComesFromItsFieldNameInAnyLetterCase) {
+TEST(FieldRows, OnlyWeaponSlotsExplodeAsAndSelfDestructAsOfferAList) {
     using editor::RowKind;
     struct Case {
         QString name;
@@ -126,16 +132,29 @@ TEST(FieldRows, TheKindOfARowComesFromItsFieldNameInAnyLetterCase) {
     const Case cases[] = {
         {"Weapon1", RowKind::Weapon},
         {"WEAPON3", RowKind::Weapon},
-        {"weaponmainDir", RowKind::Weapon},
+        {"weapon12", RowKind::Weapon},
+        {"Weapon", RowKind::Weapon},
+        {"Weapons", RowKind::Weapon},
+        {"weapons", RowKind::Weapon},
+        {"  Weapon2\t", RowKind::Weapon},
+        {"WeaponMainDir1", RowKind::Plain},
+        {"weaponmainDir", RowKind::Plain},
+        {"WeaponSlaveTo2", RowKind::Plain},
+        {"WeaponFuelUsage1", RowKind::Plain},
+        {"Weapon1x", RowKind::Plain},
+        {"Weapo", RowKind::Plain},
+        {"XWeapon1", RowKind::Plain},
+        {"//Weapon1", RowKind::Plain},
         {"ExplodeAs", RowKind::Explosion},
         {"explodeas", RowKind::Explosion},
+        {" ExplodeAs ", RowKind::Explosion},
         {"SelfDestructAs", RowKind::SelfDestruct},
+        {"Selfdestructas", RowKind::SelfDestruct},
         {"ExplodeAsX", RowKind::Plain},
         {"Name", RowKind::Plain},
         {"", RowKind::Plain},
         {QStringLiteral(u"W\u0131\u0131"), RowKind::Plain},
-        {QStringLiteral(u"Selfdestructas"), RowKind::SelfDestruct},
-        // Outside ASCII, the name in upper case decides: a long s is an S there.
+        // A long s is an S in upper case.
         {QStringLiteral(u"ExplodeA\u017F"), RowKind::Explosion},
     };
     for (const Case& c : cases) {

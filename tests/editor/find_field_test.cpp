@@ -15,7 +15,8 @@ using editor::SearchDirection;
 
 TEST(FindField, ExactNameFirstThenPartWrappingRound) {
     MainEditorWindow w;
-    ASSERT_TRUE(w.open("unit.fbi", unitFile({"UnitName=a", "Name=b", "ObjectName=c", "Side=d", "NAMEX=e"})));
+    ASSERT_TRUE(
+        w.open("unit.fbi", unitFile({"UnitName=a", " Name\t=b", "ObjectName=c", "Side=d", "NAMEX=e"})));
     struct Case {
         const char* text;
         int from;
@@ -24,7 +25,7 @@ TEST(FindField, ExactNameFirstThenPartWrappingRound) {
         int found;
     };
     const Case cases[] = {
-        {"name", -1, SearchDirection::Forward, true, 1},      // the exact name before UnitName
+        {"name", -1, SearchDirection::Forward, true, 1},      // the exact name (blanks aside) before UnitName
         {"NAME", 1, SearchDirection::Forward, true, 1},       // round the end back to the exact one
         {"objectname", 3, SearchDirection::Forward, true, 2}, // wraps from the last rows to the top
         {"nam", 1, SearchDirection::Forward, true, 2},        // no exact name: the next that holds it

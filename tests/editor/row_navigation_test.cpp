@@ -2,6 +2,8 @@
 // that grow with the window.
 #include "editor_window.h"
 
+#include <QComboBox>
+#include <QLineEdit>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -10,11 +12,6 @@
 
 namespace nirb::test {
 namespace {
-
-void keyOnFocus(EditorHost& window, Qt::Key key) {
-    QWidget* focus = QApplication::focusWidget();
-    QTest::keyClick(focus != nullptr ? focus : &window, key);
-}
 
 TEST(RowNavigation, TheFirstRowsValueHasTheFocusOnceAUnitIsShown) {
     EditorWindow w;
@@ -43,63 +40,72 @@ TEST(RowNavigation, TheFirstRowsValueHasTheFocusOnceAUnitIsShown) {
     }
 }
 
-TEST(RowNavigation, UpAndDownMoveBetweenRowsAndIntoView) {
+// The text a row's value control has selected.
+QString selectedText(const forms::Control& control) {
+    if (auto* combo = qobject_cast<QComboBox*>(control.widget()))
+        return combo->lineEdit()->selectedText();
+    return static_cast<QLineEdit*>(control.widget())->selectedText();
+}
+
+TEST(RowNavigation, KeysMoveBetweenAllRowsChoiceRowsIncludedAndChangeNothing) {
     EditorWindow w;
     EditorHost& window = *w;
     QStringList rows = plainRows(60);
-    rows[30] = "Weapon1=LASER";
-    ASSERT_TRUE(w.open("unit.fbi", unitFile(rows)));
+    rows[30] = "Weapon1=CORE_LASER";
+    rows[31] = "ExplodeAs=NOT_IN_ANY_LIST";
+    rows[32] = "SelfDestructAs=BIG_UNIT";
+    rows[33] = "//Weapon2=ARM_GUN";
+    const QByteArray file = unitFile(rows);
+    ASSERT_TRUE(w.open("unit.fbi", file));
     w.activate();
+    editor::FieldRows& fieldRows = window.editor().rows();
+    ASSERT_EQ(fieldRows.record(30).choiceBox, 0);
+    ASSERT_EQ(fieldRows.record(32).choiceBox, 2);
+    // The rows in view less one.
+    const double pitch = double(fieldRows.valueBox(1).top()) - fieldRows.valueBox(0).top();
+    const int page = int(window.innerHeight() / pitch) - 1;
+    ASSERT_GT(page, 3);
 
-    keyOnFocus(window, Qt::Key_Up);
-    EXPECT_EQ(QApplication::focusWidget(), window.editor().rows().valueBox(0).widget())
-        << "the first row stays";
-    for (int k = 1; k <= 29; ++k)
-        keyOnFocus(window, Qt::Key_Down);
-    EXPECT_EQ(QApplication::focusWidget(), window.editor().rows().valueBox(29).widget());
-    EXPECT_TRUE(inView(window, window.editor().rows().valueBox(29)));
-    EXPECT_GT(window.editor().scrollBar().value(), 0);
-
-    // Into the choice box; there Down is the list's own key and chooses the next entry.
-    keyOnFocus(window, Qt::Key_Down);
-    ASSERT_EQ(QApplication::focusWidget(), window.editor().rows().valueControl(30).widget());
-    const QString chosen = window.editor().rows().value(30);
-    keyOnFocus(window, Qt::Key_Down);
-    EXPECT_EQ(QApplication::focusWidget(), window.editor().rows().valueControl(30).widget());
-    EXPECT_NE(window.editor().rows().value(30), chosen);
-
-    window.editor().rows().valueBox(59).setFocus();
-    keyOnFocus(window, Qt::Key_Down);
-    EXPECT_EQ(QApplication::focusWidget(), window.editor().rows().valueBox(59).widget())
-        << "the last row stays";
-    keyOnFocus(window, Qt::Key_Up);
-    EXPECT_EQ(QApplication::focusWidget(), window.editor().rows().valueBox(58).widget());
-}
-
-TEST(RowNavigation, PageKeysScrollByTheLargeChangeAndTakeTheFocusAlong) {
-    EditorWindow w;
-    EditorHost& window = *w;
-    ASSERT_TRUE(w.open("unit.fbi", unitFile(plainRows(300))));
-    w.activate();
-    window.editor().rows().valueBox(2).setFocus();
-    const double screenTop =
-        double(window.editor().rowsCanvas().top()) + window.editor().rows().valueBox(2).top();
-
-    keyOnFocus(window, Qt::Key_PageDown);
-    EXPECT_EQ(window.editor().scrollBar().value(), window.editor().scrollBar().largeChange());
-    const int k = window.editor().navigator().currentRow();
-    EXPECT_GT(k, 2);
-    EXPECT_EQ(QApplication::focusWidget(), window.editor().rows().valueBox(k).widget());
-    const double rowPitch =
-        window.editor().rows().valueBox(1).top() - window.editor().rows().valueBox(0).top();
-    EXPECT_NEAR(double(window.editor().rowsCanvas().top()) + window.editor().rows().valueBox(k).top(),
-                screenTop, rowPitch / 2);
-
-    keyOnFocus(window, Qt::Key_PageUp);
-    EXPECT_EQ(window.editor().scrollBar().value(), 0);
-    EXPECT_EQ(window.editor().navigator().currentRow(), 2);
-    keyOnFocus(window, Qt::Key_PageUp);
-    EXPECT_EQ(window.editor().navigator().currentRow(), 0) << "at the top the key goes on to the first row";
+    struct Step {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int times;
+        int row; // where the focus lands
+    };
+    const Step steps[] = {
+        {Qt::Key_Up, {}, 1, 0},
+        {Qt::Key_Down, {}, 29, 29},
+        {Qt::Key_Down, {}, 1, 30},
+        {Qt::Key_Down, {}, 1, 31},
+        {Qt::Key_Down, {}, 3, 34},
+        {Qt::Key_Up, {}, 4, 30},
+        {Qt::Key_Tab, {}, 1, 31},
+        {Qt::Key_PageDown, {}, 1, 31 + page},
+        {Qt::Key_PageUp, {}, 1, 31},
+        {Qt::Key_PageUp, {}, 1, 31 - page},
+        {Qt::Key_End, Qt::ControlModifier, 1, 59},
+        {Qt::Key_Down, {}, 1, 59},
+        {Qt::Key_PageDown, {}, 1, 59},
+        {Qt::Key_PageUp, {}, 2, 59 - 2 * page},
+        {Qt::Key_Home, Qt::ControlModifier, 1, 0},
+        {Qt::Key_PageUp, {}, 1, 0},
+        {Qt::Key_PageDown, {}, 3, 3 * page},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(QTest::toString(QKeySequence(step.key | step.modifiers).toString()));
+        for (int i = 0; i < step.times; ++i)
+            QTest::keyClick(QApplication::focusWidget(), step.key, step.modifiers);
+        const forms::Control& value = fieldRows.valueControl(step.row);
+        ASSERT_EQ(QApplication::focusWidget(), value.widget())
+            << "row " << step.row << ", not " << window.editor().navigator().currentRow();
+        EXPECT_EQ(window.editor().navigator().currentRow(), step.row);
+        EXPECT_TRUE(inView(window, value));
+        EXPECT_EQ(selectedText(value), fieldRows.value(step.row)) << "the whole value is selected";
+    }
+    EXPECT_FALSE(window.editor().document().isChanged());
+    EXPECT_EQ(window.editor().history().count(), 0);
+    ASSERT_TRUE(window.editor().document().saveUnitFile());
+    EXPECT_EQ(w.work.read("unit.fbi"), file) << "the saved bytes are the file's own";
 }
 
 TEST(RowNavigation, ValueBoxesReachTheScrollBarInAWiderWindowOnly) {

@@ -183,7 +183,10 @@ struct RowsChangedUnit : EditorWindow {
 
     RowsChangedUnit() {
         EXPECT_TRUE(open("tank.fbi", kCommented));
-        window->editor().rows().label(0).setCaption("Title");
+        std::vector<editor::RowContent> rows = window->editor().rows().contents();
+        rows[0].name = "Title";
+        window->editor().rows().fill(rows);
+        window->editor().layout().layoutFields();
     }
 };
 

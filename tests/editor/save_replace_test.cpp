@@ -147,7 +147,8 @@ TEST(SaveReplace, TheUnsavedEditsQuestionNamesTheFileYesWouldWrite) {
     w.fakes.messages.answers.push_back(forms::Answer::Cancel);
     w->editor().newLand();
     EXPECT_EQ(w.fakes.messages.questions, std::vector<QString>{"Save changes to core_jools.fbi?"});
-    EXPECT_EQ(w->caption(), "NIRB (Unit Field Editor)     armjool.fbi") << "the caption stays as it was";
+    EXPECT_EQ(w->caption(), "NIRB (Unit Field Editor)     core_jools.fbi *")
+        << "the caption names the file Save writes, and stays as it was";
 
     // After New Land, the question names the file Save would write.
     w.fakes.messages.answers.push_back(forms::Answer::No);

@@ -84,9 +84,8 @@ TEST_F(UndoFixture, TypingBackToTheOldValueLeavesNoStep) {
 TEST_F(UndoFixture, EachChoiceIsAStepAndTypingInTheBoxMergesAfterIt) {
     const QStringList explosions = texts(window.editor().catalog().ExplodeList);
     ASSERT_GE(explosions.size(), 4);
-    window.editor().rows().valueControl(2).setFocus();
-    keyOnFocus(Qt::Key_Down);
-    keyOnFocus(Qt::Key_Down);
+    pressInList(window.editor().rows().valueControl(2), {Qt::Key_Down});
+    pressInList(window.editor().rows().valueControl(2), {Qt::Key_Down});
     EXPECT_EQ(window.editor().rows().value(2), explosions.at(3));
     EXPECT_EQ(window.editor().history().count(), 2);
     keyOnFocus(Qt::Key_End);

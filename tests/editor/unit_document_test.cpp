@@ -19,17 +19,18 @@ TEST(UnitDocument, RowLinesGiveFieldNamesAndValues) {
     struct Case {
         QByteArray line;
         QString name, value;
+        QString label; // the name without the blanks around it
     };
     const Case cases[] = {
-        {"\tName=Tank;", "Name", "Tank"},
-        {"\t\tSide=1;", "\tSide", "1"},
-        {"Armor=500; tough one", "Armor", "500"},
-        {"Name=A=B;", "Name", "A"},
-        {"Name =Tank;", "Name ", "Tank"},
-        {"Note;", "Note;", ""},
-        {"Name=;", "Name", ""},
-        {"  Name = Tank ;", "  Name ", " Tank "},
-        {"\tName=Tank;", "Name", "Tank"},
+        {"\tName=Tank;", "Name", "Tank", "Name"},
+        {"\t\tSide=1;", "\tSide", "1", "Side"},
+        {"Armor=500; tough one", "Armor", "500", "Armor"},
+        {"Name=A=B;", "Name", "A", "Name"},
+        {"Name =Tank;", "Name ", "Tank", "Name"},
+        {"Note;", "Note;", "", "Note;"},
+        {"Name=;", "Name", "", "Name"},
+        {"  Name = Tank ;", "  Name ", " Tank ", "Name"},
+        {"\tName=Tank;", "Name", "Tank", "Name"},
     };
     EditorWindow w;
     for (const Case& c : cases) {
@@ -39,7 +40,8 @@ TEST(UnitDocument, RowLinesGiveFieldNamesAndValues) {
         ASSERT_EQ(rows.size(), 1u);
         EXPECT_EQ(QString::fromStdU16String(rows[0].name), c.name);
         EXPECT_EQ(QString::fromStdU16String(rows[0].value), c.value);
-        EXPECT_EQ(w->editor().rows().label(0).caption(), c.name);
+        EXPECT_EQ(w->editor().rows().label(0).caption(), c.label);
+        EXPECT_EQ(w->editor().rows().name(0), c.name);
         EXPECT_EQ(w->editor().rows().valueBox(0).text(), c.value);
     }
 }
@@ -263,7 +265,8 @@ TEST(UnitDocument, NewAdvancedWithoutCatalogFieldsMakesAnEmptyUnit) {
         ASSERT_TRUE(w->open("unit.fbi", unitFile({"Name=Tank", "Side=ARM"})));
 
         window.editor().newAdvanced();
-        EXPECT_EQ(window.caption(), kCaption + "MyAdvUnit.fbi");
+        // A unit of no field is a problem, when there is a catalog to check it against.
+        EXPECT_EQ(window.caption(), kCaption + "MyAdvUnit.fbi" + (c.catalogText ? "  (1 problem)" : ""));
         EXPECT_TRUE(w->rowTexts().isEmpty());
         EXPECT_FALSE(window.editor().rows().label(0).visible());
         window.editor().save();
@@ -301,7 +304,7 @@ TEST(UnitDocument, AUnitWithoutRowLinesShowsNoRowAndSavesOnlyTheFrame) {
     EditorHost& window = *w;
     ASSERT_TRUE(w.open("many.fbi", unitFile(plainRows(3) << "Weapon1=W")));
     ASSERT_TRUE(w.open("empty.fbi", "[UNITINFO]\r\n{\r\n}\r\n"));
-    EXPECT_EQ(window.caption(), kCaption + "empty.fbi");
+    EXPECT_EQ(window.caption(), kCaption + "empty.fbi  (1 problem)") << "a unit of no field is a problem";
     EXPECT_TRUE(w.rowTexts().isEmpty());
     EXPECT_EQ(window.editor().rows().choiceBoxes().count(), 1);
     for (const forms::Control* control :
@@ -378,7 +381,7 @@ TEST(UnitDocument, AFailedOpenLeavesTheUnitAsItWas) {
         }
         EXPECT_EQ(window.editor().document().location().path(), path);
         EXPECT_EQ(window.editor().document().location().title(), "tank.fbi");
-        EXPECT_EQ(window.caption(), kCaption + "tank.fbi");
+        EXPECT_EQ(window.caption(), kCaption + "tank.fbi *") << "still with its unsaved changes";
         EXPECT_EQ(w.rowTexts(), rows);
         EXPECT_EQ(rows[2], "Side=XARM");
         EXPECT_TRUE(window.editor().document().isChanged());
@@ -478,7 +481,7 @@ TEST(UnitDocument, AValueTooLongToReadBackRefusesTheSave) {
     EXPECT_EQ(w.work.read("tank.fbi"), fits);
 }
 
-TEST(UnitDocument, TypingMarksTheUnitChangedAndSavingClearsIt) {
+TEST(UnitDocument, TypingMarksTheUnitAndItsCaptionChangedAndSavingClearsBoth) {
     EditorWindow w;
     EditorHost& window = *w;
     ASSERT_TRUE(w.open("tank.fbi", unitFile({"Name=Tank", "Weapon1=LASER"})));
@@ -491,10 +494,21 @@ TEST(UnitDocument, TypingMarksTheUnitChangedAndSavingClearsIt) {
                                     static_cast<forms::Control*>(&window.editor().rows().choiceBox(0))}) {
         typeInto(w, *control, "Z");
         EXPECT_TRUE(window.editor().document().isChanged());
+        EXPECT_EQ(window.caption(), kCaption + "tank.fbi *") << "the mark of unsaved changes";
         EXPECT_TRUE(window.editor().document().saveUnitFile());
         EXPECT_FALSE(window.editor().document().isChanged());
+        EXPECT_EQ(window.caption(), kCaption + "tank.fbi");
     }
     EXPECT_EQ(w.work.read("tank.fbi"), unitFile({"Name=Zset by the program", "Weapon1=ZLASER"}));
+
+    // Undoing back to the saved point takes the mark away; a new unit starts without it.
+    typeInto(w, window.editor().rows().valueBox(0), "Y");
+    EXPECT_EQ(window.caption(), kCaption + "tank.fbi *");
+    window.editor().undo();
+    EXPECT_EQ(window.caption(), kCaption + "tank.fbi");
+    typeInto(w, window.editor().rows().valueBox(0), "Y");
+    ASSERT_TRUE(w.open("other.fbi", unitFile({"Name=Other"})));
+    EXPECT_EQ(window.caption(), kCaption + "other.fbi");
 }
 
 } // namespace

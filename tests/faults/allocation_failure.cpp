@@ -1,6 +1,13 @@
 #include "faults/allocation_failure.h"
 
+#include <link.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <iterator>
 #include <new>
 
 // AddressSanitizer brings its own operator new, and checks that what malloc gave is never handed to its
@@ -25,6 +32,38 @@ thread_local long t_count = 0;
 thread_local long t_failAt = 0;
 thread_local bool t_failed = false;
 
+// The code of Qt's libraries, as address ranges, found once when the counting is first armed. Kept in a
+// fixed array: finding them must not allocate, nor count.
+struct CodeRange {
+    std::uintptr_t begin;
+    std::uintptr_t end;
+};
+CodeRange g_qtCode[64];
+int g_qtCodeRanges = -1; // -1: not looked for yet
+
+int addQtCode(dl_phdr_info* info, std::size_t, void*) {
+    if (info->dlpi_name == nullptr || std::strstr(info->dlpi_name, "/libQt6") == nullptr)
+        return 0;
+    for (int i = 0; i < info->dlpi_phnum; ++i) {
+        const ElfW(Phdr)& segment = info->dlpi_phdr[i];
+        if (segment.p_type != PT_LOAD || (segment.p_flags & PF_X) == 0 ||
+            g_qtCodeRanges == int(std::size(g_qtCode)))
+            continue;
+        const std::uintptr_t begin = info->dlpi_addr + segment.p_vaddr;
+        g_qtCode[g_qtCodeRanges++] = {begin, begin + segment.p_memsz};
+    }
+    return 0;
+}
+
+bool inQtCode(const void* address) {
+    const auto at = reinterpret_cast<std::uintptr_t>(address);
+    for (int i = 0; i < g_qtCodeRanges; ++i) {
+        if (at >= g_qtCode[i].begin && at < g_qtCode[i].end)
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 bool replaceable() {
@@ -32,6 +71,10 @@ bool replaceable() {
 }
 
 void arm(long failAt) {
+    if (g_qtCodeRanges < 0) {
+        g_qtCodeRanges = 0;
+        dl_iterate_phdr(addQtCode, nullptr);
+    }
     t_count = 0;
     t_failAt = failAt;
     t_failed = false;
@@ -47,14 +90,22 @@ bool failed() {
     return t_failed;
 }
 
-// Whether this allocation is the one to fail.
-bool failsNow() noexcept {
-    if (!t_armed)
+// Whether this allocation, asked for by the code at caller, is the one to fail.
+bool failsNow(const void* caller) noexcept {
+    if (!t_armed || inQtCode(caller))
         return false;
     ++t_count;
     if (t_count != t_failAt)
         return false;
     t_failed = true;
+    // A look at where it fails, while the failure is being worked on: gdb stops the program, shows the
+    // stack and lets it go on.
+    if (std::getenv("NIRB_NTH_GDB") != nullptr) {
+        char command[128];
+        std::snprintf(command, sizeof command, "gdb -p %d -batch -ex bt 1>&2", int(getpid()));
+        if (std::system(command) != 0)
+            std::fputs("gdb could not be run\n", stderr);
+    }
     return true;
 }
 
@@ -64,16 +115,16 @@ bool failsNow() noexcept {
 
 namespace {
 
-void* allocate(std::size_t size) {
-    if (nirb::test::allocations::failsNow())
+void* allocate(std::size_t size, const void* caller) {
+    if (nirb::test::allocations::failsNow(caller))
         throw std::bad_alloc();
     if (void* memory = std::malloc(size == 0 ? 1 : size))
         return memory;
     throw std::bad_alloc();
 }
 
-void* allocateAligned(std::size_t size, std::align_val_t alignment) {
-    if (nirb::test::allocations::failsNow())
+void* allocateAligned(std::size_t size, std::align_val_t alignment, const void* caller) {
+    if (nirb::test::allocations::failsNow(caller))
         throw std::bad_alloc();
     const auto align = static_cast<std::size_t>(alignment);
     // aligned_alloc wants a size that is a multiple of the alignment.
@@ -87,41 +138,41 @@ void* allocateAligned(std::size_t size, std::align_val_t alignment) {
 
 // The library's operator delete gives back to free(), which is where these take from.
 void* operator new(std::size_t size) {
-    return allocate(size);
+    return allocate(size, __builtin_return_address(0));
 }
 void* operator new[](std::size_t size) {
-    return allocate(size);
+    return allocate(size, __builtin_return_address(0));
 }
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
     try {
-        return allocate(size);
+        return allocate(size, __builtin_return_address(0));
     } catch (const std::bad_alloc&) {
         return nullptr;
     }
 }
 void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
     try {
-        return allocate(size);
+        return allocate(size, __builtin_return_address(0));
     } catch (const std::bad_alloc&) {
         return nullptr;
     }
 }
 void* operator new(std::size_t size, std::align_val_t alignment) {
-    return allocateAligned(size, alignment);
+    return allocateAligned(size, alignment, __builtin_return_address(0));
 }
 void* operator new[](std::size_t size, std::align_val_t alignment) {
-    return allocateAligned(size, alignment);
+    return allocateAligned(size, alignment, __builtin_return_address(0));
 }
 void* operator new(std::size_t size, std::align_val_t alignment, const std::nothrow_t&) noexcept {
     try {
-        return allocateAligned(size, alignment);
+        return allocateAligned(size, alignment, __builtin_return_address(0));
     } catch (const std::bad_alloc&) {
         return nullptr;
     }
 }
 void* operator new[](std::size_t size, std::align_val_t alignment, const std::nothrow_t&) noexcept {
     try {
-        return allocateAligned(size, alignment);
+        return allocateAligned(size, alignment, __builtin_return_address(0));
     } catch (const std::bad_alloc&) {
         return nullptr;
     }

@@ -6,8 +6,14 @@
 // and throws std::bad_alloc (the nothrow forms give nullptr) at the chosen one; later ones succeed again,
 // so that what runs after the failure (unwinding, the message) sees memory as it was.
 //
-// Qt's texts and lists (QString, QByteArray, QList) take their memory from malloc, not operator new, so
-// their allocations are not counted; everything the standard library and Qt's objects allocate is.
+// Only what the program's own code asks for is counted and fails: its objects, the standard library's
+// containers and texts, Qt's objects it makes (new QLineEdit). What Qt's libraries ask for inside their own
+// code is not: Qt's GUI libraries are built without clean-ups for exceptions, so a std::bad_alloc thrown
+// there unwinds through code that leaves Qt's objects half-changed, and nothing a program does afterwards
+// makes them whole (a widget whose constructor ran out of memory stays in its parent's list of children
+// after its memory was given back; a line edit whose text layout ran out of memory crashes when it next
+// draws its cursor). Qt's texts and lists (QString, QByteArray, QList) take their memory from malloc, not
+// operator new, and are not counted either.
 namespace nirb::test::allocations {
 
 // Whether this build can replace operator new: AddressSanitizer brings its own and checks that what

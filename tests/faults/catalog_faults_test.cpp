@@ -82,8 +82,12 @@ TEST(CatalogFault, TheEditorStartsAndWorksWithWhatItCouldRead) {
         ASSERT_GT(window.editor().rows().rowCount(), 30);
         const int unitName = shell.rowOf(QStringLiteral("UnitName"));
         ASSERT_GE(unitName, 0);
+        // A catalog read without the field says so in the row's tooltip; one that could not be read checks
+        // nothing.
         EXPECT_EQ(window.editor().rows().valueBox(unitName).toolTip(),
-                  c.help.isEmpty() ? "" : "Internal name");
+                  !c.help.isEmpty() ? "Internal name"
+                  : c.reported      ? ""
+                                    : "'UnitName' is not in the field catalog");
         const int weapon = shell.rowOf(QStringLiteral("Weapon1"));
         ASSERT_GE(weapon, 0);
         const int box = window.editor().rows().record(weapon).choiceBox;
@@ -117,7 +121,9 @@ TEST(CatalogFault, TheEditorStartsAndWorksWithWhatItCouldRead) {
             EXPECT_EQ(stateOf(window), before);
         } else {
             EXPECT_TRUE(reports(shell.fakes.messages).empty());
-            EXPECT_EQ(window.caption(), QStringLiteral("NIRB (Unit Field Editor)     MyAdvUnit.fbi"));
+            // A unit of no field is a problem, when a catalog was read to check it against.
+            EXPECT_EQ(window.caption(), QStringLiteral("NIRB (Unit Field Editor)     MyAdvUnit.fbi") +
+                                            (c.fields <= 1 && !c.reported ? "  (1 problem)" : ""));
             // A catalog without fields (its arrays hold only their first, empty element) makes an empty unit.
             EXPECT_EQ(std::size_t(window.editor().rows().rowCount()), c.fields <= 1 ? 0 : c.fields);
         }

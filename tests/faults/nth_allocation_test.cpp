@@ -1,10 +1,19 @@
-// The way databases test running out of memory: for a command, every allocation it makes fails in turn,
-// one per run, each run in a child process of its own. For every one the program stays alive, says that
-// memory ran out (or finishes the command, when the failing allocation was one it could do without), and
-// holds either the unit it had before the command or the one the command makes, whole.
+// The way databases test running out of memory: for a command, every allocation the program's code makes
+// fails in turn, one per run, each run in a child process of its own. For every one the program stays
+// alive, says that memory ran out (or finishes the command, when the failing allocation was one it could do
+// without), holds either the unit it had before the command or the one the command makes, whole (its rows,
+// values, changed mark and history agree), and stopped the command in its own code: nothing ran out of
+// memory inside Qt's code on the way (see allocation_failure.h for why Qt's own allocations never fail here).
+//
+// To look at one run: NIRB_NTH_AT=N runs only the Nth allocation's; NIRB_NTH_DEBUG=1 shows the stack of a
+// child that hangs or ends through std::terminate, and the rows of a unit that is neither; NIRB_NTH_GDB=1
+// shows, through gdb, the stack of the failing allocation and of a child that crashes.
 #include "faults/allocation_failure.h"
 #include "faults/fault_harness.h"
 
+#include "forms/application.h"
+
+#include <QComboBox>
 #include <QDataStream>
 
 #include <csignal>
@@ -12,6 +21,8 @@
 #include <execinfo.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <map>
 #include <sstream>
@@ -23,14 +34,14 @@ namespace {
 
 using MainWindow = shell::MainWindow;
 
-// What a user sees of the unit: the caption, where it goes, whether it was edited, the document's rows and
-// the rows on screen (each field name with the value its box shows).
+// What a user sees of the unit: the caption, where it goes, whether it was edited, what Undo and Redo can
+// do, the document's rows and the rows on screen (each field name with the value its box shows).
 QByteArray shownUnit(const MainWindow& window) {
     QByteArray bytes;
     QDataStream out(&bytes, QIODevice::WriteOnly);
     const editor::UnitDocument& document = window.editor().document();
     out << window.caption() << document.location().path() << document.location().title()
-        << document.isChanged();
+        << document.isChanged() << window.editor().canUndo() << window.editor().canRedo();
     for (const core::UnitRow& row : document.currentRows())
         out << QString::fromStdU16String(row.name) << QString::fromStdU16String(row.value);
     const editor::FieldRows& rows = window.editor().rows();
@@ -59,6 +70,7 @@ enum ChildResult : int {
     SilentFailure = 4, // the command did not happen and nothing was said
     FileTorn = 5,      // the file on disk is neither its old nor its new bytes
     Escaped = 6,       // std::bad_alloc left the program's command guard
+    EndedInQt = 7,     // std::bad_alloc passed through Qt's code to the application's last resort
 };
 
 struct Outcome {
@@ -73,10 +85,6 @@ struct Command {
     std::function<void(ShellHarness&)> prepare; // brings the window to where the command starts, once
     std::function<void(ShellHarness&)> run;
     QString file; // the file the command writes, in the working folder; "" when it writes none
-    // A fault of the editor's own state that is known and not yet mended: the unit left neither old nor
-    // new, or the command left undone without a word. Such runs skip the test with this reason; crashes
-    // and failures that escape are never passed over.
-    const char* knownEditorFault = nullptr;
 };
 
 class NthAllocation : public ::testing::Test {
@@ -109,7 +117,21 @@ protected:
                     _exit(99);
                 });
             alarm(20);
+            // A crash shows where it happened, when asked for: gdb looks at the child before it ends.
+            if (qEnvironmentVariableIsSet("NIRB_NTH_GDB")) {
+                const auto attach = [](int) {
+                    char command[200];
+                    std::snprintf(command, sizeof command, "gdb -p %d -batch -ex 'thread apply all bt' 1>&2",
+                                  int(getpid()));
+                    if (std::system(command) != 0)
+                        _exit(97);
+                    _exit(96);
+                };
+                signal(SIGSEGV, attach);
+                signal(SIGABRT, attach);
+            }
             shell.fakes.messages.shown.clear();
+            const long endedInQtBefore = forms::Application::eventsEndedOutOfMemory();
             // The command comes through the event loop, as every command of the program does, and so
             // does the work it leaves to the event loop; the failure is armed once the command's event is
             // on its way.
@@ -123,6 +145,11 @@ protected:
                 Qt::QueuedConnection);
             try {
                 QApplication::processEvents();
+                // What that left to the event loop in turn (a choice box puts its old text back once it is
+                // done with the choice). Only calls: painting would wait for the threads of Qt's raster
+                // engine, which a child process does not have.
+                for (int round = 0; round < 2; ++round)
+                    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
             } catch (const std::bad_alloc&) {
                 escaped = true;
             }
@@ -141,6 +168,8 @@ protected:
                 return Escaped;
             if (!shell.window->isLoaded())
                 return WindowGone;
+            if (forms::Application::eventsEndedOutOfMemory() != endedInQtBefore)
+                return EndedInQt;
             if (before.isEmpty())
                 return 0; // the counting run
             bool told = false;
@@ -217,14 +246,17 @@ protected:
 
         const auto start = std::chrono::steady_clock::now();
         std::map<int, std::vector<long>> faults; // how children ended badly, and at which allocations
-        for (long n = 1; n <= whole.allocations; n += stride) {
+        long first = 1;
+        long last = whole.allocations;
+        if (qEnvironmentVariableIsSet("NIRB_NTH_AT"))
+            first = last = qEnvironmentVariableIntValue("NIRB_NTH_AT");
+        for (long n = first; n <= last; n += stride) {
             restoreFile();
             const Outcome outcome = runInChild(shell, command, n, before, whole.unit, fileBefore, fileAfter);
             if (outcome.result != 0)
                 faults[outcome.result].push_back(n);
         }
         restoreFile();
-        std::string skipped;
         for (const auto& [result, at] : faults) {
             std::ostringstream where;
             for (std::size_t i = 0; i < at.size() && i < 20; ++i)
@@ -233,19 +265,13 @@ protected:
             text << command.what << ": " << describe(result) << " (" << result << ") when allocation "
                  << where.str() << (at.size() > 20 ? ", ..." : "") << " of " << whole.allocations
                  << " fails (" << at.size() << " in all)";
-            const bool editorState = result == NeitherUnit || result == SilentFailure || result == FileTorn;
-            if (editorState && command.knownEditorFault != nullptr)
-                skipped += text.str() + "; ";
-            else
-                ADD_FAILURE() << text.str();
+            ADD_FAILURE() << text.str();
         }
         std::cerr << command.what << ": stepped through in "
                   << std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
                                                                            start)
                          .count()
                   << " ms\n";
-        if (!skipped.empty() && !::testing::Test::HasFailure())
-            GTEST_SKIP() << command.knownEditorFault << ": " << skipped;
     }
 
     static const char* describe(int result) {
@@ -260,6 +286,8 @@ protected:
             return "the file is neither its old nor its new bytes";
         case Escaped:
             return "std::bad_alloc escaped the command guard";
+        case EndedInQt:
+            return "std::bad_alloc passed through Qt's code before it was caught";
         case -SIGALRM:
             return "the program hung";
         default:
@@ -270,17 +298,40 @@ protected:
 
 void nothing(ShellHarness&) {}
 
-// Puts the cursor at the end of the MaxDamage row's value, as a user does before typing there.
-void focusMaxDamage(ShellHarness& shell) {
+// Puts the cursor at the end of the value of the row named name, as a user does before typing there.
+void focusRowEnd(ShellHarness& shell, const QString& name) {
     activate(*shell.window);
-    forms::Control& box = valueBoxOf(*shell.window, shell.rowOf(QStringLiteral("MaxDamage")));
+    forms::Control& box = valueBoxOf(*shell.window, shell.rowOf(name));
     box.setFocus();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+}
+
+void focusMaxDamage(ShellHarness& shell) {
+    focusRowEnd(shell, QStringLiteral("MaxDamage"));
 }
 
 // Types one digit where the cursor is: one key, one command.
 void typeDigit(ShellHarness&) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_7);
+}
+
+void goToLastRow(ShellHarness& shell) {
+    editor::UnitEditor& editor = shell.window->editor();
+    editor.navigator().goToRow(editor.rows().rowCount() - 1, false);
+    QApplication::processEvents(); // the rows scrolled out of view give their widgets back
+}
+
+// An edit of the first row of a unit longer than the window, then the focus on the last row: Undo and Redo
+// bring the first row back into view, which gives widgets to the rows that come with it.
+void editFarRow(ShellHarness& shell) {
+    shell.work.write(QStringLiteral("long.fbi"),
+                     "[UNITINFO]\r\n\t{\r\n" + numberedLines(200, "\tField", "=1;\r\n") + "\t}\r\n");
+    ASSERT_TRUE(
+        openUnit(*shell.window, shell.work.file(QStringLiteral("long.fbi")), QStringLiteral("long.fbi")));
+    QApplication::processEvents();
+    focusRowEnd(shell, QStringLiteral("Field0"));
+    typeDigit(shell);
+    goToLastRow(shell);
 }
 
 TEST_F(NthAllocation, OpenOfARealUnit) {
@@ -289,30 +340,43 @@ TEST_F(NthAllocation, OpenOfARealUnit) {
                             shell.fakes.filePicker.choices.push_back(
                                 shell.work.file(QStringLiteral("real.fbi")));
                         },
-                        [](ShellHarness& shell) { shell.choose("mnuFileOpen"); }, QString(),
-                        "Open lets the unit it had go before the new one is whole"});
+                        [](ShellHarness& shell) { shell.choose("mnuFileOpen"); }, QString()});
 }
 
 TEST_F(NthAllocation, NewLand) {
-    failEachAllocation({"New Land", nothing, [](ShellHarness& shell) { shell.choose("mnuNewLand"); },
-                        QString(), "New Land lets the unit it had go before the new one is whole"});
+    failEachAllocation(
+        {"New Land", nothing, [](ShellHarness& shell) { shell.choose("mnuNewLand"); }, QString()});
 }
 
 TEST_F(NthAllocation, TypingAValue) {
-    failEachAllocation({"typing", focusMaxDamage, typeDigit, QString(),
-                        "an edit that runs out of memory after the row took its value leaves the unit "
-                        "unmarked as changed"});
+    failEachAllocation({"typing", focusMaxDamage, typeDigit, QString()});
 }
 
-TEST_F(NthAllocation, Undo) {
-    failEachAllocation({"Undo",
+TEST_F(NthAllocation, ChoosingFromAList) {
+    failEachAllocation({"choosing", nothing,
                         [](ShellHarness& shell) {
-                            focusMaxDamage(shell);
-                            typeDigit(shell);
+                            // The next weapon of the row's list, as a click on it in the dropped-down list
+                            // chooses it.
+                            auto* box = static_cast<QComboBox*>(
+                                valueBoxOf(*shell.window, shell.rowOf(QStringLiteral("Weapon1"))).widget());
+                            box->setCurrentIndex((box->currentIndex() + 1) % box->count());
                         },
-                        [](ShellHarness& shell) { shell.choose("mnuEditUndo"); }, QString(),
-                        "Undo that runs out of memory after the row took its old value back leaves the unit "
-                        "marked as changed"});
+                        QString()});
+}
+
+TEST_F(NthAllocation, UndoInARowOutOfView) {
+    failEachAllocation(
+        {"Undo", editFarRow, [](ShellHarness& shell) { shell.choose("mnuEditUndo"); }, QString()});
+}
+
+TEST_F(NthAllocation, RedoInARowOutOfView) {
+    failEachAllocation({"Redo",
+                        [](ShellHarness& shell) {
+                            editFarRow(shell);
+                            shell.choose("mnuEditUndo");
+                            goToLastRow(shell);
+                        },
+                        [](ShellHarness& shell) { shell.choose("mnuEditRedo"); }, QString()});
 }
 
 TEST_F(NthAllocation, Save) {

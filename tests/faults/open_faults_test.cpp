@@ -151,7 +151,9 @@ TEST_F(OpenFault, LargeAndOddFilesThatAreUnitsOpenAndSaveBackWhole) {
         shell.work.write(QStringLiteral("big.fbi"), c.bytes);
         const qint64 ms = openInDialog(path);
         EXPECT_TRUE(reports(shell.fakes.messages).empty());
-        EXPECT_EQ(window().caption(), QStringLiteral("NIRB (Unit Field Editor)     big.fbi"));
+        EXPECT_EQ(window().caption(),
+                  editor::withProblemCount(QStringLiteral("NIRB (Unit Field Editor)     big.fbi"),
+                                           window().editor().problems().problemCount()));
         EXPECT_EQ(window().editor().rows().rowCount(), c.rows);
         EXPECT_LT(ms, 30000) << "opened in reasonable time";
 

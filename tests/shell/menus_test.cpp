@@ -71,16 +71,17 @@ TEST(Menus, FileEditAndHelpMenus) {
                   {
                       {"mnuNewAdvanced", "&Advanced", QKeySequence(Qt::Key_F6), true},
                       {"mnuNewLand", "&Land", QKeySequence(Qt::Key_F7), true},
-                      {"mnuNewSea", "&Sea", QKeySequence(Qt::Key_F8), true},
+                      {"mnuNewSea", "&Sea", {}, true},
                       {"mnuNewAir", "&Air", QKeySequence(Qt::Key_F9), true},
                   });
     expectEntries(*bar[2]->menu(),
                   {{"mnuViewFieldTable", "Field &Table", QKeySequence(Qt::CTRL | Qt::Key_T), true}});
     expectEntries(*bar[3]->menu(), {{"mnuHelpAbout", "&About NIRB ...", {}, true}});
 
-    // Undo and Redo are there but disabled while there is nothing to undo or redo.
+    // Undo and Redo are there but disabled while there is nothing to undo or redo, and the problem
+    // commands while there is no problem to go to.
     const QList<QAction*> edit = bar[1]->menu()->actions();
-    ASSERT_EQ(edit.size(), 6);
+    ASSERT_EQ(edit.size(), 9);
     const struct {
         const char* name;
         const char* caption;
@@ -96,12 +97,15 @@ TEST(Menus, FileEditAndHelpMenus) {
         {"mnuEditFind", "&Find...", {QKeySequence(Qt::CTRL | Qt::Key_F)}, true},
         {"mnuEditFindNext", "Find &Next", {QKeySequence(Qt::Key_F3)}, true},
         {"mnuEditFindPrevious", "Find &Previous", {QKeySequence(Qt::SHIFT | Qt::Key_F3)}, true},
+        {"mnuEditBar2", "", {}, true},
+        {"mnuEditNextProblem", "Ne&xt Problem", {QKeySequence(Qt::Key_F8)}, false},
+        {"mnuEditPreviousProblem", "Pre&vious Problem", {QKeySequence(Qt::SHIFT | Qt::Key_F8)}, false},
     };
     for (qsizetype i = 0; i < edit.size(); ++i) {
         const auto& entry = entries[i];
         SCOPED_TRACE(entry.name);
         EXPECT_EQ(edit[i]->objectName(), QLatin1String(entry.name));
-        EXPECT_EQ(edit[i]->isSeparator(), i == 2);
+        EXPECT_EQ(edit[i]->isSeparator(), i == 2 || i == 6);
         EXPECT_EQ(edit[i]->text(), QLatin1String(entry.caption));
         EXPECT_EQ(edit[i]->shortcuts(), entry.shortcuts);
         EXPECT_EQ(edit[i]->isEnabled(), entry.enabled);
@@ -117,9 +121,11 @@ TEST(Menus, NothingIsDisabledOrHiddenOnceAUnitIsOpenOrSaved) {
     shell.choose("mnuFileSave");
     ASSERT_TRUE(QFile::exists(shell.work.file(QStringLiteral("land unit.fbi"))));
     for (const QAction* action : window.findChildren<QAction*>()) {
-        // Undo and Redo follow the history; the rest of the Edit menu is always there.
-        if (action->objectName().isEmpty() || action->objectName() == QStringLiteral("mnuEditUndo") ||
-            action->objectName() == QStringLiteral("mnuEditRedo"))
+        // Undo and Redo follow the history, the problem commands the unit's problems; the rest of the
+        // Edit menu is always there.
+        if (action->objectName().isEmpty() ||
+            QStringList{"mnuEditUndo", "mnuEditRedo", "mnuEditNextProblem", "mnuEditPreviousProblem"}
+                .contains(action->objectName()))
             continue;
         SCOPED_TRACE(action->objectName().toStdString());
         const bool shown = action->objectName() != QStringLiteral("mnuFileBar6");
@@ -136,7 +142,6 @@ TEST(Menus, ShortcutKeysRunTheirCommandsFromAnEditBox) {
     };
     const Case cases[] = {
         {QKeyCombination(Qt::Key_F6), "MyAdvUnit.fbi"},
-        {QKeyCombination(Qt::Key_F8), "sea unit.fbi"},
         {QKeyCombination(Qt::Key_F9), "air unit.fbi"},
         {QKeyCombination(Qt::Key_F7), "land unit.fbi"},
     };
@@ -208,25 +213,32 @@ TEST_F(FileDialog, CancelledOpenChangesNothing) {
     EXPECT_TRUE(shell.fakes.messages.shown.empty());
 }
 
-TEST_F(FileDialog, SaveAsWritesUnderTheTypedNameWithFbiAddedAndKeepsTheCaption) {
+TEST_F(FileDialog, SaveAsWritesUnderTheTypedNameWithFbiAddedAndTheCaptionNamesIt) {
     shell.choose("mnuNewLand");
     willChoose(shell.work.file(QStringLiteral("scout")));
     shell.choose("mnuFileSaveAs");
 
     ASSERT_EQ(requests().size(), 1u);
     EXPECT_TRUE(requests()[0].save);
+    EXPECT_EQ(requests()[0].startFile, shell.work.file(QStringLiteral("land unit.fbi")))
+        << "the unit's own save name in its own folder";
     EXPECT_EQ(requests()[0].filter, QStringLiteral("fbi Files (*.fbi)|*.fbi"));
     EXPECT_EQ(requests()[0].flags, 6);
     const QString saved = shell.work.file(QStringLiteral("scout.fbi"));
     EXPECT_EQ(window().editor().document().location().path(), saved);
     EXPECT_EQ(shell.work.read(QStringLiteral("scout.fbi")), shell.work.read(QStringLiteral("land unit.cfg")));
     EXPECT_FALSE(QFile::exists(shell.work.file(QStringLiteral("scout"))));
-    EXPECT_EQ(window().caption(), QStringLiteral("NIRB (Unit Field Editor)     land unit.fbi"));
+    EXPECT_EQ(window().caption(), QStringLiteral("NIRB (Unit Field Editor)     scout.fbi"));
+    EXPECT_EQ(window().editor().document().location().title(), QStringLiteral("scout.fbi"));
     EXPECT_TRUE(shell.fakes.messages.shown.empty());
 
-    // Save now writes to the chosen name.
+    // Save now writes to the chosen name, and the next Save As proposes it.
     test::ShellHarness::typeInto(window().editor().rows().valueBox(0), QStringLiteral("2"));
     shell.choose("mnuFileSave");
+    willChoose(QString());
+    shell.choose("mnuFileSaveAs");
+    ASSERT_EQ(requests().size(), 2u);
+    EXPECT_EQ(requests()[1].startFile, saved);
     EXPECT_TRUE(shell.work.read(QStringLiteral("scout.fbi")).contains("\tUnitName=newtank2;\r\n"));
     EXPECT_FALSE(QFile::exists(shell.work.file(QStringLiteral("land unit.fbi"))));
 }
@@ -273,8 +285,8 @@ TEST_F(FileDialog, OneDialogKeepsItsStateBetweenUses) {
     EXPECT_TRUE(requests()[0].startFile.isEmpty());
     EXPECT_EQ(requests()[1].startFile, tank);
     EXPECT_EQ(requests()[2].startFile, copy);
-    EXPECT_EQ(requests()[3].startFile, copy) << "a cancelled use leaves the dialog where it was";
-    EXPECT_EQ(window().editor().document().location().title(), QStringLiteral("tank.fbi"));
+    EXPECT_EQ(requests()[3].startFile, copy) << "the unit's own file since it was saved there";
+    EXPECT_EQ(window().editor().document().location().title(), QStringLiteral("copy.fbi"));
 }
 
 } // namespace

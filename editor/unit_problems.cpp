@@ -1,0 +1,202 @@
+#include "editor/unit_problems.h"
+
+#include "editor/program_texts.h"
+
+#include <QLocale>
+
+#include <algorithm>
+
+namespace nirb::editor {
+
+namespace {
+
+std::size_t problemsAmong(const std::vector<core::Problem>& found) {
+    return std::size_t(std::count_if(found.begin(), found.end(),
+                                     [](const core::Problem& problem) { return !problem.isNote(); }));
+}
+
+} // namespace
+
+UnitProblems::UnitProblems(FieldRows& rows, const core::Catalog& catalog)
+    : m_rows(rows), m_catalog(catalog) {}
+
+UnitProblems::~UnitProblems() = default;
+
+void UnitProblems::catalogLoaded() {
+    // The checker looks at the prepared catalog: it goes first.
+    m_checker.reset();
+    m_checkCatalog = std::make_unique<core::CheckCatalog>(m_catalog);
+}
+
+void UnitProblems::catalogUnloaded() {
+    m_checker.reset();
+    m_checkCatalog.reset();
+}
+
+void UnitProblems::checkUnit(const core::UnitFileContent& outline, const QString& unitPath, bool freshRows) {
+    const auto rowCount = std::size_t(m_rows.rowCount());
+    if (freshRows) {
+        m_states.assign(rowCount, RowState{});
+        m_rowProblemCount = 0;
+    }
+    m_states.resize(rowCount);
+    m_checker.reset();
+    m_fileProblems.clear();
+    if (!m_checkCatalog) {
+        // Without a catalog there is nothing to check against.
+        m_weapons.reset();
+        for (std::size_t k = 0; k < rowCount; ++k)
+            showRow(static_cast<int>(k), {});
+        if (m_onCountChanged)
+            m_onCountChanged();
+        return;
+    }
+
+    m_weapons = m_weaponsCache.weaponsOf(unitPath);
+    core::UnitFileContent unit = outline;
+    unit.rows.clear();
+    unit.rows.reserve(rowCount);
+    for (int k = 0; k < m_rows.rowCount(); ++k)
+        unit.rows.push_back({toU16(m_rows.label(k).caption()), toU16(m_rows.value(k))});
+    // A check stopped half way (no memory left) leaves no checker behind to be asked about rows it never
+    // read.
+    auto checker = std::make_unique<core::UnitChecker>(*m_checkCatalog, m_weapons.get());
+    checker->check(unit);
+    m_checker = std::move(checker);
+
+    // Row by row, the first row last: it also carries the file's own problems, which are the ones no row
+    // has, looked for only when there are any, as the list of every problem and note of a large unit is
+    // long to make.
+    std::size_t rowsProblems = 0;
+    for (std::size_t k = 1; k < rowCount; ++k) {
+        const std::vector<core::Problem> found = m_checker->rowProblems(k);
+        rowsProblems += problemsAmong(found);
+        showRow(static_cast<int>(k), found);
+    }
+    std::vector<core::Problem> first = m_checker->rowProblems(0);
+    rowsProblems += problemsAmong(first);
+    if (m_checker->problemCount() > rowsProblems) {
+        for (core::Problem& problem : m_checker->problems()) {
+            if (problem.kind == core::ProblemKind::BrokenFile)
+                m_fileProblems.push_back(std::move(problem));
+        }
+    }
+    if (rowCount > 0) {
+        first.insert(first.begin(), m_fileProblems.begin(), m_fileProblems.end());
+        showRow(0, first);
+    }
+    if (m_onCountChanged)
+        m_onCountChanged();
+}
+
+void UnitProblems::rowChanged(int k) {
+    if (!m_checker || k < 0 || k >= m_rows.rowCount() || std::size_t(k) >= m_states.size())
+        return;
+    const QString name = m_rows.label(k).caption();
+    const QString value = m_rows.value(k);
+    try {
+        m_checker->changeRow(std::size_t(k), u16View(name), u16View(value));
+    } catch (...) {
+        // A row checked half way leaves the checker's index of names half changed: it is not asked again
+        // until the unit is checked whole (read or saved), and the marks stay as they were.
+        m_checker.reset();
+        throw;
+    }
+    std::vector<core::Problem> found = m_checker->rowProblems(std::size_t(k));
+    if (k == 0)
+        found.insert(found.begin(), m_fileProblems.begin(), m_fileProblems.end());
+    const std::size_t before = problemCount();
+    showRow(k, found);
+    if (problemCount() != before && m_onCountChanged)
+        m_onCountChanged();
+}
+
+void UnitProblems::showRow(int k, const std::vector<core::Problem>& problems) {
+    RowState& state = m_states[std::size_t(k)];
+    const QString shown = m_rows.valueBox(k).toolTip();
+    const QString own = shown.mid(state.prefixLength);
+    QString prefix;
+    for (const core::Problem& problem : problems) {
+        if (!prefix.isEmpty())
+            prefix += QLatin1Char('\n');
+        prefix += QString::fromStdString(problem.message);
+    }
+    if (!prefix.isEmpty() && !own.isEmpty())
+        prefix += QLatin1Char('\n');
+    if (prefix.size() != state.prefixLength || !shown.startsWith(prefix)) {
+        setToolTip(k, prefix + own);
+        state.prefixLength = static_cast<int>(prefix.size());
+    }
+
+    const std::size_t count = problemsAmong(problems);
+    m_rowProblemCount = m_rowProblemCount - state.problems + count;
+    state.problems = count;
+    const bool marked = count > 0;
+    if (marked != state.marked) {
+        state.marked = marked;
+        if (m_onRowProblemChanged)
+            m_onRowProblemChanged(k, marked);
+    }
+}
+
+void UnitProblems::setToolTip(int k, const QString& toolTip) {
+    m_rows.valueBox(k).setToolTip(toolTip);
+    // A choice box shows the row in place of its value box, and with it the row's tooltip.
+    if (const std::int32_t m = m_rows.record(k).choiceBox; m >= 0)
+        m_rows.choiceBox(m).setToolTip(toolTip);
+}
+
+std::size_t UnitProblems::problemCount() const {
+    // With no row to carry them, the file's own problems count by themselves.
+    return m_rowProblemCount + (m_states.empty() ? problemsAmong(m_fileProblems) : 0);
+}
+
+bool UnitProblems::hasProblem(int k) const {
+    return k >= 0 && std::size_t(k) < m_states.size() && m_states[std::size_t(k)].marked;
+}
+
+QStringList UnitProblems::messages(int k) const {
+    QStringList texts;
+    if (!m_checker || k < 0 || std::size_t(k) >= m_states.size())
+        return texts;
+    if (k == 0)
+        texts = fileMessages();
+    for (const core::Problem& problem : m_checker->rowProblems(std::size_t(k)))
+        texts << QString::fromStdString(problem.message);
+    return texts;
+}
+
+QStringList UnitProblems::fileMessages() const {
+    QStringList texts;
+    for (const core::Problem& problem : m_fileProblems)
+        texts << QString::fromStdString(problem.message);
+    return texts;
+}
+
+int UnitProblems::nextProblemRow(int from, SearchDirection direction) const {
+    const int n = static_cast<int>(m_states.size());
+    if (n == 0)
+        return -1;
+    const int step = direction == SearchDirection::Forward ? 1 : -1;
+    // With no row yet, going forward starts before the first row and going backward after the last.
+    int k = from < 0 || from >= n ? (step > 0 ? -1 : n) : from;
+    for (int tried = 0; tried < n; ++tried) {
+        k = (k + step + n) % n;
+        if (m_states[std::size_t(k)].marked)
+            return k;
+    }
+    return -1;
+}
+
+QString withProblemCount(const QString& caption, std::size_t count) {
+    if (count == 0)
+        return caption;
+    // Grouped as the command line's summary groups its counts: "1,485".
+    QLocale locale = QLocale::c();
+    locale.setNumberOptions(QLocale::DefaultNumberOptions);
+    const QString number = locale.toString(qulonglong(count));
+    return caption + QStringLiteral("  (%1 %2)")
+                         .arg(number, count == 1 ? QStringLiteral("problem") : QStringLiteral("problems"));
+}
+
+} // namespace nirb::editor
