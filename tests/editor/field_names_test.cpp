@@ -51,7 +51,9 @@ TEST(FieldNames, BlanksAndLetterCaseAroundANameGiveTheFieldsTooltipHelpAndBox) {
         const std::int32_t index = catalogIndex(catalog, c.field);
         ASSERT_GE(index, 0);
         EXPECT_EQ(rows.record(k).catalogIndex, index);
-        EXPECT_EQ(rows.valueBox(k).toolTip(), catalogText(catalog.FieldTips, index));
+        // The same field written twice is a problem, whose message comes first.
+        EXPECT_TRUE(rows.valueBox(k).toolTip().endsWith(catalogText(catalog.FieldTips, index)))
+            << rows.valueBox(k).toolTip().toStdString();
         EXPECT_EQ(rows.label(k).caption(), c.name.trimmed()) << "the label shows the name without blanks";
         EXPECT_EQ(rows.record(k).choiceBox >= 0, c.choice);
         EXPECT_EQ(helpOnRow(w, k), catalogText(catalog.FieldHelp, index));

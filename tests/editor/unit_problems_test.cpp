@@ -89,7 +89,7 @@ TEST_F(Problems, TypingAFixClearsTheRowAndUndoBringsTheProblemBack) {
     ASSERT_EQ(window.editor().rows().value(2), "1");
     EXPECT_FALSE(problems().hasProblem(2));
     EXPECT_EQ(toolTip(2), catalogToolTip("CanMove"));
-    EXPECT_EQ(caption(), editor::kMainCaption + "     armtank.fbi  (2 problems)");
+    EXPECT_EQ(caption(), editor::kMainCaption + "     armtank.fbi  (2 problems) *");
 
     window.editor().undo();
     EXPECT_EQ(window.editor().rows().value(2), "1.1");
