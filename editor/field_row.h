@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 
 namespace nirb::editor {
 
@@ -21,6 +22,9 @@ struct FieldRow {
     RowKind kind = RowKind::Plain;
     std::int32_t section = -1;   // the sub-section of the unit file the line stands in; -1: the unit's own
     std::int32_t choiceBox = -1; // the choice box laid over the row's edit box; -1 when none is
+    // The row line of the file the unit was read from or last saved to that this row stands for, counted
+    // among the file's row lines; -1 for a row added since (or a unit never read from a file).
+    std::int32_t sourceRow = -1;
     bool operator==(const FieldRow&) const = default;
 };
 
@@ -31,6 +35,8 @@ struct RowContent {
     QString value;
     QString toolTip;
     FieldRow record;
+    // The value as the file last read or saved holds it; nothing for a row added since.
+    std::optional<QString> savedValue;
 };
 
 } // namespace nirb::editor

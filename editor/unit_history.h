@@ -20,8 +20,19 @@ public:
     UnitHistory(FieldRows& rows, RowNavigator& navigator);
     Q_DISABLE_COPY_MOVE(UnitHistory)
 
+    // What the steps that add or remove a row do to the rows, and who hears of a value a step set.
+    struct RowOperations {
+        std::function<void(int row, const RowContent& content)> insert;
+        std::function<void(int row)> remove;
+        std::function<void(int row)> valueSet;
+    };
+    void setRowOperations(RowOperations operations) { m_operations = std::move(operations); }
+
     // The user changed a row's value.
     void record(const RowEdit& edit);
+    // The user put content in as row k, or took row k away (it held content): both done already.
+    void recordInserted(int k, const RowContent& content);
+    void recordRemoved(int k, const RowContent& content);
     void undo();
     void redo();
     bool canUndo() const { return m_stack.canUndo(); }
@@ -42,8 +53,12 @@ public:
 
 private:
     friend class ValueStep;
+    friend class RowStep;
     // Puts a step's value back into its row and takes the user there.
     void apply(int row, const QString& value);
+    // Puts a row in or takes it away, and takes the user to it or to the row that took its place.
+    void applyInsert(int row, const RowContent& content);
+    void applyRemove(int row);
 
     FieldRows& m_rows;
     RowNavigator& m_navigator;
@@ -51,6 +66,7 @@ private:
     // Typing steps merge only within one run of typing in one row.
     std::uint64_t m_typingRun = 0;
     std::function<void()> m_onStateChanged;
+    RowOperations m_operations;
 };
 
 } // namespace nirb::editor

@@ -97,16 +97,16 @@ TEST(FieldLayout, ChoiceBoxesAreHandedOutAgainByTheNextLayout) {
     ASSERT_EQ(rows.choiceBoxes().count(), 3);
     using editor::FieldRow;
     using editor::RowKind;
-    EXPECT_EQ(rows.record(2), (FieldRow{catalogIndex(catalog, "Weapon1"), RowKind::Weapon, -1, 0}));
-    EXPECT_EQ(rows.record(5), (FieldRow{catalogIndex(catalog, "ExplodeAs"), RowKind::Explosion, -1, 1}));
-    EXPECT_EQ(rows.record(7), (FieldRow{-1, RowKind::Weapon, -1, 2})) << "a field outside the catalog";
+    EXPECT_EQ(rows.record(2), (FieldRow{catalogIndex(catalog, "Weapon1"), RowKind::Weapon, -1, 0, 2}));
+    EXPECT_EQ(rows.record(5), (FieldRow{catalogIndex(catalog, "ExplodeAs"), RowKind::Explosion, -1, 1, 5}));
+    EXPECT_EQ(rows.record(7), (FieldRow{-1, RowKind::Weapon, -1, 2, 7})) << "a field outside the catalog";
     EXPECT_EQ(rows.rowOf(&rows.choiceBox(2)), 7);
     EXPECT_EQ(entries(rows.choiceBox(1)), texts(catalog.ExplodeList));
 
     ASSERT_TRUE(w.open("second.fbi", unitFile({"A=0", "B=1", "C=2", "SelfDestructAs=S", "D=4"})));
     ASSERT_EQ(rows.choiceBoxes().count(), 1);
     EXPECT_EQ(rows.record(3),
-              (FieldRow{catalogIndex(catalog, "SelfDestructAs"), RowKind::SelfDestruct, -1, 0}));
+              (FieldRow{catalogIndex(catalog, "SelfDestructAs"), RowKind::SelfDestruct, -1, 0, 3}));
     EXPECT_EQ(rows.rowOf(&rows.choiceBox(0)), 3);
     EXPECT_EQ(entries(rows.choiceBox(0)), texts(catalog.SelfDestructList)) << "its own list and nothing else";
     EXPECT_EQ(rows.choiceBox(0).text(), "S");
@@ -164,7 +164,7 @@ TEST(FieldLayout, AChoiceListWithoutEntriesLeavesAPlainRow) {
         ASSERT_TRUE(w->open("unit.fbi", unitFile({"Name=Tank", "Weapon1=LASER", "Side=ARM"})));
         const editor::FieldRows& rows = w->editor().rows();
         if (c.entries.isEmpty()) {
-            EXPECT_EQ(rows.record(1), (editor::FieldRow{-1, editor::RowKind::Weapon, -1, -1}));
+            EXPECT_EQ(rows.record(1), (editor::FieldRow{-1, editor::RowKind::Weapon, -1, -1, 1}));
             EXPECT_FALSE(rows.choiceBox(0).visible());
             EXPECT_TRUE(rows.valueBox(1).visible());
         } else {

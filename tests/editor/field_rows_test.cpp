@@ -65,7 +65,7 @@ TEST(FieldRows, clearFieldRowsRemovesAllButMemberZeroWhichKeepsTheFirstRow) {
     const QString toolTip = rows.valueBox(0).toolTip();
     EXPECT_FALSE(toolTip.isEmpty());
     const editor::FieldRow record{catalogIndex(w->editor().catalog(), "Weapon1"), editor::RowKind::Weapon, -1,
-                                  0};
+                                  0, 0};
     ASSERT_EQ(rows.record(0), record);
     const QStringList weapons = texts(w->editor().catalog().WeaponList);
 
@@ -101,9 +101,9 @@ TEST(FieldRows, RowRecordsHoldTheCatalogIndexTheKindAndForChoiceRowsTheBox) {
     const int explode = catalogIndex(catalog, "ExplodeAs");
     ASSERT_GE(std::min({name, side, weapon, explode}), 0);
     const Expected expected[] = {
-        {{name, RowKind::Plain, -1, -1}, name}, {{-1, RowKind::Plain, -1, -1}, -1},
-        {{side, RowKind::Plain, -1, -1}, side}, {{weapon, RowKind::Weapon, -1, 0}, weapon},
-        {{-1, RowKind::Plain, -1, -1}, -1},     {{explode, RowKind::Explosion, -1, 1}, explode},
+        {{name, RowKind::Plain, -1, -1, 0}, name}, {{-1, RowKind::Plain, -1, -1, 1}, -1},
+        {{side, RowKind::Plain, -1, -1, 2}, side}, {{weapon, RowKind::Weapon, -1, 0, 3}, weapon},
+        {{-1, RowKind::Plain, -1, -1, 4}, -1},     {{explode, RowKind::Explosion, -1, 1, 5}, explode},
     };
     ASSERT_EQ(w->editor().rows().valueBoxes().count(), std::size(expected));
     for (int k = 0; k < w->editor().rows().valueBoxes().count(); ++k) {
