@@ -51,7 +51,8 @@ private:
 class RowStep : public QUndoCommand {
 public:
     RowStep(UnitHistory& history, int row, RowContent content, bool inserted)
-        : m_history(history), m_row(row), m_content(std::move(content)), m_inserted(inserted) {}
+        : m_history(history), m_row(row), m_content(std::move(content)), m_inserted(inserted),
+          m_saves(history.m_saves) {}
 
     void undo() override { apply(!m_inserted); }
 
@@ -66,7 +67,7 @@ public:
 private:
     void apply(bool insert) {
         if (insert)
-            m_history.applyInsert(m_row, m_content);
+            m_history.applyInsert(m_row, m_content, m_saves);
         else
             m_history.applyRemove(m_row);
     }
@@ -78,6 +79,7 @@ private:
     RowContent m_content;
     bool m_inserted;
     bool m_done = false;
+    std::uint64_t m_saves;
 };
 
 UnitHistory::UnitHistory(FieldRows& rows, RowNavigator& navigator) : m_rows(rows), m_navigator(navigator) {
@@ -113,10 +115,24 @@ void UnitHistory::recordRemoved(int k, const RowContent& content) {
     m_stack.push(new RowStep(*this, k, content, false));
 }
 
-void UnitHistory::applyInsert(int row, const RowContent& content) {
+void UnitHistory::applyInsert(int row, const RowContent& content, std::uint64_t savesThen) {
     if (row < 0 || row > m_rows.rowCount() || !m_operations.insert)
         return;
-    m_operations.insert(row, content);
+    if (savesThen == m_saves || content.record.sourceRow < 0) {
+        m_operations.insert(row, content);
+    } else {
+        // Saved since it was taken away: its line is no longer in the file, and it goes back as a new one.
+        // Its name is written after the indentation of the line before it, as a name added by the user.
+        RowContent added = content;
+        added.record.sourceRow = -1;
+        added.savedValue.reset();
+        qsizetype blanks = 0;
+        while (blanks < added.name.size() - 1 &&
+               (added.name[blanks] == QLatin1Char(' ') || added.name[blanks] == QLatin1Char('\t')))
+            ++blanks;
+        added.name.remove(0, blanks);
+        m_operations.insert(row, added);
+    }
     m_navigator.goToRow(row, false);
 }
 

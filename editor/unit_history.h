@@ -43,8 +43,12 @@ public:
 
     // A new unit starts with no steps.
     void clear();
-    // The unit was saved: undoing or redoing back to this point makes it unchanged again.
-    void markSaved() { m_stack.setClean(); }
+    // The unit was saved: undoing or redoing back to this point makes it unchanged again. The lines that
+    // rows removed before stood for are gone from the file now: such a row comes back as an added one.
+    void markSaved() {
+        m_stack.setClean();
+        ++m_saves;
+    }
     // Typing from now on starts a new step even in the same row.
     void endTyping() { ++m_typingRun; }
 
@@ -57,7 +61,8 @@ private:
     // Puts a step's value back into its row and takes the user there.
     void apply(int row, const QString& value);
     // Puts a row in or takes it away, and takes the user to it or to the row that took its place.
-    void applyInsert(int row, const RowContent& content);
+    // savesThen: the saves when the step's content was taken.
+    void applyInsert(int row, const RowContent& content, std::uint64_t savesThen);
     void applyRemove(int row);
 
     FieldRows& m_rows;
@@ -65,6 +70,8 @@ private:
     QUndoStack m_stack;
     // Typing steps merge only within one run of typing in one row.
     std::uint64_t m_typingRun = 0;
+    // How many saves there were: a row step knows whether its row's line was written since.
+    std::uint64_t m_saves = 0;
     std::function<void()> m_onStateChanged;
     RowOperations m_operations;
 };
