@@ -22,6 +22,7 @@ AddFieldBox::~AddFieldBox() = default;
 void AddFieldBox::setCatalogNames(const QStringList& names, const QStringList& toolTips) {
     m_completion.reset();
     m_completion = std::make_unique<forms::TextCompletion>(m_nameBox, names, toolTips);
+    m_completion->setOnReturn([this] { runCommand([this] { accept(); }); });
 }
 
 void AddFieldBox::open() {
@@ -44,15 +45,22 @@ void AddFieldBox::Form_KeyDown(int keyCode, int shift) {
         if (m_completion == nullptr || !m_completion->isOpen())
             unload();
     } else if (keyCode == kKeyReturn) {
-        QString name = m_completion != nullptr ? m_completion->highlighted() : QString();
-        if (name.isEmpty())
-            name = m_nameBox.text();
-        if (m_completion != nullptr)
-            m_completion->close();
-        if (m_onAdd && m_onAdd(name)) {
-            unload();
-            m_editorWindow.activateWindow();
-        }
+        accept();
+    }
+}
+
+void AddFieldBox::accept() {
+    // The list's own Return and the window's may both report one key press.
+    if (!isLoaded())
+        return;
+    QString name = m_completion != nullptr ? m_completion->highlighted() : QString();
+    if (name.isEmpty())
+        name = m_nameBox.text();
+    if (m_completion != nullptr)
+        m_completion->close();
+    if (m_onAdd && m_onAdd(name)) {
+        unload();
+        m_editorWindow.activateWindow();
     }
 }
 

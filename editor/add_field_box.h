@@ -32,6 +32,9 @@ protected:
     void Form_KeyDown(int keyCode, int shift) override;
 
 private:
+    // Return: adds the highlighted completion, or else the name typed.
+    void accept();
+
     forms::Form& m_editorWindow;
     forms::Label m_promptLabel{*this, nullptr, QStringLiteral("Field name:")};
     forms::TextBox m_nameBox{*this, nullptr, QString()};

@@ -16,7 +16,9 @@ void ChangedRows::refresh(int k) {
         return;
     m_marks.setMark(k, RowMark::Changed, changed);
     const std::optional<QString>& saved = m_rows.savedValue(k);
-    m_rows.setToolTipNote(k, !changed ? QString() : saved ? QStringLiteral("Saved value: ") + *saved : kAddedNote);
+    m_rows.setToolTipNote(k, !changed ? QString()
+                             : saved  ? QStringLiteral("Saved value: ") + *saved
+                                      : kAddedNote);
 }
 
 void ChangedRows::clear() {

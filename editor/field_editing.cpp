@@ -85,7 +85,15 @@ bool FieldEditing::addField(const QString& typed) {
                         kAppTitle);
         return false;
     }
-    const RowContent row = newRow(name, section);
+    // A catalog field typed in another letter case is written as the catalog writes it.
+    const std::int32_t index = core::FindField(m_catalog, u16View(name));
+    QString written = name;
+    if (index >= 0 && std::size_t(index) < m_catalog.FieldNames.size()) {
+        const QString catalogName = toQString(m_catalog.FieldNames[std::size_t(index)]).trimmed();
+        if (catalogName.compare(name, Qt::CaseInsensitive) == 0)
+            written = catalogName;
+    }
+    const RowContent row = newRow(written, section);
     insertRow(k, row);
     m_history.recordInserted(k, row);
     m_navigator.goToRow(k, true);

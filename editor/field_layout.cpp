@@ -200,7 +200,8 @@ void FieldLayout::settleAfterRowsChanged() {
     m_canvas.scrollBar.bringToFront();
     const double scrolled = -double(m_canvas.rowsCanvas.top());
     fitCanvas();
-    const int value = std::clamp(core::roundToInt32(scrolled / m_scrollScale), 0, m_canvas.scrollBar.maximum());
+    const int value =
+        std::clamp(core::roundToInt32(scrolled / m_scrollScale), 0, m_canvas.scrollBar.maximum());
     if (value != m_canvas.scrollBar.value())
         m_canvas.scrollBar.setValue(value); // moves the canvas through the change notification
     else

@@ -286,7 +286,9 @@ QString UnitDocument::whyUnwritable(const core::UnwritableField& bad) const {
             bad.reason == Reason::NotInCodePage
                 ? QStringLiteral("the character \"%1\" (U+%2), which a unit file cannot store")
                       .arg(QString(QChar(bad.character)))
-                      .arg(QString::number(unsigned(bad.character), 16).toUpper().rightJustified(4, QLatin1Char('0')))
+                      .arg(QString::number(unsigned(bad.character), 16)
+                               .toUpper()
+                               .rightJustified(4, QLatin1Char('0')))
             : bad.character == u'\r' || bad.character == u'\n'
                 ? QStringLiteral("a line break, which would end its line when the file is read again")
                 : QStringLiteral("\"%1\", which would end the name when the file is read again")

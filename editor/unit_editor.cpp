@@ -5,9 +5,9 @@
 #include "editor/program_texts.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
-#include <QDateTime>
 #include <QScopedValueRollback>
 
 #include <algorithm>

@@ -24,6 +24,10 @@ Menu ContextMenu::entries() {
     return Menu(m_menu.get(), &m_form);
 }
 
+QList<QAction*> ContextMenu::actions() const {
+    return m_menu->actions();
+}
+
 bool ContextMenu::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::ContextMenu || !watched->isWidgetType())
         return false;

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 
+class QAction;
 class QMenu;
 
 namespace nirb::forms {
@@ -26,6 +27,8 @@ public:
 
     // The entries, added as to any menu.
     Menu entries();
+    // The entries' actions, in order (for tests, which cannot click into a menu that waits for the user).
+    QList<QAction*> actions() const;
     // Runs, as a command of the window, before the menu opens, with the control under the pointer; the
     // menu opens only when it gives true.
     void setOnOpening(std::function<bool(Control*)> onOpening) { m_onOpening = std::move(onOpening); }

@@ -2,6 +2,7 @@
 
 #include <QAbstractItemView>
 #include <QCompleter>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QStandardItemModel>
 
@@ -25,6 +26,18 @@ TextCompletion::TextCompletion(TextBox& box, const QStringList& entries, const Q
     m_completer->setMaxVisibleItems(12);
     if (edit != nullptr)
         edit->setCompleter(m_completer);
+    m_completer->popup()->installEventFilter(this);
+}
+
+bool TextCompletion::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress || !m_onReturn)
+        return QObject::eventFilter(watched, event);
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key != Qt::Key_Return && key != Qt::Key_Enter)
+        return QObject::eventFilter(watched, event);
+    m_onReturn();
+    close();
+    return true;
 }
 
 TextCompletion::~TextCompletion() {

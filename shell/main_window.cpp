@@ -63,8 +63,8 @@ void MainWindow::createEditMenu() {
                                                   QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)},
                               [this] { m_editor.redo(); });
     edit.addSeparator(QStringLiteral("mnuEditBar1"));
-    edit.addItem(QStringLiteral("mnuEditAddField"), QStringLiteral("&Add Field..."), QKeySequence(Qt::Key_Insert),
-                 [this] { m_editor.addField(); });
+    edit.addItem(QStringLiteral("mnuEditAddField"), QStringLiteral("&Add Field..."),
+                 QKeySequence(Qt::Key_Insert), [this] { m_editor.addField(); });
     edit.addItem(QStringLiteral("mnuEditRemoveField"), QStringLiteral("Re&move Field"),
                  QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Delete), [this] { m_editor.removeField(); });
     edit.addSeparator(QStringLiteral("mnuEditBar2"));

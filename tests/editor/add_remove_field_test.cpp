@@ -22,10 +22,10 @@ QByteArray saved(EditorWindow& w, const QString& name) {
 struct LineCase {
     const char* what;
     QByteArray file;
-    int addAfter;        // the row focused for Add Field
-    QByteArray added;    // the file with the field "NewField" added after it
-    int remove;          // the row removed
-    QByteArray removed;  // the file without it
+    int addAfter;       // the row focused for Add Field
+    QByteArray added;   // the file with the field "NewField" added after it
+    int remove;         // the row removed
+    QByteArray removed; // the file without it
 };
 
 const LineCase kLineCases[] = {
@@ -33,16 +33,22 @@ const LineCase kLineCases[] = {
      "[UNITINFO]\r\n{\r\n\tName=Tank;\r\n\tNewField=;\r\n\tSide=ARM;\r\n}\r\n", 1,
      "[UNITINFO]\r\n{\r\n\tName=Tank;\r\n}\r\n"},
     {"LF, indented by blanks", "[UNITINFO]\n{\n    Name=Tank;\n    Side=ARM;\n}\n", 1,
-     "[UNITINFO]\n{\n    Name=Tank;\n    Side=ARM;\n    NewField=;\n}\n", 0, "[UNITINFO]\n{\n    Side=ARM;\n}\n"},
-    {"CR", "[UNITINFO]\r{\r\tName=Tank;\r\tSide=ARM;\r}\r", 0, "[UNITINFO]\r{\r\tName=Tank;\r\tNewField=;\r\tSide=ARM;\r}\r",
-     0, "[UNITINFO]\r{\r\tSide=ARM;\r}\r"},
+     "[UNITINFO]\n{\n    Name=Tank;\n    Side=ARM;\n    NewField=;\n}\n", 0,
+     "[UNITINFO]\n{\n    Side=ARM;\n}\n"},
+    {"CR", "[UNITINFO]\r{\r\tName=Tank;\r\tSide=ARM;\r}\r", 0,
+     "[UNITINFO]\r{\r\tName=Tank;\r\tNewField=;\r\tSide=ARM;\r}\r", 0, "[UNITINFO]\r{\r\tSide=ARM;\r}\r"},
     {"comments and a note after \";\"",
-     "// tank\r\n[UNITINFO]\r\n{\r\n\tName=Tank; // shown in game\r\n// armour next\r\n\tArmor=5;\r\n}\r\n", 0,
-     "// tank\r\n[UNITINFO]\r\n{\r\n\tName=Tank; // shown in game\r\n\tNewField=;\r\n// armour next\r\n\tArmor=5;\r\n}\r\n",
+     "// tank\r\n[UNITINFO]\r\n{\r\n\tName=Tank; // shown in game\r\n// armour next\r\n\tArmor=5;\r\n}\r\n",
+     0,
+     "// tank\r\n[UNITINFO]\r\n{\r\n\tName=Tank; // shown in game\r\n\tNewField=;\r\n// armour "
+     "next\r\n\tArmor=5;\r\n}\r\n",
      0, "// tank\r\n[UNITINFO]\r\n{\r\n// armour next\r\n\tArmor=5;\r\n}\r\n"},
     {"a sub-section",
-     "[UNITINFO]\r\n{\r\n\tName=Tank;\r\n\t[CustomParams]\r\n\t{\r\n\t\tspeed=3;\r\n\t\tmass=2;\r\n\t}\r\n}\r\n", 1,
-     "[UNITINFO]\r\n{\r\n\tName=Tank;\r\n\t[CustomParams]\r\n\t{\r\n\t\tspeed=3;\r\n\t\tNewField=;\r\n\t\tmass=2;\r\n\t}\r\n}\r\n",
+     "[UNITINFO]\r\n{\r\n\tName=Tank;\r\n\t[CustomParams]\r\n\t{\r\n\t\tspeed=3;\r\n\t\tmass=2;\r\n\t}\r\n}"
+     "\r\n",
+     1,
+     "[UNITINFO]\r\n{\r\n\tName=Tank;\r\n\t[CustomParams]\r\n\t{\r\n\t\tspeed=3;\r\n\t\tNewField=;"
+     "\r\n\t\tmass=2;\r\n\t}\r\n}\r\n",
      2, "[UNITINFO]\r\n{\r\n\tName=Tank;\r\n\t[CustomParams]\r\n\t{\r\n\t\tspeed=3;\r\n\t}\r\n}\r\n"},
     {"no line end after the last line", "[UNITINFO]\n{\n\tName=Tank;\n\tSide=ARM;", 1,
      "[UNITINFO]\n{\n\tName=Tank;\n\tSide=ARM;\n\tNewField=;", 1, "[UNITINFO]\n{\n\tName=Tank;\n"},
@@ -163,7 +169,8 @@ TEST(AddRemoveField, AUnitAtTheMostRowsTakesNoFurtherField) {
     EXPECT_FALSE(editorOf(w).addFieldNamed("Canfly"));
     EXPECT_EQ(editorOf(w).rows().rowCount(), editor::UnitDocument::kMaxRows);
     ASSERT_EQ(w.messages().size(), 1u);
-    EXPECT_TRUE(w.messages().front().text.contains("at most 32766")) << w.messages().front().text.toStdString();
+    EXPECT_TRUE(w.messages().front().text.contains("at most 32766"))
+        << w.messages().front().text.toStdString();
     // Room again once a row is gone.
     editorOf(w).navigator().goToRow(100, false);
     editorOf(w).removeField();

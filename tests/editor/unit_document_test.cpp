@@ -61,7 +61,8 @@ TEST(UnitDocument, ReadingAndSavingGiveTheSameLinesBack) {
     EXPECT_EQ(window.editor().document().location().title(), "tank.fbi");
     EXPECT_EQ(window.caption(), kCaption + "tank.fbi");
     ASSERT_EQ(w.messages().size(), 1u);
-    EXPECT_EQ(w.messages().front().text, "tank.fbi has changed on disk since it was read. Replace it with this unit?");
+    EXPECT_EQ(w.messages().front().text,
+              "tank.fbi has changed on disk since it was read. Replace it with this unit?");
 
     // Row lines under several headers all become rows, in file order.
     ASSERT_TRUE(w.open("two.fbi", "A=0;\r\n[UNITINFO]\r\n{\r\nB=1;\r\n[SUB]\r\n{\r\nB=3;\r\n}\r\n}\r\n"));
