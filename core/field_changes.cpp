@@ -32,8 +32,9 @@ bool sameFieldName(std::u16string_view a, std::u16string_view b) {
     return true;
 }
 
-// Which rows stand at the unit's own level: not inside a sub-section, and not after the brace that closes
-// the unit (text after it is no part of the unit, even when it holds a ";").
+} // namespace
+
+// Text after the brace that closes the unit is no part of the unit, even when it holds a ";".
 std::vector<bool> ownLevelRows(std::string_view source, const UnitFileContent& content) {
     std::vector<bool> own(content.rows.size(), true);
     for (const RowSection& section : content.sections) {
@@ -68,8 +69,6 @@ std::vector<bool> ownLevelRows(std::string_view source, const UnitFileContent& c
     }
     return own;
 }
-
-} // namespace
 
 std::optional<WrittenUnit> applyFieldChanges(std::string_view source,
                                              const std::vector<FieldChange>& changes) {

@@ -30,4 +30,8 @@ struct FieldChange {
 std::optional<WrittenUnit> applyFieldChanges(std::string_view source,
                                              const std::vector<FieldChange>& changes);
 
+// Which rows of content (read from source) stand at the unit's own level, where applyFieldChanges sets a
+// field: not inside a sub-section, and not after the brace that closes the unit. Parallel to content.rows.
+std::vector<bool> ownLevelRows(std::string_view source, const UnitFileContent& content);
+
 } // namespace nirb::core

@@ -57,6 +57,11 @@ FieldName classifyFieldName(std::u16string_view rowName) {
 }
 
 ChoiceKind choiceKindOf(std::u16string_view field) {
+    // Asked for every row: most names are passed over on their first letter.
+    if (field.empty())
+        return ChoiceKind::None;
+    if (const char16_t first = asciiCapital(field.front()); first != u'W' && first != u'E' && first != u'S')
+        return ChoiceKind::None;
     constexpr std::u16string_view kWeapon = u"WEAPON";
     if (startsWithCapitals(field, kWeapon)) {
         const std::u16string_view rest = field.substr(kWeapon.size());

@@ -37,9 +37,14 @@ bool moreBitsThan(std::uint64_t set, std::size_t limit) {
 } // namespace
 
 std::u16string foldedName(std::u16string_view name) {
-    std::u16string folded(name);
-    std::transform(folded.begin(), folded.end(), folded.begin(), foldLetterCase);
+    std::u16string folded;
+    foldName(name, folded);
     return folded;
+}
+
+void foldName(std::u16string_view name, std::u16string& out) {
+    out.resize(name.size());
+    std::transform(name.begin(), name.end(), out.begin(), foldCase);
 }
 
 std::size_t editDistance(std::u16string_view a, std::u16string_view b, std::size_t limit) {
@@ -106,38 +111,72 @@ FieldSuggester::FieldSuggester(const Catalog& catalog) : m_catalog(catalog) {
             continue;
         std::u16string folded = foldedName(catalog.FieldNames[i]);
         const auto entry = static_cast<std::int32_t>(i);
+        const FoldedNameTable::Key key = FoldedNameTable::keyOf(folded);
+        if (const std::uint32_t first = m_entries.find(key); first == FoldedNameTable::kAbsent) {
+            m_entries.insert(key, static_cast<std::uint32_t>(i));
+        } else if (catalog.FieldNames[first & ~kSpelledOtherwise] != catalog.FieldNames[i]) {
+            m_entries.erase(key);
+            m_entries.insert(key, first | kSpelledOtherwise);
+        }
         const std::size_t digits = digitsStart(folded);
-        if (digits > 0 && digits < folded.size())
-            m_families.emplace(folded.substr(0, digits), entry);
+        // The first member of a family gives its kind.
+        if (const auto family = FoldedNameTable::keyOf(std::u16string_view(folded).substr(0, digits));
+            digits > 0 && digits < folded.size() && m_families.find(family) == FoldedNameTable::kAbsent)
+            m_families.insert(family, static_cast<std::uint32_t>(entry));
         if (m_byLength.size() <= folded.size())
             m_byLength.resize(folded.size() + 1);
         const std::uint64_t characters = characterSet(folded);
         m_byLength[folded.size()].push_back({std::move(folded), entry, characters});
     }
+    std::int32_t sameName = -1;
+    // The table above answers as the catalog's index does as long as that index was built from these names;
+    // a catalog whose names changed since is asked through its own index alone.
+    for (std::size_t i = 0; i < catalog.FieldNames.size() && !m_askIndex; ++i) {
+        if (!catalog.FieldNames[i].empty())
+            m_askIndex = catalog.nameIndex.find(catalog.FieldNames, catalog.FieldNames[i]) !=
+                         findEntry(catalog.FieldNames[i],
+                                   FoldedNameTable::keyOf(foldedName(catalog.FieldNames[i])), sameName);
+    }
 }
 
 FieldSuggester::Answer FieldSuggester::ask(std::u16string_view field) {
-    const std::int32_t entry = m_catalog.nameIndex.find(m_catalog.FieldNames, field);
-    if (entry >= 0 && !field.empty())
-        return {true, entry, -1};
-    std::u16string folded = foldedName(field);
-    if (const auto cached = m_unknown.find(folded); cached != m_unknown.end())
-        return cached->second;
+    return ask(field, FoldedNameTable::foldedKeyOf(field, m_folded));
+}
+
+FieldSuggester::Answer FieldSuggester::ask(std::u16string_view field, const FoldedNameTable::Key& foldedKey) {
+    if (field.empty())
+        return {};
+    const FoldedNameTable::Key key = FoldedNameTable::withTag(foldedKey, 0);
+    std::int32_t sameName = -1;
+    if (const std::int32_t entry = findEntry(field, key, sameName); entry >= 0)
+        return {true, entry, -1, sameName};
+    if (const std::uint32_t cached = m_unknown.find(key); cached != FoldedNameTable::kAbsent)
+        return m_answers[cached];
     Answer answer;
-    if (const std::int32_t family = findFamily(folded); family >= 0)
+    if (const std::int32_t family = findFamily(key.folded); family >= 0)
         answer = {true, family, -1};
     else
-        answer.suggestion = closest(folded);
-    m_unknown.emplace(std::move(folded), answer);
+        answer.suggestion = closest(key.folded);
+    m_unknown.insert(key, static_cast<std::uint32_t>(m_answers.size()));
+    m_answers.push_back(answer);
     return answer;
+}
+
+std::int32_t FieldSuggester::findEntry(std::u16string_view field, const FoldedNameTable::Key& key,
+                                       std::int32_t& sameName) const {
+    const std::uint32_t first = m_entries.find(key);
+    sameName = first == FoldedNameTable::kAbsent ? -1 : static_cast<std::int32_t>(first & ~kSpelledOtherwise);
+    if (m_askIndex || (first != FoldedNameTable::kAbsent && (first & kSpelledOtherwise)))
+        return m_catalog.nameIndex.find(m_catalog.FieldNames, field);
+    return sameName;
 }
 
 std::int32_t FieldSuggester::findFamily(std::u16string_view folded) const {
     const std::size_t digits = digitsStart(folded);
     if (digits == 0 || digits == folded.size())
         return -1;
-    const auto found = m_families.find(std::u16string(folded.substr(0, digits)));
-    return found == m_families.end() ? -1 : found->second;
+    const std::uint32_t found = m_families.find(FoldedNameTable::keyOf(folded.substr(0, digits)));
+    return found == FoldedNameTable::kAbsent ? -1 : static_cast<std::int32_t>(found);
 }
 
 std::int32_t FieldSuggester::closest(std::u16string_view folded) const {

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "core/catalog.h"
+#include "core/folded_name_table.h"
 
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace nirb::core {
@@ -30,14 +30,23 @@ public:
         bool known = false;
         std::int32_t entry = -1;      // the catalog entry of a known name (a family's first member), or -1
         std::int32_t suggestion = -1; // for an unknown name, the likely intended entry, or -1
+        // For a name the catalog holds in any letter case: its first entry of that name in small letters,
+        // the same for every spelling of the name; else -1.
+        std::int32_t sameName = -1;
     };
     // field: the name as the unit writes it, blanks around it removed. Answers for unknown names are kept,
     // since a unit repeats its mistakes and a mod repeats them across its units.
     Answer ask(std::u16string_view field);
+    // The same, with the key of field in small letters already made.
+    Answer ask(std::u16string_view field, const FoldedNameTable::Key& key);
 
 private:
     std::int32_t findFamily(std::u16string_view folded) const;
     std::int32_t closest(std::u16string_view folded) const;
+    // The catalog entry called field, as the catalog's own index finds it (the first entry spelled exactly
+    // so, else the first in any letter case), or -1.
+    std::int32_t findEntry(std::u16string_view field, const FoldedNameTable::Key& key,
+                           std::int32_t& sameName) const;
 
     const Catalog& m_catalog;
     // The catalog's names in small letters, by their length: a name is only compared with names of about
@@ -48,12 +57,23 @@ private:
         std::uint64_t characters;
     };
     std::vector<std::vector<Name>> m_byLength;
+    // The catalog's names in small letters -> the first entry of that name, with kSpelledOtherwise set
+    // when a later entry of the same name in small letters is spelled otherwise: only then does the exact
+    // spelling decide, and the catalog's own index is asked.
+    static constexpr std::uint32_t kSpelledOtherwise = 0x80000000u;
+    FoldedNameTable m_entries;
     // "weapon" -> the first entry of the catalog named "Weapon" and digits.
-    std::unordered_map<std::u16string, std::int32_t> m_families;
-    std::unordered_map<std::u16string, Answer> m_unknown;
+    FoldedNameTable m_families;
+    // An unknown name in small letters -> its answer in m_answers.
+    FoldedNameTable m_unknown;
+    std::vector<Answer> m_answers;
+    bool m_askIndex = false;
+    std::u16string m_folded; // the name asked for in small letters, room kept from one name to the next
 };
 
 // The name in small letters, as the catalog's lookup folds them.
 std::u16string foldedName(std::u16string_view name);
+// The same into out, whose room is used again.
+void foldName(std::u16string_view name, std::u16string& out);
 
 } // namespace nirb::core

@@ -46,22 +46,26 @@ public:
             std::error_code error;
             fs::directory_iterator it(folder, error);
             for (const fs::directory_iterator end; !error && it != end; it.increment(error)) {
-                const std::string path = (fs::path(folder) / it->path().filename()).string();
+                // The folder joined with the name, as the entry holds it.
+                const std::string& path = it->path().native();
                 std::error_code statusError;
-                // Links are followed: a mod may well keep a folder of units elsewhere.
-                const fs::file_status status = it->status(statusError);
-                const bool named = hasExtension(it->path().filename().string(), m_extension);
+                // Links are followed: a mod may well keep a folder of units elsewhere. What the folder's
+                // listing says of an entry that is no link is taken as it is, without asking the system
+                // again for every file.
+                const fs::file_type type = it->is_regular_file(statusError) ? fs::file_type::regular
+                                                                            : it->status(statusError).type();
+                const bool named = hasExtension(it->path().filename().native(), m_extension);
                 if (statusError) {
                     // A link to nothing matters only where a unit was meant; a link loop could be anything.
                     if (named || statusError == std::errc::too_many_symbolic_link_levels)
                         m_listing.unreadable.push_back({path, statusError});
                     continue;
                 }
-                if (status.type() == fs::file_type::directory) {
+                if (type == fs::file_type::directory) {
                     if (enter(path))
                         folders.push_back(path);
                 } else if (named) {
-                    if (const std::error_code refusal = refusalOf(status.type()))
+                    if (const std::error_code refusal = refusalOf(type))
                         m_listing.unreadable.push_back({path, refusal});
                     else
                         m_listing.files.push_back(path);

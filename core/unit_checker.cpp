@@ -1,5 +1,6 @@
 #include "core/unit_checker.h"
 
+#include "core/code_page.h"
 #include "core/field_name.h"
 #include "core/unit_mod.h"
 #include "core/utf8.h"
@@ -11,30 +12,45 @@ namespace nirb::core {
 
 namespace {
 
+// Appends 'text' to out. (Built by appending: "'" + a string trips a false alarm of some compilers.)
+std::string& appendQuoted(std::string& out, std::u16string_view text) {
+    out += '\'';
+    appendUtf8(text, out);
+    out += '\'';
+    return out;
+}
+
 std::string quoted(std::u16string_view text) {
-    return "'" + toUtf8(text) + "'";
+    std::string out;
+    return appendQuoted(out, text);
 }
 
 // The message of a value that is not of its field's kind; nothing when it is.
 std::optional<std::string> wrongValue(FieldKind kind, std::u16string_view field, std::u16string_view value) {
+    const char* expects = nullptr;
     switch (kind) {
     case FieldKind::Switch:
         if (isSwitch(value))
             return std::nullopt;
-        return quoted(field) + " is a switch (0 or 1), not " + quoted(value);
+        expects = " is a switch (0 or 1), not ";
+        break;
     case FieldKind::Number:
         if (isNumber(value))
             return std::nullopt;
-        return quoted(field) + " expects a number, not " + quoted(value);
+        expects = " expects a number, not ";
+        break;
     case FieldKind::Numbers:
         if (isNumberList(value))
             return std::nullopt;
-        return quoted(field) + " expects numbers separated by blanks, not " + quoted(value);
+        expects = " expects numbers separated by blanks, not ";
+        break;
     case FieldKind::None:
     case FieldKind::Text:
-        break;
+        return std::nullopt;
     }
-    return std::nullopt;
+    std::string message = quoted(field);
+    message += expects;
+    return appendQuoted(message, value);
 }
 
 const char* choiceWord(ChoiceKind choice) {
@@ -51,27 +67,64 @@ const char* choiceWord(ChoiceKind choice) {
     return "";
 }
 
+// The bytes as the code page reads them, into out, whose room is used again; the ASCII bytes of nearly every
+// name and value are their own characters.
+void decodeInto(std::string_view bytes, std::u16string& out) {
+    out.resize(bytes.size());
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(bytes[i]);
+        out[i] = byte < 0x80 ? char16_t(byte) : decodeByte(byte);
+    }
+}
+
 } // namespace
 
 CheckCatalog::CheckCatalog(const Catalog& catalog) : m_catalog(catalog), m_suggester(catalog) {
     for (const TextArray* list : {&catalog.WeaponList, &catalog.ExplodeList, &catalog.SelfDestructList}) {
         for (const std::u16string& name : *list) {
             const std::u16string_view trimmed = trimBlanks(name);
-            if (!trimmed.empty())
-                m_listedChoices.insert(foldedName(trimmed));
+            if (trimmed.empty())
+                continue;
+            foldName(trimmed, m_folded);
+            const FoldedNameTable::Key key = FoldedNameTable::keyOf(m_folded);
+            if (m_listedChoices.find(key) == FoldedNameTable::kAbsent)
+                m_listedChoices.insert(key, 0);
         }
     }
 }
 
-bool CheckCatalog::listsChoice(std::u16string_view name) const {
-    return m_listedChoices.contains(foldedName(name));
+bool CheckCatalog::listsChoice(std::u16string_view name) {
+    foldName(name, m_folded);
+    return m_listedChoices.find(FoldedNameTable::keyOf(m_folded)) != FoldedNameTable::kAbsent;
 }
 
 UnitChecker::UnitChecker(CheckCatalog& catalog, const ModWeapons* weapons)
     : m_shared(catalog), m_catalog(catalog.catalog()), m_weapons(weapons) {}
 
 void UnitChecker::check(const UnitFileContent& unit) {
-    m_rows.assign(unit.rows.size(), RowState{});
+    checkRows(unit, unit.rows.size(),
+              [&](std::size_t row) { readRow(row, unit.rows[row].name, unit.rows[row].value); });
+}
+
+void UnitChecker::check(const UnitFileBytes& unit) {
+    checkRows(unit.content, unit.rows.size(), [&](std::size_t row) {
+        decodeInto(unit.rows[row].name, m_name);
+        decodeInto(unit.rows[row].value, m_value);
+        readRow(row, m_name, m_value);
+    });
+}
+
+template <typename RowAt>
+void UnitChecker::checkRows(const UnitFileContent& unit, std::size_t rowCount, RowAt rowAt) {
+    m_rows.assign(rowCount, RowState{});
+    m_fieldText.clear();
+    m_fieldTextGarbage = 0;
+    m_groups.clear();
+    m_freeGroups.clear();
+    m_groupIndex.clear(rowCount);
+    m_groupOfCatalogName.assign(m_catalog.FieldNames.size(), kNone);
+    m_valueProblems.clear();
+    m_unknownNames = m_notes = m_setTwice = m_wrongValues = 0;
     m_sectionNames.assign(1, unit.unitHeader.empty() ? u"[UNITINFO]" : unit.unitHeader);
     // A sub-section that comes again ("[customParams]" closed and opened once more) is the same section.
     for (const RowSection& section : unit.sections) {
@@ -79,19 +132,18 @@ void UnitChecker::check(const UnitFileContent& unit) {
         const auto id = static_cast<std::size_t>(found - m_sectionNames.begin());
         if (found == m_sectionNames.end())
             m_sectionNames.push_back(section.name);
-        for (std::size_t row = section.firstRow; row < section.firstRow + section.rowCount; ++row)
+        for (std::size_t row = section.firstRow; row < section.firstRow + section.rowCount && row < rowCount;
+             ++row)
             m_rows[row].section = id;
     }
-    m_byName.assign(m_sectionNames.size(), NameIndex{});
-    m_byName[0].reserve(unit.rows.size());
 
     bool anyField = false;
-    for (std::size_t row = 0; row < unit.rows.size(); ++row) {
+    for (std::size_t row = 0; row < rowCount; ++row) {
         RowState& state = m_rows[row];
         state.line = row < unit.places.size() ? unit.places[row].line : 0;
         state.hasEquals = row < unit.places.size() && unit.places[row].hasEquals;
         anyField = anyField || state.hasEquals;
-        readRow(row, unit.rows[row].name, unit.rows[row].value);
+        rowAt(row);
         addToIndex(row);
     }
 
@@ -113,32 +165,87 @@ void UnitChecker::changeRow(std::size_t row, std::u16string_view name, std::u16s
     removeFromIndex(row);
     readRow(row, name, value);
     addToIndex(row);
+    // Fields renamed again and again leave their old texts behind; once they are most of it, the texts
+    // still in use move together.
+    if (m_fieldTextGarbage > 4096 && m_fieldTextGarbage > m_fieldText.size() / 2) {
+        std::u16string kept;
+        kept.reserve(m_fieldText.size() - m_fieldTextGarbage);
+        for (RowState& state : m_rows) {
+            const std::size_t at = kept.size();
+            kept += fieldOf(state);
+            state.fieldAt = at;
+        }
+        m_fieldText = std::move(kept);
+        m_fieldTextGarbage = 0;
+    }
+}
+
+std::u16string_view UnitChecker::fieldOf(const RowState& state) const {
+    return std::u16string_view(m_fieldText).substr(state.fieldAt, state.fieldLength);
+}
+
+void UnitChecker::clearRowProblems(std::size_t row) {
+    RowState& state = m_rows[row];
+    if (state.name == NameVerdict::Unknown)
+        --m_unknownNames;
+    else if (state.name == NameVerdict::NotInCatalog)
+        --m_notes;
+    state.name = NameVerdict::Fine;
+    state.suggestion = -1;
+    if (state.hasValueProblem) {
+        // The row keeps its place in m_valueProblems for its next one.
+        state.hasValueProblem = false;
+        --m_wrongValues;
+    }
+}
+
+void UnitChecker::setValueProblem(std::size_t row, Problem problem) {
+    RowState& state = m_rows[row];
+    if (state.valueProblem == kNone) {
+        state.valueProblem = m_valueProblems.size();
+        m_valueProblems.push_back(std::move(problem));
+    } else {
+        m_valueProblems[state.valueProblem] = std::move(problem);
+    }
+    state.hasValueProblem = true;
+    ++m_wrongValues;
 }
 
 void UnitChecker::readRow(std::size_t row, std::u16string_view name, std::u16string_view value) {
+    clearRowProblems(row);
     RowState& state = m_rows[row];
     const FieldName fieldName = classifyFieldName(name);
     state.live = state.hasEquals && !fieldName.commentedOut && !fieldName.field.empty();
-    state.field = fieldName.field;
-    state.key = state.live ? foldedName(fieldName.field) : std::u16string();
-    state.name.reset();
-    state.value.reset();
-    state.twice.reset();
+    const std::u16string_view field = state.live ? fieldName.field : std::u16string_view();
+    // Only the fields of live rows are kept: no message names another.
+    if (fieldOf(state) != field) {
+        m_fieldTextGarbage += state.fieldLength;
+        state.fieldAt = m_fieldText.size();
+        state.fieldLength = field.size();
+        m_fieldText += field;
+    }
+    if (!state.live)
+        return;
+    // One name in small letters for the catalog and for the index of names, which addToIndex takes next.
+    m_rowKey = FoldedNameTable::foldedKeyOf(field, m_folded, static_cast<std::uint32_t>(state.section));
+    m_rowCatalogName = -1;
     // Rows of sub-sections follow the rules of their section, which the catalog does not describe.
-    if (state.live && state.section == 0)
-        checkName(state, value, name);
+    if (state.section == 0)
+        checkName(row, field, value);
 }
 
-void UnitChecker::checkName(RowState& state, std::u16string_view value, std::u16string_view rowName) {
-    const FieldSuggester::Answer answer = m_shared.suggester().ask(state.field);
+void UnitChecker::checkName(std::size_t row, std::u16string_view field, std::u16string_view value) {
+    RowState& state = m_rows[row];
+    const FieldSuggester::Answer answer = m_shared.suggester().ask(field, m_rowKey);
+    m_rowCatalogName = answer.sameName;
     if (!answer.known) {
         if (answer.suggestion >= 0) {
-            state.name = Problem{state.line, ProblemKind::UnknownField,
-                                 "Unknown field " + quoted(state.field) + "; did you mean " +
-                                     quoted(m_catalog.FieldNames[std::size_t(answer.suggestion)]) + "?"};
+            state.name = NameVerdict::Unknown;
+            state.suggestion = answer.suggestion;
+            ++m_unknownNames;
         } else {
-            state.name = Problem{state.line, ProblemKind::NotInCatalog,
-                                 quoted(state.field) + " is not in the field catalog"};
+            state.name = NameVerdict::NotInCatalog;
+            ++m_notes;
         }
         return;
     }
@@ -146,15 +253,17 @@ void UnitChecker::checkName(RowState& state, std::u16string_view value, std::u16
     const auto entry = static_cast<std::size_t>(answer.entry);
     const FieldKind kind =
         entry < m_catalog.FieldKinds.size() ? m_catalog.FieldKinds[entry] : FieldKind::None;
-    if (auto message = wrongValue(kind, state.field, trimmedValue)) {
-        state.value = Problem{state.line, ProblemKind::WrongValue, std::move(*message)};
+    if (auto message = wrongValue(kind, field, trimmedValue)) {
+        setValueProblem(row, Problem{state.line, ProblemKind::WrongValue, std::move(*message)});
         return;
     }
-    const ChoiceKind choice = classifyFieldName(rowName).choice;
-    if (m_weapons && choice != ChoiceKind::None && !trimmedValue.empty() && !weaponDefined(trimmedValue)) {
-        state.value =
-            Problem{state.line, ProblemKind::UndefinedWeapon,
-                    choiceWord(choice) + quoted(trimmedValue) + " is not defined in this mod's weapons"};
+    if (!m_weapons || trimmedValue.empty())
+        return;
+    const ChoiceKind choice = choiceKindOf(field);
+    if (choice != ChoiceKind::None && !weaponDefined(trimmedValue)) {
+        std::string message = choiceWord(choice);
+        appendQuoted(message, trimmedValue) += " is not defined in this mod's weapons";
+        setValueProblem(row, Problem{state.line, ProblemKind::UndefinedWeapon, std::move(message)});
     }
 }
 
@@ -162,93 +271,139 @@ bool UnitChecker::weaponDefined(std::u16string_view value) const {
     return m_shared.listsChoice(value) || m_weapons->defines(value);
 }
 
-void UnitChecker::addToIndex(std::size_t row) {
+FoldedNameTable::Key UnitChecker::groupKey(std::size_t row) {
     const RowState& state = m_rows[row];
+    return FoldedNameTable::foldedKeyOf(fieldOf(state), m_folded, static_cast<std::uint32_t>(state.section));
+}
+
+void UnitChecker::addToIndex(std::size_t row) {
+    RowState& state = m_rows[row];
+    state.group = kNone;
+    state.nextInGroup = kNone;
     if (!state.live)
         return;
-    std::vector<std::size_t>& rows = m_byName[state.section][state.key];
-    const auto at = rows.insert(std::upper_bound(rows.begin(), rows.end(), row), row);
-    if (at == rows.begin())
-        markTwice(rows, 0); // a new first row: every other row now names its line
-    else if (rows.size() > 1)
-        markTwice(rows, std::size_t(at - rows.begin()));
+    const FoldedNameTable::Key key = m_rowKey; // made by readRow for this row
+    const auto catalogName = static_cast<std::size_t>(m_rowCatalogName);
+    const bool byCatalogName = m_rowCatalogName >= 0 && catalogName < m_groupOfCatalogName.size();
+    std::size_t found = byCatalogName ? m_groupOfCatalogName[catalogName] : kNone;
+    if (!byCatalogName) {
+        const std::uint32_t inIndex = m_groupIndex.find(key);
+        found = inIndex == FoldedNameTable::kAbsent ? kNone : inIndex;
+    }
+    if (found == kNone) {
+        std::size_t id = m_groups.size();
+        if (m_freeGroups.empty()) {
+            m_groups.emplace_back();
+        } else {
+            id = m_freeGroups.back();
+            m_freeGroups.pop_back();
+        }
+        m_groups[id] = Group{row, row, 1, byCatalogName ? catalogName : kNone};
+        if (byCatalogName)
+            m_groupOfCatalogName[catalogName] = id;
+        else
+            m_groupIndex.insert(key, static_cast<std::uint32_t>(id));
+        state.group = id;
+        return;
+    }
+    Group& group = m_groups[found];
+    state.group = found;
+    if (row > group.last) {
+        // A whole check adds every row after the ones before it.
+        m_rows[group.last].nextInGroup = row;
+        group.last = row;
+    } else if (row < group.first) {
+        state.nextInGroup = group.first;
+        group.first = row;
+    } else {
+        std::size_t before = group.first;
+        while (m_rows[before].nextInGroup < row)
+            before = m_rows[before].nextInGroup;
+        state.nextInGroup = m_rows[before].nextInGroup;
+        m_rows[before].nextInGroup = row;
+    }
+    ++group.count;
+    ++m_setTwice; // every row of a name after its first
 }
 
 void UnitChecker::removeFromIndex(std::size_t row) {
-    const RowState& state = m_rows[row];
-    if (!state.live)
+    RowState& state = m_rows[row];
+    if (!state.live || state.group == kNone)
         return;
-    NameIndex& index = m_byName[state.section];
-    const auto found = index.find(state.key);
-    if (found == index.end())
-        return;
-    std::vector<std::size_t>& rows = found->second;
-    const auto at = std::lower_bound(rows.begin(), rows.end(), row);
-    if (at == rows.end() || *at != row)
-        return;
-    const bool wasFirst = at == rows.begin();
-    rows.erase(at);
-    if (rows.empty())
-        index.erase(found);
-    else if (wasFirst)
-        markTwice(rows, 0);
+    Group& group = m_groups[state.group];
+    if (group.first == row) {
+        group.first = state.nextInGroup;
+    } else {
+        std::size_t before = group.first;
+        while (m_rows[before].nextInGroup != row)
+            before = m_rows[before].nextInGroup;
+        m_rows[before].nextInGroup = state.nextInGroup;
+        if (group.last == row)
+            group.last = before;
+    }
+    if (--group.count == 0) {
+        if (group.catalogName != kNone)
+            m_groupOfCatalogName[group.catalogName] = kNone;
+        else
+            m_groupIndex.erase(groupKey(row));
+        m_freeGroups.push_back(state.group);
+    } else {
+        --m_setTwice;
+    }
+    state.group = kNone;
+    state.nextInGroup = kNone;
 }
 
 // Every row after the first of a name is a problem of its own, naming the line that set the field first.
-// Only the rows from position from on are marked again: the others still name the same first line.
-void UnitChecker::markTwice(const std::vector<std::size_t>& rows, std::size_t from) {
-    const RowState& first = m_rows[rows.front()];
-    for (std::size_t k = from; k < rows.size(); ++k) {
-        RowState& state = m_rows[rows[k]];
-        if (k == 0) {
-            state.twice.reset();
-            continue;
-        }
-        state.twice =
-            Problem{state.line, ProblemKind::SetTwice,
-                    quoted(state.field) + " is set twice in " + toUtf8(m_sectionNames[state.section]) +
-                        " (lines " + std::to_string(first.line) + " and " + std::to_string(state.line) + ")"};
+void UnitChecker::appendProblems(std::size_t row, std::vector<Problem>& out) const {
+    const RowState& state = m_rows[row];
+    const std::u16string_view field = fieldOf(state);
+    if (state.name == NameVerdict::Unknown) {
+        std::string message = "Unknown field ";
+        appendQuoted(message, field) += "; did you mean ";
+        appendQuoted(message, m_catalog.FieldNames[std::size_t(state.suggestion)]) += "?";
+        out.push_back(Problem{state.line, ProblemKind::UnknownField, std::move(message)});
+    } else if (state.name == NameVerdict::NotInCatalog) {
+        out.push_back(
+            Problem{state.line, ProblemKind::NotInCatalog, quoted(field) + " is not in the field catalog"});
     }
+    if (state.group != kNone && m_groups[state.group].first != row) {
+        std::string message = quoted(field);
+        message += " is set twice in ";
+        appendUtf8(m_sectionNames[state.section], message);
+        message += " (lines " + std::to_string(m_rows[m_groups[state.group].first].line) + " and " +
+                   std::to_string(state.line) + ")";
+        out.push_back(Problem{state.line, ProblemKind::SetTwice, std::move(message)});
+    }
+    if (state.hasValueProblem)
+        out.push_back(m_valueProblems[state.valueProblem]);
 }
 
 std::vector<Problem> UnitChecker::problems() const {
     std::vector<Problem> all;
     if (m_fileProblem)
         all.push_back(*m_fileProblem);
-    for (const RowState& state : m_rows) {
-        for (const std::optional<Problem>* problem : {&state.name, &state.twice, &state.value}) {
-            if (*problem)
-                all.push_back(**problem);
-        }
-    }
+    if (problemCount() + noteCount() == all.size())
+        return all;
+    for (std::size_t row = 0; row < m_rows.size(); ++row)
+        appendProblems(row, all);
     std::stable_sort(all.begin(), all.end(),
                      [](const Problem& a, const Problem& b) { return a.line < b.line; });
     return all;
 }
 
 std::size_t UnitChecker::problemCount() const {
-    std::size_t count = m_fileProblem ? 1 : 0;
-    for (const RowState& state : m_rows)
-        count += (state.name && !state.name->isNote()) + bool(state.twice) + bool(state.value);
-    return count;
+    return (m_fileProblem ? 1 : 0) + m_unknownNames + m_setTwice + m_wrongValues;
 }
 
 std::size_t UnitChecker::noteCount() const {
-    std::size_t count = 0;
-    for (const RowState& state : m_rows)
-        count += state.name && state.name->isNote();
-    return count;
+    return m_notes;
 }
 
 std::vector<Problem> UnitChecker::rowProblems(std::size_t row) const {
     std::vector<Problem> found;
-    if (row >= m_rows.size())
-        return found;
-    for (const std::optional<Problem>* problem :
-         {&m_rows[row].name, &m_rows[row].twice, &m_rows[row].value}) {
-        if (*problem)
-            found.push_back(**problem);
-    }
+    if (row < m_rows.size())
+        appendProblems(row, found);
     return found;
 }
 

@@ -2,14 +2,14 @@
 
 #include "core/catalog.h"
 #include "core/field_suggester.h"
+#include "core/folded_name_table.h"
 #include "core/unit_file.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 namespace nirb::core {
@@ -46,12 +46,13 @@ public:
     const Catalog& catalog() const { return m_catalog; }
     FieldSuggester& suggester() { return m_suggester; }
     // Whether one of the catalog's weapon, explosion or self-destruct lists holds name, in any letter case.
-    bool listsChoice(std::u16string_view name) const;
+    bool listsChoice(std::u16string_view name);
 
 private:
     const Catalog& m_catalog;
     FieldSuggester m_suggester;
-    std::unordered_set<std::u16string> m_listedChoices;
+    FoldedNameTable m_listedChoices;
+    std::u16string m_folded; // room for a name in small letters, used again
 };
 
 // The problems of one unit, kept row by row so that an edit of one row is checked again on its own: the
@@ -63,6 +64,9 @@ private:
 // catalog's lists and the mod both lack; rows of sub-sections only for fields set twice in their section.
 // Without a mod no weapon name is checked: the catalog's lists hold only common names, and a mod's own
 // weapons would all look wrong.
+//
+// Only what a row is found to be is kept; messages are written when asked for, as most rows have none and
+// a large unit may have thousands that are never all looked at.
 class UnitChecker {
 public:
     // catalog and weapons (nullptr: the unit's mod is not known) must outlive the checker.
@@ -70,6 +74,9 @@ public:
 
     // Checks a whole unit, forgetting the one before.
     void check(const UnitFileContent& unit);
+    // The same for a unit whose rows are still the file's bytes (readUnitRowBytes): each row is decoded
+    // only while it is checked, into room used again.
+    void check(const UnitFileBytes& unit);
     // Row row (of the unit last checked) now has this name and value; its line stays where it was.
     void changeRow(std::size_t row, std::u16string_view name, std::u16string_view value);
 
@@ -81,33 +88,68 @@ public:
     std::vector<Problem> rowProblems(std::size_t row) const;
 
 private:
+    static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+
+    enum class NameVerdict : std::uint8_t { Fine, Unknown, NotInCatalog };
     struct RowState {
         std::size_t line = 0;
         std::size_t section = 0; // 0: the unit itself
+        // The field as the unit writes it, blanks around it removed, in m_fieldText.
+        std::size_t fieldAt = 0;
+        std::size_t fieldLength = 0;
+        std::size_t group = kNone;        // the rows of its name in its section, when live
+        std::size_t nextInGroup = kNone;  // the next row of that name, in row order
+        std::size_t valueProblem = kNone; // in m_valueProblems
+        std::int32_t suggestion = -1;     // the catalog entry an unknown name likely meant
+        NameVerdict name = NameVerdict::Fine;
+        bool hasValueProblem = false; // the one at valueProblem
         bool hasEquals = false;
-        bool live = false;    // checked at all: not commented out, with "=" and a name
-        std::u16string field; // as the unit writes it, blanks around it removed
-        std::u16string key;   // the same in small letters, for the duplicates
-        std::optional<Problem> name;
-        std::optional<Problem> value;
-        std::optional<Problem> twice;
+        bool live = false; // checked at all: not commented out, with "=" and a name
     };
-    using NameIndex = std::unordered_map<std::u16string, std::vector<std::size_t>>;
+    // The live rows of one name in one section.
+    struct Group {
+        std::size_t first = kNone;
+        std::size_t last = kNone;
+        std::size_t count = 0;
+        std::size_t catalogName = kNone; // where m_groupOfCatalogName finds it, else m_groupIndex
+    };
 
+    template <typename RowAt> void checkRows(const UnitFileContent& unit, std::size_t rowCount, RowAt rowAt);
     void readRow(std::size_t row, std::u16string_view name, std::u16string_view value);
-    void checkName(RowState& state, std::u16string_view value, std::u16string_view rowName);
+    void checkName(std::size_t row, std::u16string_view field, std::u16string_view value);
+    void setValueProblem(std::size_t row, Problem problem);
+    void clearRowProblems(std::size_t row);
+    FoldedNameTable::Key groupKey(std::size_t row);
+    // Right after readRow(row).
     void addToIndex(std::size_t row);
     void removeFromIndex(std::size_t row);
-    void markTwice(const std::vector<std::size_t>& rows, std::size_t from);
     bool weaponDefined(std::u16string_view value) const;
+    std::u16string_view fieldOf(const RowState& state) const;
+    void appendProblems(std::size_t row, std::vector<Problem>& out) const;
 
     CheckCatalog& m_shared;
     const Catalog& m_catalog;
     const ModWeapons* m_weapons;
     std::vector<RowState> m_rows;
+    std::u16string m_fieldText;                 // the rows' fields one after another
     std::vector<std::u16string> m_sectionNames; // [0]: the unit's own header as written
-    std::vector<NameIndex> m_byName;            // per section: the rows of each name, in row order
+    std::vector<Group> m_groups;
+    std::vector<std::size_t> m_freeGroups;
+    // The groups of the unit's own names that the catalog holds, by the catalog's first entry of the name
+    // in small letters (FieldSuggester::Answer::sameName): most rows find their group here at once.
+    std::vector<std::size_t> m_groupOfCatalogName;
+    FoldedNameTable m_groupIndex;         // every other (section, name in small letters) -> its group
+    std::vector<Problem> m_valueProblems; // a row keeps its place here once it has had a problem
     std::optional<Problem> m_fileProblem;
+    std::size_t m_unknownNames = 0;
+    std::size_t m_notes = 0;
+    std::size_t m_setTwice = 0;
+    std::size_t m_wrongValues = 0;
+    std::size_t m_fieldTextGarbage = 0;       // characters of m_fieldText no row refers to any more
+    std::u16string m_folded, m_name, m_value; // room used again from row to row
+    // The last row read: its name in small letters (in m_folded), and its catalog name, or -1.
+    FoldedNameTable::Key m_rowKey;
+    std::int32_t m_rowCatalogName = -1;
 };
 
 } // namespace nirb::core

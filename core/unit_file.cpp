@@ -176,14 +176,14 @@ private:
 
 // One reader for decoded text and for the bytes of a file: every character that the rules look at (line
 // ends, "=", ";", "[", braces, spaces and TABs) is the same byte in the code page, so a file is cut into
-// lines and pieces as it stands and only the names and values are decoded, straight into the rows.
-template <typename Char, typename MakeText>
-UnitFileContent readUnit(std::basic_string_view<Char> text, const MakeText& makeText) {
+// lines and pieces as it stands and only the names and values are decoded, straight into the rows; or not at
+// all, when addRow keeps them as views. content must come empty, its room may be left from an earlier read.
+template <typename Char, typename MakeText, typename AddRow>
+void readUnit(std::basic_string_view<Char> text, const MakeText& makeText, UnitFileContent& content,
+              const AddRow& addRow) {
     using View = std::basic_string_view<Char>;
-    UnitFileContent content;
     // Every row line holds a ";", so this is room enough, and memory never written is never touched.
     const auto rowLines = static_cast<std::size_t>(std::count(text.begin(), text.end(), Char(';')));
-    content.rows.reserve(rowLines);
     content.places.reserve(rowLines);
     FixedLayoutCheck<Char> layoutCheck;
     SectionTracker<Char, MakeText> sections(makeText, content.sections);
@@ -191,6 +191,7 @@ UnitFileContent readUnit(std::basic_string_view<Char> text, const MakeText& make
     BasicLineReader<Char> lines(text);
     View line;
     std::size_t lineNumber = 0;
+    std::size_t rows = 0;
     while (lines.next(line)) {
         ++lineNumber;
         const std::size_t semicolon = line.find(Char(';'));
@@ -202,26 +203,57 @@ UnitFileContent readUnit(std::basic_string_view<Char> text, const MakeText& make
         }
         const RowLineParts parts = splitRowLine(line);
         layoutCheck.rowLine(line, trimmed, semicolon, parts);
-        sections.row(content.rows.size());
-        content.rows.push_back(
-            UnitRow{makeText(line.substr(parts.nameBegin, parts.nameEnd - parts.nameBegin)),
-                    makeText(line.substr(parts.valueBegin, parts.valueEnd - parts.valueBegin))});
+        sections.row(rows++);
+        addRow(line.substr(parts.nameBegin, parts.nameEnd - parts.nameBegin),
+               line.substr(parts.valueBegin, parts.valueEnd - parts.valueBegin), rowLines);
         content.places.push_back(RowPlace{lineNumber, parts.hasEquals});
     }
     content.fixedLayoutHoldsAll = layoutCheck.holdsAll();
     content.unitHeader = sections.takeUnitHeader();
     content.bracesPair = sections.bracesPair();
+}
+
+// Decodes every row into content.rows.
+template <typename Char, typename MakeText>
+UnitFileContent readUnitRows(std::basic_string_view<Char> text, const MakeText& makeText) {
+    UnitFileContent content;
+    readUnit(
+        text, makeText, content,
+        [&](std::basic_string_view<Char> name, std::basic_string_view<Char> value, std::size_t rowLines) {
+            if (content.rows.empty())
+                content.rows.reserve(rowLines);
+            content.rows.push_back(UnitRow{makeText(name), makeText(value)});
+        });
     return content;
+}
+
+std::u16string decodeText(std::string_view piece) {
+    return decodeCodePage(piece);
 }
 
 } // namespace
 
 UnitFileContent readUnitText(std::u16string_view text) {
-    return readUnit(text, [](std::u16string_view piece) { return std::u16string(piece); });
+    return readUnitRows(text, [](std::u16string_view piece) { return std::u16string(piece); });
 }
 
 UnitFileContent readUnitBytes(std::string_view bytes) {
-    return readUnit(bytes, [](std::string_view piece) { return decodeCodePage(piece); });
+    return readUnitRows(bytes, decodeText);
+}
+
+void readUnitRowBytes(std::string_view bytes, UnitFileBytes& unit) {
+    unit.rows.clear();
+    // Everything but the rows' room goes, as a fresh read would leave it.
+    std::vector<RowPlace> places = std::move(unit.content.places);
+    places.clear();
+    unit.content = UnitFileContent{};
+    unit.content.places = std::move(places);
+    readUnit(bytes, decodeText, unit.content,
+             [&](std::string_view name, std::string_view value, std::size_t rowLines) {
+                 if (unit.rows.empty())
+                     unit.rows.reserve(rowLines);
+                 unit.rows.push_back(RowBytes{name, value});
+             });
 }
 
 std::u16string writeUnitText(const std::vector<UnitRow>& rows) {

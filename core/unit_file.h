@@ -58,6 +58,20 @@ struct UnitFileContent {
 UnitFileContent readUnitText(std::u16string_view text);
 UnitFileContent readUnitBytes(std::string_view bytes); // as readUnitText of the decoded bytes
 
+// A row as it stands in the bytes of its file, not decoded.
+struct RowBytes {
+    std::string_view name;
+    std::string_view value;
+};
+// What readUnitBytes reads with the rows left in the file's bytes: the check of a mod's units looks at each
+// row once and decodes only what it reports, so decoding and keeping every row would be most of its time.
+struct UnitFileBytes {
+    std::vector<RowBytes> rows; // views into the bytes read
+    UnitFileContent content;    // everything else readUnitBytes gives; content.rows stays empty
+};
+// As readUnitBytes, into unit, whose room is used again; the bytes must outlive unit's rows.
+void readUnitRowBytes(std::string_view bytes, UnitFileBytes& unit);
+
 // The longest line the reader takes apart; a longer line reads as a row with empty name and value.
 inline constexpr std::size_t kMaxLineLength = 32767;
 

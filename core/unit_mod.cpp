@@ -49,7 +49,8 @@ std::optional<UnitMod> modOfUnit(const std::string& unitPath) {
 }
 
 void ModWeapons::add(std::u16string_view name) {
-    m_folded.insert(folded(name));
+    if (m_folded.insert(folded(name)).second)
+        m_names.emplace_back(name);
 }
 
 bool ModWeapons::defines(std::u16string_view name) const {

@@ -24,12 +24,15 @@ public:
     void add(std::u16string_view name);
     bool defines(std::u16string_view name) const;
     std::size_t size() const { return m_folded.size(); }
+    // Each name once, as the first file that defines it writes it, in the order they were added.
+    const std::vector<std::u16string>& names() const { return m_names; }
 
     // Weapon files that could not be read, with the reason; their weapons are missing from the names.
     std::vector<UnreadablePath> unreadable;
 
 private:
     std::unordered_set<std::u16string> m_folded;
+    std::vector<std::u16string> m_names;
 };
 
 // The weapons of every "*.tdf" file (any letter case) in the mod's weapon folders, sub-folders included: a

@@ -5,7 +5,12 @@ namespace nirb::core {
 // Written out rather than taken from <codecvt>, whose converters are deprecated and slated for removal.
 std::string toUtf8(std::u16string_view text) {
     std::string out;
-    out.reserve(text.size());
+    appendUtf8(text, out);
+    return out;
+}
+
+void appendUtf8(std::u16string_view text, std::string& out) {
+    out.reserve(out.size() + text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
         char32_t c = text[i];
         if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
@@ -31,7 +36,6 @@ std::string toUtf8(std::u16string_view text) {
             out += static_cast<char>(0x80 | (c & 0x3F));
         }
     }
-    return out;
 }
 
 } // namespace nirb::core

@@ -1,7 +1,8 @@
 #pragma once
 
-#include "forms/controls.h"
 #include "forms/form.h"
+#include "forms/label.h"
+#include "forms/text_box.h"
 #include "forms/text_completion.h"
 
 #include <functional>

@@ -3,8 +3,10 @@
 #include "core/catalog.h"
 #include "editor/field_rows.h"
 #include "editor/layout_metrics.h"
-#include "forms/controls.h"
+#include "forms/choice_list.h"
 #include "forms/form.h"
+#include "forms/picture_box.h"
+#include "forms/vertical_scroll_bar.h"
 
 #include <cstdint>
 

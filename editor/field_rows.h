@@ -1,8 +1,13 @@
 #pragma once
 
 #include "editor/field_row.h"
+#include "forms/combo_box.h"
 #include "forms/control_array.h"
-#include "forms/controls.h"
+#include "forms/edit_report.h"
+#include "forms/label.h"
+#include "forms/picture_box.h"
+#include "forms/text_box.h"
+#include "forms/vertical_scroll_bar.h"
 
 #include <functional>
 #include <optional>

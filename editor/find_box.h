@@ -1,7 +1,10 @@
 #pragma once
 
-#include "forms/controls.h"
 #include "forms/form.h"
+#include "forms/label.h"
+#include "forms/picture_box.h"
+#include "forms/text_box.h"
+#include "forms/vertical_scroll_bar.h"
 
 #include <functional>
 

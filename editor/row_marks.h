@@ -1,8 +1,9 @@
 #pragma once
 
 #include "editor/field_rows.h"
-#include "forms/controls.h"
 #include "forms/form.h"
+#include "forms/label.h"
+#include "forms/picture_box.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,6 +1,7 @@
 #include "editor/row_navigator.h"
 
-#include "forms/controls.h"
+#include "forms/combo_box.h"
+#include "forms/text_box.h"
 
 #include <algorithm>
 

@@ -17,9 +17,12 @@
 #include "editor/unit_document.h"
 #include "editor/unit_history.h"
 #include "forms/context_menu.h"
-#include "forms/controls.h"
 #include "forms/form.h"
+#include "forms/label.h"
+#include "forms/picture_box.h"
 #include "forms/services.h"
+#include "forms/text_box.h"
+#include "forms/vertical_scroll_bar.h"
 
 #include <QPixmap>
 

@@ -1,12 +1,14 @@
 #include "forms/control.h"
 
-#include "forms/controls.h"
 #include "forms/form.h"
+#include "forms/picture_box.h"
 #include "forms/twips.h"
 
 #include <QTextDocument>
 #include <QVariant>
 #include <QWidget>
+
+#include <new>
 
 namespace nirb::forms {
 
@@ -19,6 +21,20 @@ QString plainToolTip(const QString& text) {
     if (text.isEmpty() || !Qt::mightBeRichText(text))
         return text;
     return QStringLiteral("<p style='white-space:pre-wrap'>") + text.toHtmlEscaped() + QStringLiteral("</p>");
+}
+
+// Which control a widget shows at the moment. Made once with the widget and kept as long as it lives (a
+// pooled widget goes from control to control), so that letting a widget go only clears a pointer: setting
+// or removing a dynamic property would allocate, and a control lets its widget go in its destructor.
+class WidgetLink : public QObject {
+public:
+    using QObject::QObject;
+    Control* control = nullptr;
+};
+
+WidgetLink* linkOf(const QWidget* widget) {
+    const QVariant value = widget->property(kControlProperty);
+    return value.isValid() ? reinterpret_cast<WidgetLink*>(value.value<quintptr>()) : nullptr;
 }
 
 quint64 nextFrontStamp() {
@@ -35,8 +51,12 @@ Control::Control(Form& form, Control* container, bool takesFocus, bool onDemand)
         m_form.tabOrder().append(this);
 }
 
+// Nothing here allocates: a control goes on clean-up paths (a unit's rows when another unit is opened, a
+// command that ran out of memory unwinding), where a failed allocation would end the program.
 Control::~Control() {
-    setFocusRedirect(nullptr);
+    if (m_focusRedirect != nullptr && m_focusRedirect->m_links != nullptr)
+        std::erase(m_focusRedirect->m_links->redirectedHere, this);
+    m_focusRedirect = nullptr;
     if (m_links != nullptr) {
         for (Control* source : m_links->redirectedHere)
             source->m_focusRedirect = nullptr;
@@ -44,15 +64,19 @@ Control::~Control() {
     if (m_takesFocus)
         m_form.tabOrder().remove(this);
     if (m_onDemand)
-        static_cast<PictureBox*>(m_container)->forgetOnDemand(this);
+        onDemandWidgets().forget(this);
     release(false);
 }
 
 void Control::attachWidget() {
     if (m_onDemand)
-        static_cast<PictureBox*>(m_container)->adoptOnDemand(this);
+        onDemandWidgets().adopt(this);
     else
         realize();
+}
+
+OnDemandWidgets& Control::onDemandWidgets() const {
+    return static_cast<PictureBox*>(m_container)->m_onDemandWidgets;
 }
 
 QWidget* Control::parentWidget() const {
@@ -68,14 +92,16 @@ void Control::realize() {
     if (m_widget != nullptr)
         return;
     QWidget* parent = parentWidget();
-    QWidget* widget = m_onDemand ? static_cast<PictureBox*>(m_container)->takePooledWidget(*this) : nullptr;
+    QWidget* widget = m_onDemand ? onDemandWidgets().takeWidget(*this) : nullptr;
     if (widget == nullptr) {
         widget = makeWidget(parent);
         if (!m_takesFocus || !focusable())
             widget->setFocusPolicy(Qt::NoFocus);
+        widget->setProperty(kControlProperty,
+                            QVariant::fromValue(reinterpret_cast<quintptr>(new WidgetLink(widget))));
     }
     m_widget = widget;
-    widget->setProperty(kControlProperty, QVariant::fromValue(reinterpret_cast<quintptr>(this)));
+    linkOf(widget)->control = this;
     widget->setToolTip(plainToolTip(m_toolTip));
     applyGeometry();
     bindWidget(widget);
@@ -96,22 +122,34 @@ void Control::release(bool keepState) {
     }
     QWidget* widget = m_widget;
     m_widget = nullptr;
-    widget->setProperty(kControlProperty, QVariant());
-    if (m_onDemand) {
-        widget->hide();
-        auto* box = static_cast<PictureBox*>(m_container);
-        box->syncOnDemand(*this);
-        box->returnPooledWidget(*this, widget);
-    } else {
-        delete widget;
+    linkOf(widget)->control = nullptr;
+    if (m_onDemand)
+        onDemandWidgets().sync(*this);
+    // Qt allocates on its own while it hides or deletes a widget (the area left to repaint), and this is
+    // a destructor's path: where that runs out of memory, the widget is deleted instead of kept, and should
+    // that fail as well it is left to its parent, which deletes it when it goes.
+    try {
+        if (m_onDemand) {
+            widget->hide();
+            onDemandWidgets().giveBack(*this, widget);
+        } else {
+            delete widget;
+        }
+    } catch (const std::bad_alloc&) {
+        if (m_onDemand) {
+            try {
+                delete widget;
+            } catch (const std::bad_alloc&) {
+            }
+        }
     }
 }
 
 Control* Control::fromWidget(QWidget* widget) {
     for (; widget != nullptr; widget = widget->parentWidget()) {
-        const QVariant value = widget->property(kControlProperty);
-        if (value.isValid())
-            return reinterpret_cast<Control*>(value.value<quintptr>());
+        const WidgetLink* link = linkOf(widget);
+        if (link != nullptr && link->control != nullptr)
+            return link->control;
     }
     return nullptr;
 }
@@ -160,7 +198,7 @@ void Control::applyGeometry() {
         m_widget->setGeometry(x, y, w, h);
     }
     if (m_onDemand)
-        static_cast<PictureBox*>(m_container)->onDemandChildChanged(*this);
+        onDemandWidgets().childChanged(*this);
     geometryChanged();
 }
 
@@ -169,7 +207,7 @@ void Control::setVisible(bool visible) {
     if (m_widget != nullptr)
         applyVisibility(visible);
     if (m_onDemand)
-        static_cast<PictureBox*>(m_container)->onDemandChildChanged(*this);
+        onDemandWidgets().childChanged(*this);
 }
 
 void Control::applyVisibility(bool visible) {

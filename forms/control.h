@@ -15,6 +15,7 @@ class QWidget;
 namespace nirb::forms {
 
 class Form;
+class OnDemandWidgets;
 class PictureBox;
 class TabOrder;
 
@@ -108,15 +109,19 @@ protected:
     QWidget* currentWidget() const { return m_widget; }
 
 private:
+    friend class OnDemandWidgets;
     friend class PictureBox;
     friend class TabOrder;
     template <class T> friend class ControlArray;
 
     QWidget* parentWidget() const;
+    // The widgets of the picture box this control lives in; only for controls that get theirs on demand.
+    OnDemandWidgets& onDemandWidgets() const;
     void applyGeometry();
     void realize();
     // Takes the widget away (back to the container's pool for members of control arrays); keepState:
-    // the control takes its state back from the widget first.
+    // the control takes its state back from the widget first. Allocates nothing of ours when keepState is
+    // false: it is how a control's destructor lets its widget go.
     void release(bool keepState = true);
     bool onDemand() const { return m_onDemand; }
 

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace nirb::forms {
@@ -51,7 +52,7 @@ public:
     }
 
     // Removes the member at index count() - 1; member 0 stays as it is (nothing happens with only it left).
-    void removeLast() {
+    void removeLast() noexcept {
         if (m_members.size() < 2)
             return;
         T* last = m_members.back();
@@ -61,12 +62,12 @@ public:
     }
 
     // Removes members 1 to count() - 1, in ascending order; member 0 stays as it is.
-    void removeAllButFirst() {
+    void removeAllButFirst() noexcept {
         if (m_members.size() < 2)
             return;
-        // They leave the tab order together, in one pass, however many they are.
-        const std::vector<Control*> leaving(m_members.begin() + 1, m_members.end());
-        m_first->form().tabOrder().removeAll(leaving);
+        // They leave the tab order together, in one pass, however many they are. Nothing here allocates:
+        // the array's destructor comes this way.
+        m_first->form().tabOrder().removeAll(std::span(m_members).subspan(1));
         for (std::size_t i = 1; i < m_members.size(); ++i)
             m_members[i]->~T();
         m_members.resize(1);

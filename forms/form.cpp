@@ -85,8 +85,7 @@ void Form::unload() {
     if (!m_loaded || m_unloading)
         return;
     bool cancel = false;
-    Form_Unload(cancel);
-    if (cancel)
+    if (!runCommand([&] { Form_Unload(cancel); }) || cancel)
         return;
     finishUnload();
 }
@@ -115,7 +114,9 @@ void Form::closeEvent(QCloseEvent* event) {
     const UnloadMode mode = qApp->isSavingSession() ? UnloadMode::System
                             : event->spontaneous()  ? UnloadMode::User
                                                     : UnloadMode::Program;
-    Form_QueryUnload(cancel, mode);
+    // A question that ran out of memory could not ask about unsaved work: the window stays.
+    if (!runCommand([&] { Form_QueryUnload(cancel, mode); }))
+        cancel = true;
     if (cancel) {
         event->ignore();
         return;
@@ -374,20 +375,27 @@ bool Form::handleFileDrop(QWidget* widget, QEvent* event) {
     switch (event->type()) {
     case QEvent::DragEnter:
     case QEvent::DragMove: {
+        // Reading the dragged names allocates: looking at them is a command of the window as well.
         auto* drag = static_cast<QDragMoveEvent*>(event);
-        if (droppableFiles(drag->mimeData()).isEmpty())
+        bool taken = false;
+        runCommand([&] { taken = !droppableFiles(drag->mimeData()).isEmpty(); });
+        if (!taken)
             return false;
         drag->acceptProposedAction();
         return true;
     }
     case QEvent::Drop: {
         auto* drop = static_cast<QDropEvent*>(event);
-        const QStringList files = droppableFiles(drop->mimeData());
-        if (files.isEmpty())
-            return false;
-        drop->acceptProposedAction();
-        runCommand([&] { m_onFilesDropped(files); });
-        return true;
+        bool taken = false;
+        runCommand([&] {
+            const QStringList files = droppableFiles(drop->mimeData());
+            if (files.isEmpty())
+                return;
+            taken = true;
+            drop->acceptProposedAction();
+            m_onFilesDropped(files);
+        });
+        return taken;
     }
     default:
         return false;
@@ -395,26 +403,37 @@ bool Form::handleFileDrop(QWidget* widget, QEvent* event) {
 }
 
 bool Form::focusNextPrevChild(bool next) {
-    Control* current = activeControl();
-    Control* target = m_tabOrder.nextFocus(current != nullptr ? current->focusTarget() : nullptr, next);
-    if (target == nullptr)
-        return QWidget::focusNextPrevChild(next);
-    target->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
-    return true;
+    // Finding the next control and giving it a widget allocate: Tab is a command of the window.
+    bool handled = true;
+    runCommand([&] {
+        Control* current = activeControl();
+        Control* target = m_tabOrder.nextFocus(current != nullptr ? current->focusTarget() : nullptr, next);
+        if (target == nullptr)
+            handled = QWidget::focusNextPrevChild(next);
+        else
+            target->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    });
+    return handled;
 }
 
-void Form::runCommand(const std::function<void()>& command) {
+bool Form::runCommand(const std::function<void()>& command) {
     try {
         command();
+        return true;
     } catch (const std::bad_alloc&) {
-        if (!m_onOutOfMemory)
-            return;
-        // The memory the command held is free again by now; should telling the user still fail, the
-        // window goes on without the message.
-        try {
-            m_onOutOfMemory();
-        } catch (const std::bad_alloc&) {
-        }
+        reportOutOfMemory();
+        return false;
+    }
+}
+
+void Form::reportOutOfMemory() noexcept {
+    if (!m_onOutOfMemory)
+        return;
+    // The memory the command held is free again by now; should telling the user still fail, the window
+    // goes on without the message.
+    try {
+        m_onOutOfMemory();
+    } catch (const std::bad_alloc&) {
     }
 }
 

@@ -84,9 +84,13 @@ public:
     // Runs one command of this window: the work of one event, from a menu, a key, a drop, a control, or
     // the window's own load and resize. Running out of memory ends the command, not the program:
     // onOutOfMemory is told (it says so and makes the window whole again), and the exception never reaches
-    // Qt, whose event loop is not made to pass exceptions on.
-    void runCommand(const std::function<void()>& command);
+    // Qt, whose event loop is not made to pass exceptions on. Every callback of the forms layer into the
+    // program (menus, keys, drops, focus changes, edits, choices, scroll bars, the wheel, clicks, load,
+    // resize, close) runs as one. Returns whether the command ran to its end.
+    bool runCommand(const std::function<void()>& command);
     void setOnOutOfMemory(std::function<void()> onOutOfMemory) { m_onOutOfMemory = std::move(onOutOfMemory); }
+    // A command or event of this window ran out of memory and was ended: onOutOfMemory is told.
+    void reportOutOfMemory() noexcept;
     QWidget* clientArea() const { return m_client; }
     TabOrder& tabOrder() { return m_tabOrder; }
 

@@ -30,7 +30,7 @@ void* MemberStorage::allocate(std::size_t size, std::size_t alignment) {
     }
 }
 
-void MemberStorage::releaseLast(void* object, std::size_t size) {
+void MemberStorage::releaseLast(void* object, std::size_t size) noexcept {
     if (m_current >= m_blocks.size())
         return;
     std::byte* const start = m_blocks[m_current].bytes.get();
@@ -39,7 +39,7 @@ void MemberStorage::releaseLast(void* object, std::size_t size) {
         m_used = std::size_t(static_cast<std::byte*>(object) - start);
 }
 
-void MemberStorage::rewind() {
+void MemberStorage::rewind() noexcept {
     // The blocks the members that went needed are kept; blocks they did not reach (left from a larger
     // array before them) go back, so that what is kept follows the last unit and not the largest one.
     if (m_current + 1 < m_blocks.size())

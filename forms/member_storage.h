@@ -27,10 +27,10 @@ public:
     // The object at object, of size bytes, was the last one handed out and has been destroyed: its room is
     // handed out again next. A row removed from the end of an array and added again then takes the same
     // room, however often that happens.
-    void releaseLast(void* object, std::size_t size);
+    void releaseLast(void* object, std::size_t size) noexcept;
     // Every object in the blocks has been destroyed: the blocks are handed out again from the start. Blocks
     // that the objects since the last rewind did not reach are given back.
-    void rewind();
+    void rewind() noexcept;
     // Bytes held in blocks, used or not.
     std::size_t capacity() const;
 

@@ -7,7 +7,7 @@
 
 namespace nirb::forms {
 
-void TabOrder::renumber(std::size_t first, std::size_t last) {
+void TabOrder::renumber(std::size_t first, std::size_t last) noexcept {
     for (std::size_t i = first; i < last && i < m_controls.size(); ++i)
         m_controls[i]->m_tabPosition = static_cast<int>(i);
 }
@@ -17,7 +17,7 @@ void TabOrder::append(Control* control) {
     m_controls.push_back(control);
 }
 
-void TabOrder::remove(Control* control) {
+void TabOrder::remove(Control* control) noexcept {
     const int position = control->m_tabPosition;
     if (position < 0 || position >= count() || m_controls[std::size_t(position)] != control)
         return;
@@ -26,18 +26,14 @@ void TabOrder::remove(Control* control) {
     renumber(std::size_t(position), m_controls.size());
 }
 
-void TabOrder::removeAll(const std::vector<Control*>& controls) {
-    if (controls.empty())
-        return;
-    // Every control in the order knows its place: the leaving ones lose theirs, the rest close up in one
-    // pass, and only those after the first that left are numbered again.
-    std::size_t first = m_controls.size();
-    for (Control* control : controls) {
-        const int position = control->m_tabPosition;
-        if (position >= 0 && position < count() && m_controls[std::size_t(position)] == control)
-            first = std::min(first, std::size_t(position));
-        control->m_tabPosition = -1;
-    }
+void TabOrder::leave(Control* control, std::size_t& first) noexcept {
+    const int position = control->m_tabPosition;
+    if (position >= 0 && position < count() && m_controls[std::size_t(position)] == control)
+        first = std::min(first, std::size_t(position));
+    control->m_tabPosition = -1;
+}
+
+void TabOrder::closeUp(std::size_t first) noexcept {
     std::erase_if(m_controls, [](const Control* control) { return control->m_tabPosition < 0; });
     renumber(first, m_controls.size());
 }

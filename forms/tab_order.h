@@ -2,6 +2,7 @@
 
 #include <QtGlobal>
 
+#include <cstddef>
 #include <vector>
 
 namespace nirb::forms {
@@ -17,9 +18,18 @@ public:
     Q_DISABLE_COPY_MOVE(TabOrder)
 
     void append(Control* control);
-    void remove(Control* control);
-    // Removes many controls at once (a whole control array), in one pass over the order.
-    void removeAll(const std::vector<Control*>& controls);
+    void remove(Control* control) noexcept;
+    // Removes many controls at once (a whole control array), in one pass over the order. Allocates
+    // nothing: the controls leave from their destructors' path.
+    template <class Range> void removeAll(const Range& controls) noexcept {
+        // Every control in the order knows its place: the leaving ones lose theirs, the rest close up in one
+        // pass, and only those after the first that left are numbered again.
+        std::size_t first = m_controls.size();
+        for (Control* control : controls)
+            leave(control, first);
+        if (first < m_controls.size())
+            closeUp(first);
+    }
     int indexOf(const Control* control) const;
     // Moves control to index (the last place when index is past the end), shifting those in between.
     void move(Control* control, int index);
@@ -33,7 +43,11 @@ public:
     Control* nextFocus(const Control* from, bool forward) const;
 
 private:
-    void renumber(std::size_t first, std::size_t last);
+    void renumber(std::size_t first, std::size_t last) noexcept;
+    // The control loses its place; first becomes the earliest place left so far.
+    void leave(Control* control, std::size_t& first) noexcept;
+    // The controls that left are taken out and those from first on numbered again.
+    void closeUp(std::size_t first) noexcept;
 
     std::vector<Control*> m_controls;
 };

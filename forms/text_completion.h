@@ -1,6 +1,6 @@
 #pragma once
 
-#include "forms/controls.h"
+#include "forms/text_box.h"
 
 #include <QObject>
 #include <QStringList>

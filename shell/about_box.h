@@ -1,8 +1,11 @@
 #pragma once
 
+#include "forms/button.h"
 #include "forms/control_array.h"
-#include "forms/controls.h"
 #include "forms/form.h"
+#include "forms/label.h"
+#include "forms/line.h"
+#include "forms/picture_box.h"
 #include "forms/services.h"
 
 #include <memory>

@@ -2,6 +2,7 @@
 
 #include "core/catalog.h"
 #include "core/file_listing.h"
+#include "core/file_reader.h"
 #include "core/unit_checker.h"
 #include "core/unit_mod.h"
 #include "core/whole_file.h"
@@ -39,11 +40,20 @@ public:
             core::FileListing listing = core::listFilesBelow(path, ".fbi");
             for (const core::UnreadablePath& failure : listing.unreadable)
                 cannotRead(failure.path, failure.error);
-            for (const std::string& file : listing.files)
-                checkFile(file);
+            for (const std::string& file : listing.files) {
+                // Listed as regular files: read without looking at them first.
+                if (const std::error_code error = m_reader.read(file))
+                    cannotRead(file, error);
+                else
+                    checkFile(file, m_reader.bytes());
+            }
         } else {
             // A file as given, whatever its name: the user named it.
-            checkFile(path);
+            const core::FileBytes file = core::readWholeFile(path);
+            if (file.error)
+                cannotRead(path, file.error);
+            else
+                checkFile(path, file.bytes);
         }
     }
 
@@ -62,32 +72,47 @@ public:
     }
 
 private:
-    void checkFile(const std::string& path) {
-        const core::FileBytes file = core::readWholeFile(path);
-        if (file.error) {
-            cannotRead(path, file.error);
-            return;
-        }
+    void checkFile(const std::string& path, std::string_view bytes) {
         ++m_files;
-        core::UnitChecker checker(m_catalog, weaponsFor(path));
-        checker.check(core::readUnitBytes(file.bytes));
+        core::UnitChecker& checker = checkerFor(weaponsFor(path));
+        core::readUnitRowBytes(bytes, m_unit);
+        checker.check(m_unit);
+        m_problems += checker.problemCount();
+        m_notes += checker.noteCount();
+        // Messages are written only for what is printed: most units have none.
+        if (checker.problemCount() == 0 && (!m_options.notes || checker.noteCount() == 0))
+            return;
+        m_lines.clear();
         for (const core::Problem& problem : checker.problems()) {
-            if (problem.isNote()) {
-                ++m_notes;
-                if (!m_options.notes)
-                    continue;
-            } else {
-                ++m_problems;
-            }
-            m_env.out << path << ':' << problem.line << ": " << (problem.isNote() ? "note" : "warning")
-                      << ": " << problem.message << "\n";
+            if (problem.isNote() && !m_options.notes)
+                continue;
+            m_lines += path;
+            m_lines += ':';
+            m_lines += std::to_string(problem.line);
+            m_lines += problem.isNote() ? ": note: " : ": warning: ";
+            m_lines += problem.message;
+            m_lines += '\n';
         }
+        m_env.out.write(m_lines.data(), static_cast<std::streamsize>(m_lines.size()));
+    }
+
+    // A checker for the units of one mod, used again for each: its room is made once.
+    core::UnitChecker& checkerFor(const core::ModWeapons* weapons) {
+        auto found = m_checkers.find(weapons);
+        if (found == m_checkers.end())
+            found =
+                m_checkers.emplace(weapons, std::make_unique<core::UnitChecker>(m_catalog, weapons)).first;
+        return *found->second;
     }
 
     // The weapons of the unit's mod, read once for every unit of the mod; the mod is looked for once for
     // every folder of units.
     const core::ModWeapons* weaponsFor(const std::string& unitPath) {
-        const std::string unitFolder = fs::path(unitPath).parent_path().string();
+        // The folder as the path writes it: paths of one folder share it, whatever fs::path would make of
+        // them, and making one for every unit costs more than its check.
+        const std::size_t slash = unitPath.rfind('/');
+        const std::string unitFolder =
+            slash == std::string::npos ? std::string() : unitPath.substr(0, slash + 1);
         const auto known = m_folderMods.find(unitFolder);
         if (known != m_folderMods.end())
             return known->second;
@@ -117,6 +142,10 @@ private:
     const CheckEnvironment& m_env;
     std::map<std::string, std::unique_ptr<core::ModWeapons>> m_mods;
     std::map<std::string, const core::ModWeapons*> m_folderMods;
+    std::map<const core::ModWeapons*, std::unique_ptr<core::UnitChecker>> m_checkers;
+    core::FileReader m_reader;  // room used again from unit to unit
+    core::UnitFileBytes m_unit; // the same
+    std::string m_lines;
     std::size_t m_files = 0;
     std::size_t m_problems = 0;
     std::size_t m_notes = 0;
@@ -178,7 +207,7 @@ std::string catalogPath(const CheckOptions& options, const std::vector<std::stri
 std::string withThousands(std::size_t number) {
     std::string digits = std::to_string(number);
     for (std::size_t at = digits.size(); at > 3; at -= 3)
-        digits.insert(at - 3, ",");
+        digits.insert(digits.begin() + std::ptrdiff_t(at - 3), ',');
     return digits;
 }
 

@@ -1,7 +1,6 @@
+#include "forms/application.h"
 #include "shell/check_command.h"
 #include "shell/program.h"
-
-#include <QApplication>
 
 #include <iostream>
 
@@ -13,7 +12,8 @@ int main(int argc, char* argv[]) {
             {nirb::shell::installedDataFolders("/proc/self/exe"), std::cout, std::cerr});
     }
     nirb::shell::StartOptions options = nirb::shell::readCommandLine(argc, argv);
-    QApplication app(argc, argv);
+    // Running out of memory in an event ends that event with a message, not the program.
+    nirb::forms::Application app(argc, argv);
     nirb::shell::PlatformServices platform;
     nirb::shell::startProgram(platform.services, std::move(options));
     return QApplication::exec();

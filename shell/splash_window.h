@@ -1,7 +1,10 @@
 #pragma once
 
-#include "forms/controls.h"
+#include "forms/button.h"
 #include "forms/form.h"
+#include "forms/frame.h"
+#include "forms/label.h"
+#include "forms/picture_box.h"
 #include "forms/services.h"
 #include "shell/pictures.h"
 #include "shell/startup.h"

@@ -223,5 +223,78 @@ TEST(UnitChecker, ChecksAChangedRowAsAWholeCheckWould) {
     }
 }
 
+// A unit read as views into its bytes, as the command line reads each unit of a mod into the same checker,
+// gives what the decoded rows give.
+TEST(UnitChecker, ChecksTheBytesOfAUnitAsItsDecodedRows) {
+    const Catalog catalog = catalogOf(kCatalogText + u"[UNITINFO]\nR\u00C9sum\u00E9=1;t;h;number\n");
+    ModWeapons weapons;
+    weapons.add(u"HEAVY_LASER");
+    const std::string units[] = {
+        "[UNITINFO]\r\n{\r\nName=x;\r\nBuildTime=1;\r\nbuildtime=2;\r\nBiuldTime=3;\r\nsortbias=1;\r\n}\r\n",
+        "[UNITINFO]\n{\nWeapon1=HEAVY_LASR;\nWeapon2=heavy_laser;\nExplodeAs=NOPE;\n//Weapon3=GONE;\n"
+        "[customParams]\n{\nsortbias=1;\nSortBias=2;\n}\n[customParams]\n{\nSORTBIAS=3;\n}\nCanMove=1.5;\n}"
+        "\n",
+        // Names and values in the code page beyond ASCII: an accented capital folds to its small letter.
+        "[UNITINFO]\n{\n\xC9t\xE9=1;\nR\xC9SUM\xC9=x;\nr\xE9sum\xE9=2;\nName=\x80\x9F;\n}\n",
+        "{\nName=x;\n}\n",
+        "[UNITINFO]\n{\nName=x;\n",
+        "",
+    };
+    CheckCatalog shared(catalog);
+    UnitChecker reused(shared, &weapons);
+    UnitFileBytes bytesUnit;
+    for (const std::string& unit : units) {
+        SCOPED_TRACE(unit);
+        UnitChecker decoded(shared, &weapons);
+        decoded.check(readUnitBytes(unit));
+        readUnitRowBytes(unit, bytesUnit);
+        reused.check(bytesUnit);
+        EXPECT_EQ(reused.problems(), decoded.problems());
+        EXPECT_EQ(reused.problemCount(), decoded.problemCount());
+        EXPECT_EQ(reused.noteCount(), decoded.noteCount());
+    }
+}
+
+// Many edits in a row, of names in several letter cases, of names the catalog lacks and of rows in
+// sub-sections, keep giving what a whole check of the edited unit gives, counts included.
+TEST(UnitChecker, ChecksManyChangedRowsAsAWholeCheckWould) {
+    const Catalog catalog = catalogOf(kCatalogText);
+    const std::u16string names[] = {u"BuildTime", u"buildtime", u" BUILDTIME ",   u"Name",     u"Nmae",
+                                    u"sortbias",  u"SortBias",  u"//Name",        u"Weapon14", u"weapon14",
+                                    u"CanMove",   u"",          u"FlareEfficieny"};
+    const std::u16string values[] = {u"1", u"x", u"0 1", u""};
+    // Rows 0-9 in the unit itself, 10-13 in a sub-section, 14-19 in the unit again.
+    std::vector<UnitRow> rows(20, UnitRow{u"Name", u"1"});
+    auto textOf = [&] {
+        std::u16string text = u"[UNITINFO]\n{\n";
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            if (i == 10)
+                text += u"[customParams]\n{\n";
+            text += rows[i].name + u"=" + rows[i].value + u";\n";
+            if (i == 13)
+                text += u"}\n";
+        }
+        return text + u"}\n";
+    };
+    CheckCatalog shared(catalog);
+    UnitChecker checker(shared, nullptr);
+    checker.check(readUnitText(textOf()));
+    std::uint32_t random = 12345;
+    auto next = [&](std::size_t below) {
+        random = random * 1103515245u + 12345u;
+        return std::size_t(random >> 16) % below;
+    };
+    for (int edit = 0; edit < 1500; ++edit) {
+        const std::size_t row = next(rows.size());
+        rows[row] = {names[next(std::size(names))], values[next(std::size(values))]};
+        checker.changeRow(row, rows[row].name, rows[row].value);
+        UnitChecker whole(shared, nullptr);
+        whole.check(readUnitText(textOf()));
+        ASSERT_EQ(checker.problems(), whole.problems()) << "after edit " << edit;
+        ASSERT_EQ(checker.problemCount(), whole.problemCount()) << "after edit " << edit;
+        ASSERT_EQ(checker.noteCount(), whole.noteCount()) << "after edit " << edit;
+    }
+}
+
 } // namespace
 } // namespace nirb::core

@@ -347,5 +347,32 @@ TEST(UnitFile, SaveNameReplacesTheExtensionOfTheFileName) {
     }
 }
 
+// The rows left in the bytes decode to the rows readUnitBytes gives, and everything else is the same, also
+// when the room of an earlier read is used again.
+TEST(UnitFile, RowsLeftInTheBytesAreTheDecodedRows) {
+    const std::string units[] = {
+        "// made by hand\r\n[UNITINFO]\r\n\t{\r\n\tName=Tank;\r\n\tR\xC9sum\xE9=\x80;// note\r\n"
+        "\t[SFXTypes]\r\n\t{\r\n\t\texplosion1=a=b;\r\n\t}\r\n\tno equals;\r\n\t}\r\n",
+        "[unitinfo]\n{\nA=1;\n}\n}\n",
+        "",
+    };
+    UnitFileBytes reused;
+    for (const std::string& unit : units) {
+        SCOPED_TRACE(unit);
+        readUnitRowBytes(unit, reused);
+        const UnitFileContent decoded = readUnitBytes(unit);
+        EXPECT_TRUE(reused.content.rows.empty());
+        std::vector<UnitRow> rows;
+        for (const RowBytes& row : reused.rows)
+            rows.push_back({decodeCodePage(row.name), decodeCodePage(row.value)});
+        EXPECT_EQ(rows, decoded.rows);
+        EXPECT_EQ(reused.content.places, decoded.places);
+        EXPECT_EQ(reused.content.sections, decoded.sections);
+        EXPECT_EQ(reused.content.unitHeader, decoded.unitHeader);
+        EXPECT_EQ(reused.content.bracesPair, decoded.bracesPair);
+        EXPECT_EQ(reused.content.fixedLayoutHoldsAll, decoded.fixedLayoutHoldsAll);
+    }
+}
+
 } // namespace
 } // namespace nirb::core

@@ -1,7 +1,9 @@
+#include "forms/button.h"
 #include "forms/control_array.h"
-#include "forms/controls.h"
 #include "forms/form.h"
 #include "forms/member_storage.h"
+#include "forms/picture_box.h"
+#include "forms/text_box.h"
 
 #include <gtest/gtest.h>
 

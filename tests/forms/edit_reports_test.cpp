@@ -1,7 +1,8 @@
 // What edit boxes and choice boxes report when the user changes their text: the text before, and whether it
 // was typed or chosen from the list; nothing when the program sets it.
-#include "forms/controls.h"
+#include "forms/combo_box.h"
 #include "forms/form.h"
+#include "forms/text_box.h"
 
 #include <QApplication>
 #include <QComboBox>

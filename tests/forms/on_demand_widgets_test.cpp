@@ -1,6 +1,10 @@
+#include "forms/choice_list.h"
+#include "forms/combo_box.h"
 #include "forms/control_array.h"
-#include "forms/controls.h"
 #include "forms/form.h"
+#include "forms/label.h"
+#include "forms/picture_box.h"
+#include "forms/text_box.h"
 
 #include <QApplication>
 #include <QLabel>

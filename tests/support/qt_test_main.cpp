@@ -1,6 +1,7 @@
 // Test entry point for everything that needs widgets: one QApplication on the offscreen platform, home,
 // settings and data kept inside a temporary folder. Programs built with NIRB_REAL_SETTINGS test the real
 // settings store and leave Qt's test mode off, which would send settings into a folder of the user's home.
+#include "forms/application.h"
 #include "forms/forms_style.h"
 
 #include <QApplication>
@@ -19,8 +20,8 @@ int main(int argc, char** argv) {
 #ifndef NIRB_REAL_SETTINGS
     QStandardPaths::setTestModeEnabled(true);
 #endif
-    QApplication app(argc, argv);
-    nirb::forms::installFormsLook(); // as the program does
+    nirb::forms::Application app(argc, argv); // as the program does
+    nirb::forms::installFormsLook();          // as the program does
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

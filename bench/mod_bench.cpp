@@ -1,0 +1,96 @@
+// A mod read into the mod panel and the field table: every unit read, checked and summarised (as the
+// reading thread does), then given to the panel's list and to the table with a column shown.
+#include "bench_inputs.h"
+#include "core/catalog.h"
+#include "core/mod_units.h"
+#include "core/unit_checker.h"
+#include "core/whole_file.h"
+#include "editor/field_table_model.h"
+#include "editor/mod_units_model.h"
+#include "pass_times.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+const nirb::core::Catalog& shippedCatalog() {
+    static const nirb::core::Catalog catalog = [] {
+        nirb::core::Catalog read;
+        nirb::core::parseCatalogBytes(nirb::core::readWholeFile(NIRB_SOURCE_DATA_DIR "/nirb.cfg").bytes,
+                                      read);
+        read.CatalogLoaded = true;
+        return read;
+    }();
+    return catalog;
+}
+
+// A mod of units real-sized units (about 4 kB each, as 1,485 real units hold about 6 MB), in folders of
+// 400 as mods keep them, with the catalog's own fields and defaults: units that mostly check clean.
+class BenchMod {
+public:
+    explicit BenchMod(int units) {
+        const nirb::core::Catalog& catalog = shippedCatalog();
+        std::vector<QByteArray> rows;
+        for (std::size_t i = 1; i < catalog.FieldNames.size(); ++i) {
+            const QByteArray name = QString::fromStdU16String(catalog.FieldNames[i]).toLatin1();
+            if (name.isEmpty() || name.compare("Name", Qt::CaseInsensitive) == 0 ||
+                name.compare("Description", Qt::CaseInsensitive) == 0)
+                continue;
+            rows.push_back("\t" + name + '=' +
+                           QString::fromStdU16String(catalog.FieldDefaults[i]).toLatin1() + ";\r\n");
+        }
+        for (int k = 0; k < units; ++k) {
+            const QString folder = m_dir.filePath(QStringLiteral("units%1").arg(k / 400));
+            QDir().mkpath(folder);
+            QByteArray text = "[UNITINFO]\r\n{\r\n\tName=Unit " + QByteArray::number(k) +
+                              ";\r\n\tDescription=A unit of the benchmark;\r\n";
+            for (std::size_t r = std::size_t(k) % 50; text.size() < 4000; ++r)
+                text += rows[r % rows.size()];
+            text += "}\r\n";
+            QFile file(folder + QStringLiteral("/unit%1.fbi").arg(k));
+            file.open(QIODevice::WriteOnly);
+            file.write(text);
+        }
+    }
+    std::string path() const { return QFile::encodeName(m_dir.path()).toStdString(); }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+void readModIntoPanelAndTable(benchmark::State& state) {
+    const BenchMod mod(int(state.range(0)));
+    nirb::bench::PassTimes times(state);
+    for (auto _ : state) {
+        nirb::editor::ModUnitsModel panel;
+        nirb::editor::FieldTableModel table(shippedCatalog());
+        times.time([&] {
+            nirb::core::CheckCatalog check(shippedCatalog());
+            auto units =
+                std::make_shared<const nirb::core::ModUnits>(nirb::core::readModUnits(mod.path(), check));
+            panel.setUnits(units);
+            table.setUnits(units);
+            table.addField(QStringLiteral("BuildTime"));
+            benchmark::DoNotOptimize(table.index(table.rowCount() - 1, 2).data());
+        });
+    }
+    state.counters["peak_MB"] = nirb::bench::peakResidentMegabytes();
+}
+
+void BM_ModOf1500Units(benchmark::State& state) {
+    readModIntoPanelAndTable(state);
+}
+BENCHMARK(BM_ModOf1500Units)->Arg(1500)->Unit(benchmark::kMillisecond)->Iterations(11);
+
+void BM_ModOf20000Units(benchmark::State& state) {
+    readModIntoPanelAndTable(state);
+}
+BENCHMARK(BM_ModOf20000Units)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace

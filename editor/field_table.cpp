@@ -1,0 +1,240 @@
+#include "editor/field_table.h"
+
+#include "editor/field_table_model.h"
+#include "editor/unit_filter_proxy.h"
+
+#include <QAction>
+#include <QCompleter>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QStatusBar>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace nirb::editor {
+
+namespace {
+
+// The catalog's field names for the name box, each with its tooltip.
+QStandardItemModel* fieldNamesModel(const core::Catalog& catalog, QObject* parent) {
+    auto* names = new QStandardItemModel(parent);
+    for (std::size_t i = 1; i < catalog.FieldNames.size(); ++i) {
+        if (catalog.FieldNames[i].empty())
+            continue;
+        auto* item = new QStandardItem(QString::fromStdU16String(catalog.FieldNames[i]));
+        if (i < catalog.FieldTips.size())
+            item->setToolTip(QString::fromStdU16String(catalog.FieldTips[i]));
+        names->appendRow(item);
+    }
+    return names;
+}
+
+} // namespace
+
+FieldTable::FieldTable(const core::Catalog& catalog, QWidget* parent)
+    : QMainWindow(parent), m_model(new FieldTableModel(catalog, this)),
+      m_proxy(new UnitFilterProxy(FieldTableModel::FileColumn, FieldTableModel::NameColumn, this)) {
+    setObjectName(QStringLiteral("fieldTable"));
+    setWindowTitle(tr("Field Table"));
+    m_proxy->setSourceModel(m_model);
+    setCentralWidget(createContent(catalog));
+    createActions();
+    createMenus();
+    resize(900, 600);
+}
+
+FieldTable::~FieldTable() = default;
+
+QWidget* FieldTable::createContent(const core::Catalog& catalog) {
+    auto* content = new QWidget(this);
+    auto* layout = new QVBoxLayout(content);
+
+    auto* columns = new QHBoxLayout;
+    m_fieldBox = new QLineEdit(content);
+    m_fieldBox->setPlaceholderText(tr("Field to show"));
+    auto* completer = new QCompleter(fieldNamesModel(catalog, this), m_fieldBox);
+    completer->setCaseSensitivity(Qt::CaseInsensitive);
+    completer->setFilterMode(Qt::MatchContains);
+    m_fieldBox->setCompleter(completer);
+    auto* add = new QPushButton(tr("Add Column"), content);
+    auto* remove = new QPushButton(tr("Remove Column"), content);
+    m_filterBox = new QLineEdit(content);
+    m_filterBox->setPlaceholderText(tr("Filter by file or unit name"));
+    m_filterBox->setClearButtonEnabled(true);
+    columns->addWidget(m_fieldBox);
+    columns->addWidget(add);
+    columns->addWidget(remove);
+    columns->addStretch();
+    columns->addWidget(m_filterBox);
+    layout->addLayout(columns);
+
+    m_view = new QTableView(content);
+    m_view->setModel(m_proxy);
+    m_view->setSortingEnabled(true);
+    m_view->sortByColumn(-1, Qt::AscendingOrder);
+    m_view->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_view->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                            QAbstractItemView::AnyKeyPressed);
+    layout->addWidget(m_view);
+
+    auto* set = new QHBoxLayout;
+    set->addWidget(new QLabel(tr("Set selected cells to:"), content));
+    m_setBox = new QLineEdit(content);
+    m_setBox->setPlaceholderText(tr("a value, or *1.1, +50, -10%"));
+    auto* apply = new QPushButton(tr("Apply"), content);
+    set->addWidget(m_setBox, 1);
+    set->addWidget(apply);
+    layout->addLayout(set);
+
+    m_status = new QLabel(this);
+    statusBar()->addWidget(m_status, 1);
+
+    connect(m_fieldBox, &QLineEdit::returnPressed, this, [this] {
+        // A suggestion still open in the list is taken first by the completer; Return then adds it.
+        if (addColumn(m_fieldBox->text()))
+            m_fieldBox->clear();
+    });
+    connect(add, &QPushButton::clicked, this, [this] {
+        if (addColumn(m_fieldBox->text()))
+            m_fieldBox->clear();
+    });
+    connect(remove, &QPushButton::clicked, this, &FieldTable::removeCurrentColumn);
+    connect(m_filterBox, &QLineEdit::textChanged, m_proxy, &UnitFilterProxy::setFilterText);
+    connect(m_setBox, &QLineEdit::returnPressed, this, [this] { setSelectedCells(m_setBox->text()); });
+    connect(apply, &QPushButton::clicked, this, [this] { setSelectedCells(m_setBox->text()); });
+    return content;
+}
+
+void FieldTable::createActions() {
+    m_saveAll = new QAction(tr("Save &All"), this);
+    m_saveAll->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    m_saveAll->setEnabled(false);
+    connect(m_saveAll, &QAction::triggered, this, &FieldTable::saveAll);
+
+    QUndoStack* history = m_model->undoStack();
+    m_undo = history->createUndoAction(this, tr("&Undo"));
+    m_undo->setShortcut(QKeySequence::Undo);
+    m_redo = history->createRedoAction(this, tr("&Redo"));
+    m_redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence::Redo});
+    m_removeColumn = new QAction(tr("&Remove Column"), this);
+    connect(m_removeColumn, &QAction::triggered, this, &FieldTable::removeCurrentColumn);
+
+    // Save All is there while a cell differs from its file, and only then.
+    const auto updateSave = [this] { m_saveAll->setEnabled(m_model->hasChanges()); };
+    connect(m_model, &QAbstractItemModel::dataChanged, this, updateSave);
+    connect(m_model, &QAbstractItemModel::modelReset, this, updateSave);
+}
+
+void FieldTable::createMenus() {
+    QMenu* file = menuBar()->addMenu(tr("&File"));
+    file->addAction(m_saveAll);
+    file->addSeparator();
+    QAction* close = file->addAction(tr("&Close"));
+    close->setShortcut(QKeySequence::Close);
+    connect(close, &QAction::triggered, this, &QWidget::close);
+    QMenu* edit = menuBar()->addMenu(tr("&Edit"));
+    edit->addAction(m_undo);
+    edit->addAction(m_redo);
+    edit->addSeparator();
+    edit->addAction(m_removeColumn);
+}
+
+void FieldTable::setUnits(std::shared_ptr<const core::ModUnits> units) {
+    m_model->setUnits(std::move(units));
+    showStatus(tr("%n units", nullptr, m_model->rowCount()));
+}
+
+bool FieldTable::addColumn(const QString& name) {
+    const int shown = m_model->columnOf(name);
+    if (shown >= 0) {
+        m_view->scrollTo(m_proxy->mapFromSource(m_model->index(0, shown)));
+        showStatus(
+            tr("%1 is shown already").arg(m_model->fields().at(shown - FieldTableModel::FirstFieldColumn)));
+        return false;
+    }
+    if (!m_model->addField(name)) {
+        showStatus(tr("\"%1\" is no field name").arg(name.trimmed()));
+        return false;
+    }
+    const int column = m_model->columnCount() - 1;
+    m_view->resizeColumnToContents(column);
+    showStatus(QString());
+    return true;
+}
+
+void FieldTable::removeColumn(const QString& name) {
+    const int column = m_model->columnOf(name);
+    if (column >= 0)
+        m_model->removeField(column);
+}
+
+void FieldTable::removeCurrentColumn() {
+    const int column = m_proxy->mapToSource(m_view->currentIndex()).column();
+    if (column < FieldTableModel::FirstFieldColumn) {
+        showStatus(tr("Select a cell of the field column to remove"));
+        return;
+    }
+    m_model->removeField(column);
+}
+
+void FieldTable::setSelectedCells(const QString& typed) {
+    QModelIndexList cells;
+    for (const QModelIndex& index : m_view->selectionModel()->selectedIndexes())
+        cells << m_proxy->mapToSource(index);
+    if (cells.isEmpty()) {
+        showStatus(tr("Select the cells to set"));
+        return;
+    }
+    const FieldTableModel::EditResult result = m_model->editCells(cells, typed);
+    if (!result.error.isEmpty()) {
+        showStatus(result.error);
+        return;
+    }
+    QString text = tr("%n cells changed", nullptr, result.changed);
+    if (result.notNumbers > 0)
+        text += tr("; %n cells left as they are: not a number", nullptr, result.notNumbers);
+    showStatus(text);
+}
+
+void FieldTable::saveAll() {
+    const FieldTableModel::SaveResult result = m_model->saveAll();
+    if (result.failures.isEmpty()) {
+        showStatus(tr("%n files written", nullptr, int(result.written.size())));
+    } else {
+        showStatus(tr("%n files written; %1 could not be written", nullptr, int(result.written.size()))
+                       .arg(result.failures.size()));
+        // Not modal to the program: the table stays usable, and nothing waits for the box.
+        if (!m_failures) {
+            m_failures =
+                new QMessageBox(QMessageBox::Warning, tr("Save All"), QString(), QMessageBox::Ok, this);
+            m_failures->setWindowModality(Qt::WindowModal);
+        }
+        m_failures->setText(tr("These files were not written and keep their edits:"));
+        m_failures->setInformativeText(result.failures.join(QLatin1Char('\n')));
+        m_failures->open();
+    }
+    m_saveAll->setEnabled(m_model->hasChanges());
+    if (!result.written.isEmpty())
+        emit unitsWritten(result.written);
+}
+
+bool FieldTable::hasUnsavedChanges() const {
+    return m_model->hasChanges();
+}
+
+QString FieldTable::statusText() const {
+    return m_status->text();
+}
+
+void FieldTable::showStatus(const QString& text) {
+    m_status->setText(text);
+}
+
+} // namespace nirb::editor

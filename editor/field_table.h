@@ -1,0 +1,86 @@
+#pragma once
+
+#include "core/catalog.h"
+#include "core/mod_units.h"
+
+#include <QMainWindow>
+#include <QStringList>
+
+#include <memory>
+
+class QAction;
+class QLabel;
+class QLineEdit;
+class QMessageBox;
+class QTableView;
+
+namespace nirb::editor {
+
+class FieldTableModel;
+class UnitFilterProxy;
+
+// One field across every unit of a mod: a window with a row per unit and a column per chosen field, sorted
+// by any column, filtered as the mod panel filters, edited in place or many cells of a column at once, with
+// its own undo and redo, and Save All writing each changed unit into its own text.
+class FieldTable : public QMainWindow {
+    Q_OBJECT
+public:
+    // catalog must outlive the window.
+    explicit FieldTable(const core::Catalog& catalog, QWidget* parent = nullptr);
+    ~FieldTable() override;
+    Q_DISABLE_COPY_MOVE(FieldTable)
+
+    // The mod's units, as the mod panel read them; edits of the mod before are dropped.
+    void setUnits(std::shared_ptr<const core::ModUnits> units);
+
+    // Adds the field's column (see FieldTableModel::addField) and shows it; false with the reason in the
+    // status line.
+    bool addColumn(const QString& name);
+    // Removes the column of the field called name (any letter case).
+    void removeColumn(const QString& name);
+    // Applies what was typed to the selected cells (of one field column).
+    void setSelectedCells(const QString& typed);
+
+    bool hasUnsavedChanges() const;
+    QString statusText() const;
+
+    FieldTableModel* model() const { return m_model; }
+    UnitFilterProxy* proxy() const { return m_proxy; }
+    QTableView* view() const { return m_view; }
+    QLineEdit* fieldBox() const { return m_fieldBox; }
+    QLineEdit* filterBox() const { return m_filterBox; }
+    QLineEdit* setBox() const { return m_setBox; }
+    QAction* saveAllAction() const { return m_saveAll; }
+    QAction* undoAction() const { return m_undo; }
+    QAction* redoAction() const { return m_redo; }
+
+public slots:
+    // Writes every changed unit; the files that failed are named in one message and keep their edits.
+    void saveAll();
+
+signals:
+    // Files Save All wrote: an open unit among them follows its file.
+    void unitsWritten(const QStringList& paths);
+
+private:
+    void createActions();
+    void createMenus();
+    QWidget* createContent(const core::Catalog& catalog);
+    void showStatus(const QString& text);
+    void removeCurrentColumn();
+
+    FieldTableModel* m_model = nullptr;
+    UnitFilterProxy* m_proxy = nullptr;
+    QTableView* m_view = nullptr;
+    QLineEdit* m_fieldBox = nullptr;
+    QLineEdit* m_filterBox = nullptr;
+    QLineEdit* m_setBox = nullptr;
+    QLabel* m_status = nullptr;
+    QAction* m_saveAll = nullptr;
+    QAction* m_undo = nullptr;
+    QAction* m_redo = nullptr;
+    QAction* m_removeColumn = nullptr;
+    QMessageBox* m_failures = nullptr;
+};
+
+} // namespace nirb::editor

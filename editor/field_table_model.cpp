@@ -1,0 +1,336 @@
+#include "editor/field_table_model.h"
+
+#include "core/field_name.h"
+#include "core/field_suggester.h"
+#include "core/unit_file.h"
+#include "core/value_edit.h"
+#include "editor/mod_units_model.h"
+#include "editor/unit_changes_writer.h"
+
+#include <QBrush>
+#include <QColor>
+#include <QDir>
+#include <QFile>
+#include <QUndoCommand>
+
+#include <set>
+
+namespace nirb::editor {
+
+namespace {
+
+std::u16string toU16(const QString& text) {
+    return text.toStdU16String();
+}
+
+QString toQString(std::u16string_view text) {
+    return QString(reinterpret_cast<const QChar*>(text.data()), qsizetype(text.size()));
+}
+
+// One step of the table's history: cells set at once, by an edit in place or by the set box.
+class CellEditStep : public QUndoCommand {
+public:
+    CellEditStep(FieldTableModel& model, const QString& text, std::vector<CellStep> cells)
+        : QUndoCommand(text), m_model(model), m_cells(std::move(cells)) {}
+    void redo() override { m_model.applyStep(m_cells, true); }
+    void undo() override { m_model.applyStep(m_cells, false); }
+
+private:
+    FieldTableModel& m_model;
+    std::vector<CellStep> m_cells;
+};
+
+QString editErrorText(core::ValueEditError error) {
+    switch (error) {
+    case core::ValueEditError::NotAnExpression:
+        return FieldTableModel::tr("Not an expression: a number must follow the operator, and nothing after "
+                                   "it (start with \"=\" to set the text as it stands)");
+    case core::ValueEditError::DivisionByZero:
+        return FieldTableModel::tr("Division by zero");
+    case core::ValueEditError::TooManyDigits:
+        return FieldTableModel::tr("The number has too many digits");
+    }
+    return QString();
+}
+
+} // namespace
+
+FieldTableModel::FieldTableModel(const core::Catalog& catalog, QObject* parent)
+    : QAbstractTableModel(parent), m_catalog(catalog) {}
+
+void FieldTableModel::setUnits(std::shared_ptr<const core::ModUnits> units) {
+    beginResetModel();
+    m_units = std::move(units);
+    m_edits.clear();
+    m_saved.clear();
+    m_identities.clear();
+    if (m_units) {
+        m_identities.reserve(m_units->units.size());
+        for (const core::ModUnit& unit : m_units->units)
+            m_identities.push_back(unit.identity);
+    }
+    m_history.clear();
+    endResetModel();
+}
+
+bool FieldTableModel::addField(const QString& typed) {
+    QString name = typed.trimmed();
+    if (name.isEmpty() || name.contains(QLatin1Char(';')) || name.contains(QLatin1Char('=')) ||
+        name.contains(QLatin1Char('\n')) || name.contains(QLatin1Char('\r')) || columnOf(name) >= 0)
+        return false;
+    const std::u16string key = core::foldedName(toU16(name));
+    const std::int32_t entry = core::FindField(m_catalog, toU16(name));
+    if (entry > 0)
+        name = QString::fromStdU16String(m_catalog.FieldNames[std::size_t(entry)]);
+    const int column = FirstFieldColumn + int(m_fields.size());
+    beginInsertColumns(QModelIndex(), column, column);
+    m_fields.push_back({name, key});
+    endInsertColumns();
+    return true;
+}
+
+void FieldTableModel::removeField(int column) {
+    const int field = column - FirstFieldColumn;
+    if (field < 0 || field >= int(m_fields.size()))
+        return;
+    beginRemoveColumns(QModelIndex(), column, column);
+    m_fields.erase(m_fields.begin() + field);
+    endRemoveColumns();
+}
+
+QStringList FieldTableModel::fields() const {
+    QStringList names;
+    for (const Field& field : m_fields)
+        names << field.name;
+    return names;
+}
+
+int FieldTableModel::columnOf(const QString& name) const {
+    const std::u16string key = core::foldedName(core::trimBlanks(toU16(name)));
+    for (std::size_t i = 0; i < m_fields.size(); ++i) {
+        if (m_fields[i].key == key)
+            return FirstFieldColumn + int(i);
+    }
+    return -1;
+}
+
+int FieldTableModel::changedUnitCount() const {
+    std::set<std::size_t> units;
+    for (const auto& [key, edit] : m_edits)
+        units.insert(key.unit);
+    return int(units.size());
+}
+
+std::optional<std::u16string_view> FieldTableModel::savedValue(std::size_t unit,
+                                                               const std::u16string& key) const {
+    const auto saved = m_saved.find(CellKey{unit, key});
+    if (saved != m_saved.end())
+        return std::u16string_view(saved->second);
+    return m_units->units[unit].fields.findFolded(key);
+}
+
+std::optional<std::u16string_view> FieldTableModel::cellValue(std::size_t unit,
+                                                              const std::u16string& key) const {
+    if (!m_edits.empty()) {
+        const auto edit = m_edits.find(CellKey{unit, key});
+        if (edit != m_edits.end())
+            return std::u16string_view(edit->second.value);
+    }
+    return savedValue(unit, key);
+}
+
+FieldTableModel::EditResult FieldTableModel::editCells(const QModelIndexList& cells, const QString& typed) {
+    EditResult result;
+    const auto parsed = core::parseValueEdit(toU16(typed));
+    if (const auto* error = std::get_if<core::ValueEditError>(&parsed)) {
+        result.error = editErrorText(*error);
+        return result;
+    }
+    const core::ValueEdit& edit = std::get<core::ValueEdit>(parsed);
+    int column = -1;
+    std::set<std::size_t> seen;
+    std::vector<CellStep> steps;
+    for (const QModelIndex& index : cells) {
+        if (!index.isValid() || index.model() != this || index.column() < FirstFieldColumn ||
+            (column >= 0 && index.column() != column)) {
+            result.error = tr("Select cells of one field column");
+            return result;
+        }
+        column = index.column();
+        const std::size_t unit = std::size_t(index.row());
+        if (!seen.insert(unit).second)
+            continue;
+        const Field& field = m_fields[std::size_t(column - FirstFieldColumn)];
+        const std::optional<std::u16string_view> current = cellValue(unit, field.key);
+        std::optional<std::u16string> after;
+        if (edit.operation == core::ValueEdit::Operation::Set) {
+            after = edit.value;
+        } else {
+            const auto computed = core::applyValueEdit(edit, current.value_or(std::u16string_view()));
+            if (!std::holds_alternative<std::u16string>(computed)) {
+                ++result.notNumbers;
+                continue;
+            }
+            after = std::get<std::u16string>(computed);
+        }
+        if (current && *current == *after)
+            continue;
+        const std::u16string name = toU16(field.name);
+        if (const auto bad = core::checkValue(0, *after)) {
+            result.error = tr("%1 cannot be set to this value: it holds a character a unit file cannot keep")
+                               .arg(field.name);
+            return result;
+        }
+        steps.push_back({{unit, field.key},
+                         name,
+                         current ? std::optional<std::u16string>(*current) : std::nullopt,
+                         std::move(after)});
+    }
+    result.changed = int(steps.size());
+    if (!steps.empty()) {
+        const QString& name = m_fields[std::size_t(column - FirstFieldColumn)].name;
+        pushStep(edit.operation == core::ValueEdit::Operation::Set ? tr("Set %1").arg(name)
+                                                                   : tr("%1 %2").arg(name, typed.trimmed()),
+                 std::move(steps));
+    }
+    return result;
+}
+
+void FieldTableModel::pushStep(const QString& text, std::vector<CellStep> cells) {
+    m_history.push(new CellEditStep(*this, text, std::move(cells)));
+}
+
+void FieldTableModel::applyStep(const std::vector<CellStep>& cells, bool forward) {
+    for (const CellStep& cell : cells)
+        setCell(cell.key, cell.name, forward ? cell.after : cell.before);
+}
+
+void FieldTableModel::setCell(const CellKey& key, const std::u16string& name,
+                              const std::optional<std::u16string>& value) {
+    const std::optional<std::u16string_view> saved = savedValue(key.unit, key.field);
+    // Back to what the file holds: unchanged. A field the file has gained since (by Save All) cannot be
+    // taken out again by the table, which only sets fields; the file's value stays.
+    if (!value || (saved && *saved == *value))
+        m_edits.erase(key);
+    else
+        m_edits[key] = Edit{name, *value};
+    const int row = int(key.unit);
+    emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+}
+
+FieldTableModel::SaveResult FieldTableModel::saveAll() {
+    SaveResult result;
+    if (!m_units)
+        return result;
+    // The edits by unit: the map's order already keeps each unit's cells together.
+    auto it = m_edits.begin();
+    while (it != m_edits.end()) {
+        const std::size_t unit = it->first.unit;
+        std::vector<core::FieldChange> changes;
+        auto end = it;
+        for (; end != m_edits.end() && end->first.unit == unit; ++end)
+            changes.push_back({end->second.name, end->second.value});
+        const core::ModUnit& modUnit = m_units->units[unit];
+        const UnitWriteResult written = writeUnitChanges(modUnit.path, m_identities[unit], changes);
+        if (!written.error.isEmpty()) {
+            result.failures << tr("%1: %2").arg(QDir::toNativeSeparators(unitPath(modUnit)), written.error);
+            it = end;
+            continue;
+        }
+        m_identities[unit] = written.identity;
+        for (auto cell = it; cell != end; ++cell)
+            m_saved[cell->first] = cell->second.value;
+        it = m_edits.erase(it, end);
+        result.written << unitPath(modUnit);
+        emit dataChanged(index(int(unit), 0), index(int(unit), columnCount() - 1));
+    }
+    return result;
+}
+
+int FieldTableModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() || !m_units ? 0 : int(m_units->units.size());
+}
+
+int FieldTableModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : FirstFieldColumn + int(m_fields.size());
+}
+
+QVariant FieldTableModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || !m_units || index.row() >= rowCount() || index.column() >= columnCount())
+        return QVariant();
+    const std::size_t unit = std::size_t(index.row());
+    const core::ModUnit& modUnit = m_units->units[unit];
+    if (role == PathRole)
+        return unitPath(modUnit);
+    if (index.column() == FileColumn) {
+        if (role == Qt::DisplayRole)
+            return QFile::decodeName(QByteArray::fromStdString(modUnit.fileName));
+        if (role == Qt::ToolTipRole)
+            return QDir::toNativeSeparators(unitPath(modUnit));
+        return QVariant();
+    }
+    if (index.column() == NameColumn) {
+        if (role != Qt::DisplayRole)
+            return QVariant();
+        // The name as it would be after Save All, so that a renamed unit is found by its new name.
+        return toQString(core::trimBlanks(cellValue(unit, u"name").value_or(std::u16string_view())));
+    }
+    const Field& field = m_fields[std::size_t(index.column() - FirstFieldColumn)];
+    const std::optional<std::u16string_view> value = cellValue(unit, field.key);
+    const bool changed = !m_edits.empty() && m_edits.contains(CellKey{unit, field.key});
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::EditRole:
+        return value ? toQString(*value) : QString();
+    case ChangedRole:
+        return changed;
+    case MissingRole:
+        return !value.has_value();
+    case Qt::BackgroundRole:
+        if (changed)
+            return QBrush(QColor(255, 236, 160));
+        if (!value)
+            return QBrush(QColor(224, 224, 224));
+        return QVariant();
+    case Qt::ToolTipRole: {
+        if (!changed)
+            return value ? QVariant() : QVariant(tr("Not set in this unit"));
+        const std::optional<std::u16string_view> saved = savedValue(unit, field.key);
+        return saved ? tr("Changed; saved value: %1").arg(toQString(*saved))
+                     : tr("Changed; not set in the saved file (Save All adds the field)");
+    }
+    default:
+        return QVariant();
+    }
+}
+
+QVariant FieldTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+        return QAbstractTableModel::headerData(section, orientation, role);
+    if (section == FileColumn)
+        return tr("File");
+    if (section == NameColumn)
+        return tr("Unit name");
+    const int field = section - FirstFieldColumn;
+    return field >= 0 && field < int(m_fields.size()) ? QVariant(m_fields[std::size_t(field)].name)
+                                                      : QVariant();
+}
+
+Qt::ItemFlags FieldTableModel::flags(const QModelIndex& index) const {
+    Qt::ItemFlags flags = QAbstractTableModel::flags(index);
+    if (index.isValid() && index.column() >= FirstFieldColumn)
+        flags |= Qt::ItemIsEditable;
+    return flags;
+}
+
+bool FieldTableModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+    if (role != Qt::EditRole || !index.isValid() || index.column() < FirstFieldColumn)
+        return false;
+    // Leaving a cell of a field the unit does not set without typing anything adds no empty field.
+    if (value.toString().isEmpty() && data(index, MissingRole).toBool())
+        return true;
+    // As it stands: "=" makes the set box take the rest literally.
+    return editCells({index}, QLatin1Char('=') + value.toString()).error.isEmpty();
+}
+
+} // namespace nirb::editor

@@ -1,0 +1,181 @@
+#include "editor/mod_panel.h"
+
+#include "editor/mod_scan.h"
+#include "editor/mod_units_model.h"
+#include "editor/unit_filter_proxy.h"
+
+#include <QDir>
+#include <QFile>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QTableView>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace nirb::editor {
+
+namespace {
+
+// A reading that ends sooner shows no progress bar at all: one that flashes up and goes is only noise.
+constexpr int kProgressDelayMs = 500;
+
+} // namespace
+
+QString unreadableSummary(const std::vector<core::UnreadablePath>& unreadable, QString* details) {
+    if (details)
+        details->clear();
+    if (unreadable.empty())
+        return QString();
+    if (details) {
+        QStringList lines;
+        for (const core::UnreadablePath& failure : unreadable) {
+            lines << QStringLiteral("%1: %2").arg(
+                QDir::toNativeSeparators(QFile::decodeName(QByteArray::fromStdString(failure.path))),
+                QString::fromLocal8Bit(failure.error.message()));
+        }
+        *details = lines.join(QLatin1Char('\n'));
+    }
+    return unreadable.size() == 1 ? QObject::tr("1 file could not be read")
+                                  : QObject::tr("%1 files could not be read").arg(unreadable.size());
+}
+
+ModPanel::ModPanel(QWidget* parent)
+    : QDockWidget(tr("Mod"), parent), m_scan(new ModScan(this)), m_model(new ModUnitsModel(this)),
+      m_proxy(new UnitFilterProxy(ModUnitsModel::FileColumn, ModUnitsModel::NameColumn, this)) {
+    setObjectName(QStringLiteral("modPanel"));
+    auto* content = new QWidget(this);
+    auto* layout = new QVBoxLayout(content);
+    layout->setContentsMargins(2, 2, 2, 2);
+
+    m_filter = new QLineEdit(content);
+    m_filter->setPlaceholderText(tr("Filter by file or unit name"));
+    m_filter->setClearButtonEnabled(true);
+    m_filter->installEventFilter(this);
+    layout->addWidget(m_filter);
+
+    m_proxy->setSourceModel(m_model);
+    m_list = new QTableView(content);
+    m_list->setModel(m_proxy);
+    m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_list->setSortingEnabled(true);
+    m_list->sortByColumn(-1, Qt::AscendingOrder); // the listing's order until the user sorts
+    m_list->verticalHeader()->hide();
+    m_list->horizontalHeader()->setStretchLastSection(true);
+    m_list->installEventFilter(this);
+    layout->addWidget(m_list);
+
+    m_progress = new QProgressBar(content);
+    m_progress->hide();
+    layout->addWidget(m_progress);
+    m_unreadable = new QLabel(content);
+    m_unreadable->hide();
+    layout->addWidget(m_unreadable);
+    setWidget(content);
+
+    m_progressDelay = new QTimer(this);
+    m_progressDelay->setSingleShot(true);
+    m_progressDelay->setInterval(kProgressDelayMs);
+    connect(m_progressDelay, &QTimer::timeout, m_progress, &QWidget::show);
+
+    connect(m_filter, &QLineEdit::textChanged, m_proxy, &UnitFilterProxy::setFilterText);
+    connect(m_list, &QAbstractItemView::doubleClicked, this, &ModPanel::activate);
+    connect(m_scan, &ModScan::progress, this, [this](qsizetype done, qsizetype total) {
+        m_progress->setRange(0, int(total));
+        m_progress->setValue(int(done));
+    });
+    connect(m_scan, &ModScan::finished, this, &ModPanel::showUnits);
+}
+
+ModPanel::~ModPanel() = default;
+
+void ModPanel::openFolder(const QString& folder, const core::Catalog& catalog) {
+    m_folder = folder;
+    setWindowTitle(tr("Mod: %1").arg(QDir(folder).dirName()));
+    m_progress->setRange(0, 0);
+    m_progress->hide();
+    m_progressDelay->start();
+    m_scan->start(folder, catalog);
+}
+
+bool ModPanel::isReading() const {
+    return m_scan->isRunning();
+}
+
+const std::shared_ptr<const core::ModUnits>& ModPanel::units() const {
+    return m_model->units();
+}
+
+void ModPanel::showUnits(std::shared_ptr<const core::ModUnits> units) {
+    m_progressDelay->stop();
+    m_progress->hide();
+    const QString selected = selectedUnit();
+    m_model->setUnits(units);
+    QString details;
+    m_unreadable->setText(unreadableSummary(units->unreadable, &details));
+    m_unreadable->setToolTip(details);
+    m_unreadable->setVisible(!details.isEmpty());
+    m_list->resizeColumnsToContents();
+    if (!selected.isEmpty())
+        selectUnit(selected);
+    emit unitsRead(std::move(units));
+}
+
+void ModPanel::selectUnit(const QString& path) {
+    const int row = m_model->rowOf(path);
+    if (row < 0) {
+        m_list->clearSelection();
+        return;
+    }
+    const QModelIndex index = m_proxy->mapFromSource(m_model->index(row, 0));
+    if (!index.isValid()) {
+        m_list->clearSelection();
+        return;
+    }
+    m_list->setCurrentIndex(index);
+    m_list->scrollTo(index);
+}
+
+QString ModPanel::selectedUnit() const {
+    const QModelIndexList rows = m_list->selectionModel()->selectedRows();
+    return rows.isEmpty() ? QString() : rows.front().data(ModUnitsModel::PathRole).toString();
+}
+
+void ModPanel::activate(const QModelIndex& index) {
+    if (index.isValid())
+        emit unitActivated(index.data(ModUnitsModel::PathRole).toString());
+}
+
+bool ModPanel::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        if (enter && watched == m_list) {
+            activate(m_list->currentIndex());
+            return true;
+        }
+        // Return in the filter box opens the unit that is selected or, with none, the first one listed:
+        // the user who typed a name to narrow the list wants that unit.
+        if (enter && watched == m_filter) {
+            QModelIndex index = m_list->currentIndex();
+            if (!index.isValid())
+                index = m_proxy->index(0, 0);
+            activate(index);
+            return true;
+        }
+        // Down from the filter box goes into the list, as in a search field.
+        if (key->key() == Qt::Key_Down && watched == m_filter && m_proxy->rowCount() > 0) {
+            m_list->setFocus();
+            if (!m_list->currentIndex().isValid())
+                m_list->setCurrentIndex(m_proxy->index(0, 0));
+            return true;
+        }
+    }
+    return QDockWidget::eventFilter(watched, event);
+}
+
+} // namespace nirb::editor

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "core/catalog.h"
+#include "core/mod_units.h"
+
+#include <QDockWidget>
+#include <QString>
+
+#include <memory>
+
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QTableView;
+class QTimer;
+
+namespace nirb::editor {
+
+class ModScan;
+class ModUnitsModel;
+class UnitFilterProxy;
+
+// The units of the open mod beside the rows: file name, Name, Description and problem count, narrowed by a
+// filter box as the user types. Return or a double click on a unit asks for it to be opened; the files that
+// could not be read are named below the list. A mod is read off the window's thread, with a progress bar
+// once the reading takes longer than half a second.
+class ModPanel : public QDockWidget {
+    Q_OBJECT
+public:
+    explicit ModPanel(QWidget* parent = nullptr);
+    ~ModPanel() override;
+    Q_DISABLE_COPY_MOVE(ModPanel)
+
+    // Starts reading the mod at folder (a reading under way is stopped); unitsRead() follows.
+    void openFolder(const QString& folder, const core::Catalog& catalog);
+    QString folder() const { return m_folder; }
+    bool isReading() const;
+    const std::shared_ptr<const core::ModUnits>& units() const;
+
+    // Selects the unit at path in the list (and shows it) when it is listed and the filter lets it through.
+    void selectUnit(const QString& path);
+    // The path of the selected unit, or the empty text.
+    QString selectedUnit() const;
+
+    // For the window's own key handling and tests.
+    QLineEdit* filterBox() const { return m_filter; }
+    QTableView* list() const { return m_list; }
+    QProgressBar* progressBar() const { return m_progress; }
+    QLabel* unreadableLabel() const { return m_unreadable; }
+
+signals:
+    // The user asked for the unit at path to be opened.
+    void unitActivated(const QString& path);
+    // The mod has been read; the field table takes the same units.
+    void unitsRead(std::shared_ptr<const nirb::core::ModUnits> units);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void showUnits(std::shared_ptr<const core::ModUnits> units);
+    void activate(const QModelIndex& index);
+
+    QString m_folder;
+    ModScan* m_scan = nullptr;
+    ModUnitsModel* m_model = nullptr;
+    UnitFilterProxy* m_proxy = nullptr;
+    QLineEdit* m_filter = nullptr;
+    QTableView* m_list = nullptr;
+    QProgressBar* m_progress = nullptr;
+    QLabel* m_unreadable = nullptr;
+    QTimer* m_progressDelay = nullptr;
+};
+
+// "2 files could not be read" with each file and its reason, one a line; empty when all were read.
+QString unreadableSummary(const std::vector<core::UnreadablePath>& unreadable, QString* details);
+
+} // namespace nirb::editor

@@ -1,0 +1,66 @@
+#include "editor/unit_changes_writer.h"
+
+#include "core/whole_file.h"
+#include "editor/whole_file_writer.h"
+
+#include <QCoreApplication>
+#include <QFile>
+
+namespace nirb::editor {
+
+namespace {
+
+QString tr(const char* text) {
+    return QCoreApplication::translate("UnitChangesWriter", text);
+}
+
+QString unwritableReason(const core::UnwritableField& bad, const std::vector<core::FieldChange>& changes) {
+    const QString field =
+        bad.row < changes.size() ? QString::fromStdU16String(changes[bad.row].name) : QString();
+    switch (bad.reason) {
+    case core::UnwritableField::Reason::NotInCodePage:
+        return tr("the value of %1 holds a character the file cannot store (%2)")
+            .arg(field, QString(QChar(bad.character)));
+    case core::UnwritableField::Reason::EndsValue:
+        return tr("the value of %1 holds \";\", \"=\" or a line end, which would end it").arg(field);
+    case core::UnwritableField::Reason::LineTooLong:
+        return tr("the line of %1 would be too long (%2 characters)").arg(field).arg(bad.lineLength);
+    }
+    return QString();
+}
+
+} // namespace
+
+UnitWriteResult writeUnitChanges(const std::string& path, const core::FileIdentity& read,
+                                 const std::vector<core::FieldChange>& changes) {
+    UnitWriteResult result;
+    const core::FileBytes file = core::readWholeFile(path);
+    if (file.error) {
+        result.error = QString::fromLocal8Bit(file.error.message());
+        return result;
+    }
+    if (core::identityOf(file.bytes) != read) {
+        result.error = tr("changed on disk since it was read");
+        return result;
+    }
+    const std::optional<core::WrittenUnit> written = core::applyFieldChanges(file.bytes, changes);
+    if (!written) {
+        result.error = tr("the unit has no rows of its own, so a new field has no place");
+        return result;
+    }
+    if (const auto* bad = std::get_if<core::UnwritableField>(&*written)) {
+        result.error = unwritableReason(*bad, changes);
+        return result;
+    }
+    const std::string& bytes = std::get<std::string>(*written);
+    if (bytes == file.bytes) {
+        result.identity = read; // nothing to change: the file is left as it is
+        return result;
+    }
+    result.error = replaceFileWith(QFile::decodeName(QByteArray::fromStdString(path)), bytes);
+    if (result.error.isEmpty())
+        result.identity = core::identityOf(bytes);
+    return result;
+}
+
+} // namespace nirb::editor

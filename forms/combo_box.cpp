@@ -1,0 +1,164 @@
+#include "forms/combo_box.h"
+
+#include "forms/form.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QStringListModel>
+#include <QTimer>
+#include <QWheelEvent>
+
+#include <climits>
+#include <utility>
+
+namespace nirb::forms {
+
+namespace {
+
+// A combo box that leaves the wheel to the form underneath, focused or not, so that turning the wheel over a
+// long form scrolls it instead of changing whichever value passes under the pointer: a choice is made from
+// the open list or by typing. Nor does the wheel pull the focus into the box as it passes.
+class NoWheelComboBox : public QComboBox {
+public:
+    explicit NoWheelComboBox(QWidget* parent) : QComboBox(parent) { setFocusPolicy(Qt::StrongFocus); }
+
+protected:
+    void wheelEvent(QWheelEvent* event) override { event->ignore(); }
+};
+
+} // namespace
+
+ComboBox::ComboBox(Form& form, Control* container, const QString& text)
+    : Control(form, container, true, true), m_text(text) {
+    attachWidget();
+}
+
+ComboBox* ComboBox::createLike(const ComboBox& model, void* storage) {
+    auto* box = ::new (storage) ComboBox(model.form(), model.container(), QString());
+    box->move(model.left(), model.top(), model.width(), model.height());
+    box->setVisible(false);
+    return box;
+}
+
+QWidget* ComboBox::makeWidget(QWidget* parent) const {
+    auto* combo = new NoWheelComboBox(parent);
+    combo->setEditable(true);
+    combo->setInsertPolicy(QComboBox::NoInsert);
+    combo->lineEdit()->setMaxLength(INT_MAX);
+    return combo;
+}
+
+void ComboBox::bindWidget(QWidget* widget) {
+    auto* combo = static_cast<QComboBox*>(widget);
+    m_showing = true;
+    combo->setModel(m_list.model());
+    m_showing = false;
+    showText(combo);
+    // Every change of the text is watched, not only typing: the inline completion and a choice from the
+    // list change it without saying that the user edited it. The edit is a command of the window: running
+    // out of memory while it is taken ends it, not the program.
+    // An edit whose command ran out of memory is taken back whole: the box shows what the program holds.
+    // The box is still busy with the key or the choice, which it finishes with the new text; the old one
+    // is put back after that.
+    keepConnection(QObject::connect(combo->lineEdit(), &QLineEdit::textChanged, combo, [this, combo] {
+        const QString before = m_text;
+        if (!form().runCommand([&] { textChanged(combo); })) {
+            QTimer::singleShot(0, combo, [this, combo, before] {
+                m_text = before;
+                showText(combo);
+            });
+        }
+    }));
+    // The position can also move without the text changing (Return on a typed entry's exact name).
+    keepConnection(QObject::connect(combo, &QComboBox::currentIndexChanged, combo, [this](int index) {
+        if (!m_showing)
+            m_shownIndex = index;
+    }));
+}
+
+void ComboBox::textChanged(QComboBox* combo) {
+    if (m_showing)
+        return;
+    const QString now = combo->currentText();
+    if (now == m_text)
+        return;
+    const QString before = std::exchange(m_text, now);
+    // Choosing an entry moves the list's position before the text changes; typing leaves it where it was.
+    const int index = combo->currentIndex();
+    const EditKind kind = index != std::exchange(m_shownIndex, index) ? EditKind::Chosen : EditKind::Typed;
+    if (m_onEdited)
+        m_onEdited(before, kind);
+}
+
+void ComboBox::showText(QComboBox* combo) {
+    // The list's position follows the text, so that the arrow keys go on from the entry shown, or from the
+    // first entry when the list does not hold the text.
+    m_showing = true;
+    combo->setCurrentIndex(combo->findText(m_text, Qt::MatchExactly | Qt::MatchCaseSensitive));
+    combo->setEditText(m_text);
+    combo->lineEdit()->setCursorPosition(0);
+    m_shownIndex = combo->currentIndex();
+    m_showing = false;
+}
+
+void ComboBox::unbindWidget(QWidget* widget) {
+    m_text = static_cast<QComboBox*>(widget)->currentText();
+}
+
+QString ComboBox::text() const {
+    if (QWidget* combo = currentWidget())
+        return static_cast<QComboBox*>(combo)->currentText();
+    return m_text;
+}
+
+void ComboBox::setText(const QString& text) {
+    m_text = text;
+    if (QWidget* widget = currentWidget())
+        showText(static_cast<QComboBox*>(widget));
+}
+
+void ComboBox::setList(const ChoiceList& list) {
+    if (QWidget* widget = currentWidget())
+        m_text = static_cast<QComboBox*>(widget)->currentText();
+    m_list = list;
+    if (QWidget* widget = currentWidget()) {
+        auto* combo = static_cast<QComboBox*>(widget);
+        m_showing = true;
+        combo->setModel(m_list.model());
+        m_showing = false;
+        showText(combo);
+    }
+}
+
+void ComboBox::clear() {
+    setList(ChoiceList());
+}
+
+void ComboBox::addItem(const QString& item) {
+    // A list of this box's own: entries added one by one are not shared.
+    QStringList entries = m_list.model()->stringList();
+    entries.append(item);
+    setItems(entries);
+}
+
+void ComboBox::setItems(const QStringList& items) {
+    setList(ChoiceList(items));
+}
+
+int ComboBox::listCount() const {
+    return m_list.count();
+}
+
+QString ComboBox::list(int index) const {
+    return m_list.at(index);
+}
+
+void ComboBox::selectAll() {
+    static_cast<QComboBox*>(widget())->lineEdit()->selectAll();
+}
+
+void ComboBox::setOnEdited(EditHandler onEdited) {
+    m_onEdited = std::move(onEdited);
+}
+
+} // namespace nirb::forms

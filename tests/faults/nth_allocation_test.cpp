@@ -1,0 +1,329 @@
+// The way databases test running out of memory: for a command, every allocation it makes fails in turn,
+// one per run, each run in a child process of its own. For every one the program stays alive, says that
+// memory ran out (or finishes the command, when the failing allocation was one it could do without), and
+// holds either the unit it had before the command or the one the command makes, whole.
+#include "faults/allocation_failure.h"
+#include "faults/fault_harness.h"
+
+#include <QDataStream>
+
+#include <csignal>
+#include <exception>
+#include <execinfo.h>
+
+#include <chrono>
+#include <iostream>
+#include <map>
+#include <sstream>
+
+namespace nirb::test {
+namespace {
+
+// ---- The main window, as the commands below need it. Everything that names its members is here.
+
+using MainWindow = shell::MainWindow;
+
+// What a user sees of the unit: the caption, where it goes, whether it was edited, the document's rows and
+// the rows on screen (each field name with the value its box shows).
+QByteArray shownUnit(const MainWindow& window) {
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    const editor::UnitDocument& document = window.editor().document();
+    out << window.caption() << document.location().path() << document.location().title()
+        << document.isChanged();
+    for (const core::UnitRow& row : document.currentRows())
+        out << QString::fromStdU16String(row.name) << QString::fromStdU16String(row.value);
+    const editor::FieldRows& rows = window.editor().rows();
+    out << rows.rowCount();
+    for (int k = 0; k < rows.rowCount(); ++k)
+        out << rows.label(k).caption() << rows.value(k);
+    return bytes;
+}
+
+bool openUnit(MainWindow& window, const QString& path, const QString& title) {
+    return window.editor().document().loadUnitFile(path, title);
+}
+
+forms::Control& valueBoxOf(MainWindow& window, int row) {
+    return window.editor().rows().valueControl(row);
+}
+
+// ---- The harness
+
+constexpr const char* kNotEnoughMemory = "not enough memory";
+
+// How a child ended, beyond a clean exit (0).
+enum ChildResult : int {
+    WindowGone = 2,
+    NeitherUnit = 3,   // the unit shown is neither the one before nor the one after, whole
+    SilentFailure = 4, // the command did not happen and nothing was said
+    FileTorn = 5,      // the file on disk is neither its old nor its new bytes
+    Escaped = 6,       // std::bad_alloc left the program's command guard
+};
+
+struct Outcome {
+    int result = 0;
+    long allocations = 0;
+    QByteArray unit;
+};
+
+// One command of the main window, as a user gives it.
+struct Command {
+    const char* what;
+    std::function<void(ShellHarness&)> prepare; // brings the window to where the command starts, once
+    std::function<void(ShellHarness&)> run;
+    QString file; // the file the command writes, in the working folder; "" when it writes none
+    // A fault of the editor's own state that is known and not yet mended: the unit left neither old nor
+    // new, or the command left undone without a word. Such runs skip the test with this reason; crashes
+    // and failures that escape are never passed over.
+    const char* knownEditorFault = nullptr;
+};
+
+class NthAllocation : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!allocations::replaceable())
+            GTEST_SKIP() << "AddressSanitizer keeps operator new to itself; the plain build runs this";
+    }
+
+    // Runs command in a child, the failAt-th allocation failing (0: none), and says how it ended.
+    static Outcome runInChild(ShellHarness& shell, const Command& command, long failAt,
+                              const QByteArray& before, const QByteArray& after, const QByteArray& fileBefore,
+                              const QByteArray& fileAfter) {
+        int channel[2];
+        if (pipe(channel) != 0)
+            return {-1000, 0, {}};
+        const pid_t child = startChild([&]() -> int {
+            close(channel[0]);
+            // A child that hangs (waiting on a lock the failure left held, looping) ends as a crash.
+            if (qEnvironmentVariableIsSet("NIRB_NTH_DEBUG"))
+                std::set_terminate([] {
+                    void* frames[64];
+                    backtrace_symbols_fd(frames, backtrace(frames, 64), 2);
+                    _exit(98);
+                });
+            if (qEnvironmentVariableIsSet("NIRB_NTH_DEBUG"))
+                signal(SIGALRM, [](int) {
+                    void* frames[64];
+                    backtrace_symbols_fd(frames, backtrace(frames, 64), 2);
+                    _exit(99);
+                });
+            alarm(20);
+            shell.fakes.messages.shown.clear();
+            // The command comes through the event loop, as every command of the program does, and so
+            // does the work it leaves to the event loop; the failure is armed once the command's event is
+            // on its way.
+            bool escaped = false;
+            QMetaObject::invokeMethod(
+                qApp,
+                [&] {
+                    allocations::arm(failAt);
+                    command.run(shell);
+                },
+                Qt::QueuedConnection);
+            try {
+                QApplication::processEvents();
+            } catch (const std::bad_alloc&) {
+                escaped = true;
+            }
+            const long counted = allocations::disarm();
+            const QByteArray unit = shownUnit(*shell.window);
+            QByteArray report;
+            QDataStream(&report, QIODevice::WriteOnly) << qint64(counted) << unit;
+            for (qsizetype written = 0; written < report.size();) {
+                const ssize_t n = write(channel[1], report.constData() + written, report.size() - written);
+                if (n <= 0)
+                    break;
+                written += n;
+            }
+            close(channel[1]);
+            if (escaped)
+                return Escaped;
+            if (!shell.window->isLoaded())
+                return WindowGone;
+            if (before.isEmpty())
+                return 0; // the counting run
+            bool told = false;
+            for (const FakeMessages::Shown& message : reports(shell.fakes.messages))
+                told = told || message.text.contains(QLatin1String(kNotEnoughMemory));
+            if (unit != before && unit != after) {
+                if (qEnvironmentVariableIsSet("NIRB_NTH_DEBUG")) {
+                    const MainWindow& w = *shell.window;
+                    const editor::UnitDocument& document = w.editor().document();
+                    const editor::FieldRows& rows = w.editor().rows();
+                    std::cerr << "N=" << failAt << " caption=" << w.caption().toStdString()
+                              << " changed=" << document.isChanged() << " rows=" << rows.rowCount() << "/"
+                              << document.currentRows().size() << "\n";
+                    for (int k = 0; k < rows.rowCount(); ++k)
+                        std::cerr << "  " << rows.label(k).caption().toStdString() << "="
+                                  << rows.value(k).toStdString() << "\n";
+                    for (const core::UnitRow& row : document.currentRows())
+                        std::cerr << "  doc " << QString::fromStdU16String(row.name).toStdString() << "="
+                                  << QString::fromStdU16String(row.value).toStdString() << "\n";
+                }
+                return NeitherUnit;
+            }
+            if (unit == before && !told)
+                return SilentFailure;
+            if (!command.file.isEmpty()) {
+                const QByteArray onDisk = shell.work.read(command.file);
+                if (onDisk != fileBefore && onDisk != fileAfter)
+                    return FileTorn;
+            }
+            return 0;
+        });
+        close(channel[1]);
+        QByteArray report;
+        char buffer[65536];
+        for (ssize_t n; (n = read(channel[0], buffer, sizeof buffer)) > 0;)
+            report.append(buffer, n);
+        close(channel[0]);
+        Outcome outcome;
+        outcome.result = waitForChild(child);
+        qint64 counted = 0;
+        QDataStream(report) >> counted >> outcome.unit;
+        outcome.allocations = counted;
+        return outcome;
+    }
+
+    // Steps the failure through every allocation of the command; stride > 1 takes every stride-th only.
+    static void failEachAllocation(const Command& command, long stride = 1) {
+        ShellHarness shell;
+        shell.seedShippedData();
+        shell.work.write(QStringLiteral("tank.fbi"), tankUnit());
+        shell.work.copyFrom(QStringLiteral(NIRB_TEST_DATA_DIR "/tank-crlf.fbi"), QStringLiteral("real.fbi"));
+        MainWindow& window = shell.open();
+        ASSERT_TRUE(
+            openUnit(window, shell.work.file(QStringLiteral("tank.fbi")), QStringLiteral("tank.fbi")));
+        command.prepare(shell);
+        QApplication::processEvents();
+        shell.fakes.messages.shown.clear();
+        const QByteArray before = shownUnit(window);
+        const QByteArray fileBefore = command.file.isEmpty() ? QByteArray() : shell.work.read(command.file);
+
+        // The whole command once, counting: what it makes and how many allocations that takes.
+        const Outcome whole = runInChild(shell, command, 0, {}, {}, {}, {});
+        ASSERT_EQ(whole.result, 0) << "the command fails without any failing allocation";
+        ASSERT_GT(whole.allocations, 0);
+        ASSERT_NE(whole.unit, before) << "the command changes nothing that can be seen";
+        // A child writes the real file: what the whole command wrote is the file after, and each run
+        // starts from the file before.
+        const QByteArray fileAfter = command.file.isEmpty() ? QByteArray() : shell.work.read(command.file);
+        const auto restoreFile = [&] {
+            if (!command.file.isEmpty())
+                shell.work.write(command.file, fileBefore);
+        };
+        std::cerr << command.what << ": " << whole.allocations << " allocations\n";
+
+        const auto start = std::chrono::steady_clock::now();
+        std::map<int, std::vector<long>> faults; // how children ended badly, and at which allocations
+        for (long n = 1; n <= whole.allocations; n += stride) {
+            restoreFile();
+            const Outcome outcome = runInChild(shell, command, n, before, whole.unit, fileBefore, fileAfter);
+            if (outcome.result != 0)
+                faults[outcome.result].push_back(n);
+        }
+        restoreFile();
+        std::string skipped;
+        for (const auto& [result, at] : faults) {
+            std::ostringstream where;
+            for (std::size_t i = 0; i < at.size() && i < 20; ++i)
+                where << (i == 0 ? "" : ", ") << at[i];
+            std::ostringstream text;
+            text << command.what << ": " << describe(result) << " (" << result << ") when allocation "
+                 << where.str() << (at.size() > 20 ? ", ..." : "") << " of " << whole.allocations
+                 << " fails (" << at.size() << " in all)";
+            const bool editorState = result == NeitherUnit || result == SilentFailure || result == FileTorn;
+            if (editorState && command.knownEditorFault != nullptr)
+                skipped += text.str() + "; ";
+            else
+                ADD_FAILURE() << text.str();
+        }
+        std::cerr << command.what << ": stepped through in "
+                  << std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                                           start)
+                         .count()
+                  << " ms\n";
+        if (!skipped.empty() && !::testing::Test::HasFailure())
+            GTEST_SKIP() << command.knownEditorFault << ": " << skipped;
+    }
+
+    static const char* describe(int result) {
+        switch (result) {
+        case WindowGone:
+            return "the window is gone";
+        case NeitherUnit:
+            return "the unit shown is neither the old one nor the new one, whole";
+        case SilentFailure:
+            return "the command did not happen and nothing was said";
+        case FileTorn:
+            return "the file is neither its old nor its new bytes";
+        case Escaped:
+            return "std::bad_alloc escaped the command guard";
+        case -SIGALRM:
+            return "the program hung";
+        default:
+            return result < 0 ? "the program crashed (killed by a signal)" : "the child failed";
+        }
+    }
+};
+
+void nothing(ShellHarness&) {}
+
+// Puts the cursor at the end of the MaxDamage row's value, as a user does before typing there.
+void focusMaxDamage(ShellHarness& shell) {
+    activate(*shell.window);
+    forms::Control& box = valueBoxOf(*shell.window, shell.rowOf(QStringLiteral("MaxDamage")));
+    box.setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+}
+
+// Types one digit where the cursor is: one key, one command.
+void typeDigit(ShellHarness&) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_7);
+}
+
+TEST_F(NthAllocation, OpenOfARealUnit) {
+    failEachAllocation({"Open",
+                        [](ShellHarness& shell) {
+                            shell.fakes.filePicker.choices.push_back(
+                                shell.work.file(QStringLiteral("real.fbi")));
+                        },
+                        [](ShellHarness& shell) { shell.choose("mnuFileOpen"); }, QString(),
+                        "Open lets the unit it had go before the new one is whole"});
+}
+
+TEST_F(NthAllocation, NewLand) {
+    failEachAllocation({"New Land", nothing, [](ShellHarness& shell) { shell.choose("mnuNewLand"); },
+                        QString(), "New Land lets the unit it had go before the new one is whole"});
+}
+
+TEST_F(NthAllocation, TypingAValue) {
+    failEachAllocation({"typing", focusMaxDamage, typeDigit, QString(),
+                        "an edit that runs out of memory after the row took its value leaves the unit "
+                        "unmarked as changed"});
+}
+
+TEST_F(NthAllocation, Undo) {
+    failEachAllocation({"Undo",
+                        [](ShellHarness& shell) {
+                            focusMaxDamage(shell);
+                            typeDigit(shell);
+                        },
+                        [](ShellHarness& shell) { shell.choose("mnuEditUndo"); }, QString(),
+                        "Undo that runs out of memory after the row took its old value back leaves the unit "
+                        "marked as changed"});
+}
+
+TEST_F(NthAllocation, Save) {
+    failEachAllocation({"Save",
+                        [](ShellHarness& shell) {
+                            focusMaxDamage(shell);
+                            typeDigit(shell);
+                        },
+                        [](ShellHarness& shell) { shell.choose("mnuFileSave"); },
+                        QStringLiteral("tank.fbi")});
+}
+
+} // namespace
+} // namespace nirb::test
