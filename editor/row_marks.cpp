@@ -23,16 +23,21 @@ bool RowMarks::hasMark(int row, RowMark mark) const {
 void RowMarks::setMark(int row, RowMark mark, bool on) {
     if (row < 0 || row >= m_rows.rowCount())
         return;
-    if (m_flags.size() < std::size_t(m_rows.rowCount())) {
-        m_flags.resize(std::size_t(m_rows.rowCount()), 0);
-        m_glyphs.resize(std::size_t(m_rows.rowCount()));
+    const auto rows = std::size_t(m_rows.rowCount());
+    if (m_flags.size() < rows) {
+        // Room for both first: running out of memory leaves the flags and the glyphs in step.
+        m_glyphs.reserve(rows);
+        m_flags.reserve(rows);
+        m_glyphs.resize(rows);
+        m_flags.resize(rows, 0);
     }
-    std::uint8_t& flags = m_flags[std::size_t(row)];
+    const std::uint8_t flags = m_flags[std::size_t(row)];
     const std::uint8_t next = on ? std::uint8_t(flags | bitOf(mark)) : std::uint8_t(flags & ~bitOf(mark));
     if (next == flags)
         return;
-    flags = next;
-    showGlyph(row);
+    // The glyph is made before the flag says so, so that a glyph that cannot be had leaves the mark off.
+    showGlyph(row, next);
+    m_flags[std::size_t(row)] = next;
 }
 
 void RowMarks::clearMark(RowMark mark) {
@@ -50,6 +55,8 @@ void RowMarks::reset() {
 void RowMarks::rowInserted(int k) {
     if (std::size_t(k) > m_flags.size())
         return; // no row from here on was ever marked
+    m_flags.reserve(m_flags.size() + 1);
+    m_glyphs.reserve(m_glyphs.size() + 1);
     m_flags.insert(m_flags.begin() + k, 0);
     m_glyphs.insert(m_glyphs.begin() + k, nullptr);
     for (std::size_t j = std::size_t(k) + 1; j < m_glyphs.size(); ++j) {
@@ -73,8 +80,7 @@ const forms::Label* RowMarks::glyph(int k) const {
     return k >= 0 && std::size_t(k) < m_glyphs.size() ? m_glyphs[std::size_t(k)].get() : nullptr;
 }
 
-void RowMarks::showGlyph(int row) {
-    const std::uint8_t flags = m_flags[std::size_t(row)];
+void RowMarks::showGlyph(int row, std::uint8_t flags) {
     std::unique_ptr<forms::Label>& glyph = m_glyphs[std::size_t(row)];
     if (flags == 0) {
         glyph.reset();

@@ -41,7 +41,8 @@ public:
     const forms::Label* glyph(int k) const;
 
 private:
-    void showGlyph(int row);
+    // Shows the glyph for flags beside row (none for no flags).
+    void showGlyph(int row, std::uint8_t flags);
     void placeGlyph(int row);
 
     forms::Form& m_window;
