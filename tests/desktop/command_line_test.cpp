@@ -81,7 +81,7 @@ TEST(CommandLine, HelpAndVersionAnswerWithoutADisplay) {
 
     const QString help = runProgram({QStringLiteral("--help")}, &exitCode);
     EXPECT_EQ(exitCode, 0);
-    EXPECT_TRUE(help.contains(QStringLiteral("[file]"))) << help.toStdString();
+    EXPECT_TRUE(help.contains(QStringLiteral("[file|folder]"))) << help.toStdString();
     EXPECT_TRUE(help.contains(QStringLiteral("--check"))) << help.toStdString();
 
     const QString wrong = runProgram({QStringLiteral("--no-such-option")}, &exitCode);
