@@ -1,5 +1,8 @@
 #include "bench_inputs.h"
 
+#include "core/catalog.h"
+#include "core/whole_file.h"
+
 #include <QList>
 
 #include <sys/resource.h>
@@ -8,6 +11,16 @@
 #include <string>
 
 namespace nirb::bench {
+
+const core::Catalog& shippedCatalog() {
+    static const core::Catalog catalog = [] {
+        core::Catalog read;
+        core::parseCatalogBytes(core::readWholeFile(NIRB_SOURCE_DATA_DIR "/nirb.cfg").bytes, read);
+        read.CatalogLoaded = true;
+        return read;
+    }();
+    return catalog;
+}
 
 QByteArray makeUnitFile(int rows, int choiceEvery) {
     static const char* const kChoiceFields[] = {"Weapon1", "ExplodeAs", "SelfDestructAs", "Weapon2"};

@@ -3,6 +3,10 @@
 #include <QByteArray>
 #include <QString>
 
+namespace nirb::core {
+struct Catalog;
+}
+
 namespace nirb::bench {
 
 // A unit file of rows field lines in the shipped layout; every choiceEvery-th row is a weapon, explode or
@@ -17,6 +21,9 @@ QByteArray makeCatalog(int fields, int entries);
 QByteArray makeLargeUnitText(qsizetype size);
 // About size bytes of catalog text with realistic lines.
 QByteArray makeLargeCatalogText(qsizetype size);
+
+// The catalog the program ships, read once.
+const core::Catalog& shippedCatalog();
 
 // Peak resident memory of this process, in megabytes.
 double peakResidentMegabytes();

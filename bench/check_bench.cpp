@@ -12,18 +12,6 @@
 
 namespace {
 
-// The shipped catalog, against whose 300 names every unknown name of the unit is compared.
-const nirb::core::Catalog& shippedCatalog() {
-    static const nirb::core::Catalog catalog = [] {
-        nirb::core::Catalog read;
-        nirb::core::parseCatalogBytes(nirb::core::readWholeFile(NIRB_SOURCE_DATA_DIR "/nirb.cfg").bytes,
-                                      read);
-        read.CatalogLoaded = true;
-        return read;
-    }();
-    return catalog;
-}
-
 // The largest unit the editor opens: 32,766 rows, nearly all of them names the catalog does not know, so that
 // each one is searched for a likely intended name.
 nirb::core::UnitFileContent largestUnit() {
@@ -37,7 +25,7 @@ void BM_CheckLargestUnit(benchmark::State& state) {
     for (auto _ : state) {
         // A new checker and catalog each time: the window checks a unit it has just opened, with no name
         // searched for before.
-        nirb::core::CheckCatalog shared(shippedCatalog());
+        nirb::core::CheckCatalog shared(nirb::bench::shippedCatalog());
         auto checker = std::make_unique<nirb::core::UnitChecker>(shared, nullptr);
         times.time([&] { checker->check(unit); });
         benchmark::DoNotOptimize(checker->problemCount());
@@ -50,7 +38,7 @@ BENCHMARK(BM_CheckLargestUnit)->Unit(benchmark::kMillisecond)->Iterations(21);
 
 void BM_RecheckAfterKeystroke(benchmark::State& state) {
     const nirb::core::UnitFileContent unit = largestUnit();
-    nirb::core::CheckCatalog shared(shippedCatalog());
+    nirb::core::CheckCatalog shared(nirb::bench::shippedCatalog());
     nirb::core::UnitChecker checker(shared, nullptr);
     checker.check(unit);
     const nirb::core::UnitRow& row = unit.rows[16000];

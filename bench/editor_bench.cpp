@@ -252,10 +252,8 @@ BENCHMARK(BM_HistoryOfAThousandEdits)->Unit(benchmark::kMillisecond)->UseRealTim
 // tooltips, marks, the count) is the difference of two figures taken in one run.
 class ShippedCatalogInWindow {
 public:
-    explicit ShippedCatalogInWindow(EditorFixture& editor) : m_editor(editor) {
-        nirb::core::parseCatalogBytes(nirb::core::readWholeFile(NIRB_SOURCE_DATA_DIR "/nirb.cfg").bytes,
-                                      m_catalog);
-        m_catalog.CatalogLoaded = true;
+    explicit ShippedCatalogInWindow(EditorFixture& editor)
+        : m_editor(editor), m_catalog(nirb::bench::shippedCatalog()) {
         swap();
     }
     ~ShippedCatalogInWindow() { swap(); }

@@ -19,23 +19,12 @@
 
 namespace {
 
-const nirb::core::Catalog& shippedCatalog() {
-    static const nirb::core::Catalog catalog = [] {
-        nirb::core::Catalog read;
-        nirb::core::parseCatalogBytes(nirb::core::readWholeFile(NIRB_SOURCE_DATA_DIR "/nirb.cfg").bytes,
-                                      read);
-        read.CatalogLoaded = true;
-        return read;
-    }();
-    return catalog;
-}
-
 // A mod of units real-sized units (about 4 kB each, as 1,485 real units hold about 6 MB), in folders of
 // 400 as mods keep them, with the catalog's own fields and defaults: units that mostly check clean.
 class BenchMod {
 public:
     explicit BenchMod(int units) {
-        const nirb::core::Catalog& catalog = shippedCatalog();
+        const nirb::core::Catalog& catalog = nirb::bench::shippedCatalog();
         std::vector<QByteArray> rows;
         for (std::size_t i = 1; i < catalog.FieldNames.size(); ++i) {
             const QByteArray name = QString::fromStdU16String(catalog.FieldNames[i]).toLatin1();
@@ -69,9 +58,9 @@ void readModIntoPanelAndTable(benchmark::State& state) {
     nirb::bench::PassTimes times(state);
     for (auto _ : state) {
         nirb::editor::ModUnitsModel panel;
-        nirb::editor::FieldTableModel table(shippedCatalog());
+        nirb::editor::FieldTableModel table(nirb::bench::shippedCatalog());
         times.time([&] {
-            nirb::core::CheckCatalog check(shippedCatalog());
+            nirb::core::CheckCatalog check(nirb::bench::shippedCatalog());
             auto units =
                 std::make_shared<const nirb::core::ModUnits>(nirb::core::readModUnits(mod.path(), check));
             panel.setUnits(units);

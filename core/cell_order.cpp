@@ -1,5 +1,6 @@
 #include "core/cell_order.h"
 
+#include "core/blanks.h"
 #include "core/code_page.h"
 #include "core/number_text.h"
 
@@ -46,12 +47,6 @@ std::weak_ordering compareNumbers(const NumberText& a, const NumberText& b) {
     }
     const std::strong_ordering byMagnitude = ma <=> mb;
     return negativeA ? 0 <=> byMagnitude : byMagnitude;
-}
-
-std::u16string_view trimBlanks(std::u16string_view text) {
-    const std::size_t begin = text.find_first_not_of(u" \t");
-    return begin == std::u16string_view::npos ? std::u16string_view()
-                                              : text.substr(begin, text.find_last_not_of(u" \t") + 1 - begin);
 }
 
 // Blanks around a text are how the file lays it out, not part of what it says.

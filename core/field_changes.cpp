@@ -1,5 +1,6 @@
 #include "core/field_changes.h"
 
+#include "core/blanks.h"
 #include "core/code_page.h"
 #include "core/text_lines.h"
 #include "core/unit_rewrite.h"
@@ -11,12 +12,6 @@ namespace nirb::core {
 namespace {
 
 constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
-
-std::u16string_view trimBlanks(std::u16string_view text) {
-    const std::size_t begin = text.find_first_not_of(u" \t");
-    return begin == std::u16string_view::npos ? std::u16string_view()
-                                              : text.substr(begin, text.find_last_not_of(u" \t") + 1 - begin);
-}
 
 bool sameFieldName(std::u16string_view a, std::u16string_view b) {
     a = trimBlanks(a);

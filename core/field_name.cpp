@@ -4,10 +4,6 @@ namespace nirb::core {
 
 namespace {
 
-bool isBlank(char16_t c) {
-    return c == u' ' || c == u'\t';
-}
-
 // The capital of an ASCII letter, and of long s, whose capital is S: a name matches exactly when its
 // upper-case form does, as the editor has always compared these names. The only other letter with an ASCII
 // capital is dotless i, and no name compared here holds an I.
@@ -35,14 +31,6 @@ bool equalsCapitals(std::u16string_view text, std::u16string_view capitals) {
 }
 
 } // namespace
-
-std::u16string_view trimBlanks(std::u16string_view text) {
-    while (!text.empty() && isBlank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && isBlank(text.back()))
-        text.remove_suffix(1);
-    return text;
-}
 
 FieldName classifyFieldName(std::u16string_view rowName) {
     FieldName name;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/blanks.h"
+
 #include <string_view>
 
 namespace nirb::core {
@@ -19,9 +21,6 @@ struct FieldName {
     // The list the row chooses from; always None for a commented-out row, which is text, not a choice.
     ChoiceKind choice = ChoiceKind::None;
 };
-
-// The text without the spaces and TABs before and after it.
-std::u16string_view trimBlanks(std::u16string_view text);
 
 // Reads a row's name as it stands in the file.
 FieldName classifyFieldName(std::u16string_view rowName);

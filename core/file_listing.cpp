@@ -16,21 +16,6 @@ char asciiLower(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-// Why a file of this type is not read; nothing for a regular file.
-std::error_code refusalOf(fs::file_type type) {
-    switch (type) {
-    case fs::file_type::fifo:
-        return make_error_code(FileRefusal::NamedPipe);
-    case fs::file_type::character:
-    case fs::file_type::block:
-        return make_error_code(FileRefusal::Device);
-    case fs::file_type::socket:
-        return make_error_code(FileRefusal::Socket);
-    default:
-        return {};
-    }
-}
-
 class FolderWalk {
 public:
     FolderWalk(std::string_view extension, FileListing& listing)
@@ -65,7 +50,7 @@ public:
                     if (enter(path))
                         folders.push_back(path);
                 } else if (named) {
-                    if (const std::error_code refusal = refusalOf(type))
+                    if (const std::error_code refusal = refusalOfType(type))
                         m_listing.unreadable.push_back({path, refusal});
                     else
                         m_listing.files.push_back(path);

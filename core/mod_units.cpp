@@ -23,18 +23,6 @@ FileIdentity identityOf(std::string_view bytes) {
 
 namespace {
 
-bool isBlankByte(char c) {
-    return c == ' ' || c == '\t';
-}
-
-std::string_view trimBlankBytes(std::string_view text) {
-    while (!text.empty() && isBlankByte(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && isBlankByte(text.back()))
-        text.remove_suffix(1);
-    return text;
-}
-
 // The character of a byte, with the ASCII bytes of nearly every name and value answered here.
 char16_t decodedChar(char byte) {
     const auto code = static_cast<unsigned char>(byte);
@@ -93,7 +81,7 @@ void UnitFields::assign(const std::vector<RowBytes>& rows) {
     char16_t* out = m_text.data();
     std::size_t at = 0;
     for (const RowBytes& row : rows) {
-        const std::string_view name = trimBlankBytes(row.name);
+        const std::string_view name = trimBlanks(row.name);
         Entry entry;
         entry.nameBegin = static_cast<std::uint32_t>(at);
         entry.nameLength = static_cast<std::uint32_t>(name.size());
@@ -163,7 +151,7 @@ ModUnit ModUnitReader::read(std::string path, std::string_view bytes, const ModW
             ++section;
         if (section != m_unit.content.sections.end() && section->firstRow <= row)
             continue;
-        if (!trimBlankBytes(m_unit.rows[row].name).starts_with("//"))
+        if (!trimBlanks(m_unit.rows[row].name).starts_with("//"))
             m_ownRows.push_back(m_unit.rows[row]);
     }
     unit.fields.assign(m_ownRows);

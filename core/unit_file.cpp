@@ -1,5 +1,6 @@
 #include "core/unit_file.h"
 
+#include "core/blanks.h"
 #include "core/code_page.h"
 #include "core/text_lines.h"
 
@@ -8,21 +9,6 @@
 namespace nirb::core {
 
 namespace {
-
-template <typename Char> bool isBlank(Char c) {
-    return c == ' ' || c == '\t';
-}
-
-// The line without the spaces and TABs around it.
-template <typename Char> std::basic_string_view<Char> trimBlanks(std::basic_string_view<Char> line) {
-    while (!line.empty() && isBlank(line.front())) {
-        line.remove_prefix(1);
-    }
-    while (!line.empty() && isBlank(line.back())) {
-        line.remove_suffix(1);
-    }
-    return line;
-}
 
 template <typename Char> bool isOnly(std::basic_string_view<Char> text, char c) {
     return text.size() == 1 && text.front() == c;
@@ -198,7 +184,7 @@ void readUnit(std::basic_string_view<Char> text, const MakeText& makeText, UnitF
     while (lines.next(line)) {
         ++lineNumber;
         const std::size_t semicolon = line.find(Char(';'));
-        const View trimmed = trimBlanks(line);
+        const View trimmed = trimBlanksOf(line);
         if (semicolon == View::npos) {
             layoutCheck.otherLine(trimmed);
             sections.otherLine(trimmed);

@@ -1,22 +1,11 @@
 #include "core/weapon_file.h"
 
+#include "core/blanks.h"
 #include "core/code_page.h"
 
 namespace nirb::core {
 
 namespace {
-
-bool isBlank(char c) {
-    return c == ' ' || c == '\t';
-}
-
-std::string_view trimmed(std::string_view text) {
-    while (!text.empty() && isBlank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && isBlank(text.back()))
-        text.remove_suffix(1);
-    return text;
-}
 
 bool isSpace(char c) {
     return isBlank(c) || c == '\r' || c == '\n' || c == '\v' || c == '\f';
@@ -52,7 +41,7 @@ std::vector<std::u16string> readWeaponNames(std::string_view bytes) {
             // A header ends on its own line; a "[" without its "]" is text.
             const std::size_t close = bytes.find_first_of("]\r\n", i + 1);
             if (close != std::string_view::npos && bytes[close] == ']') {
-                pending = trimmed(bytes.substr(i + 1, close - i - 1));
+                pending = trimBlanks(bytes.substr(i + 1, close - i - 1));
                 havePending = !pending.empty();
                 i = close + 1;
                 continue;

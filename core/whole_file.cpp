@@ -7,6 +7,21 @@
 
 namespace nirb::core {
 
+std::error_code refusalOfType(std::filesystem::file_type type) {
+    namespace fs = std::filesystem;
+    switch (type) {
+    case fs::file_type::fifo:
+        return make_error_code(FileRefusal::NamedPipe);
+    case fs::file_type::character:
+    case fs::file_type::block:
+        return make_error_code(FileRefusal::Device);
+    case fs::file_type::socket:
+        return make_error_code(FileRefusal::Socket);
+    default:
+        return {};
+    }
+}
+
 namespace {
 
 // The reason the last system call gave, or a general I/O error when the stream library left errno unset.
@@ -50,16 +65,10 @@ std::error_code refusalFor(const std::string& path, std::uintmax_t maxBytes) {
     // folder is turned away here with the reason the user expects.
     case fs::file_type::directory:
         return std::make_error_code(std::errc::is_a_directory);
-    case fs::file_type::fifo:
-        return make_error_code(FileRefusal::NamedPipe);
-    case fs::file_type::character:
-    case fs::file_type::block:
-        return make_error_code(FileRefusal::Device);
-    case fs::file_type::socket:
-        return make_error_code(FileRefusal::Socket);
     default:
-        // Missing, or not to be looked at: opening it gives the system's own reason.
-        return {};
+        // A pipe, a device or a socket is refused; missing or not to be looked at, opening it gives the
+        // system's own reason.
+        return refusalOfType(status.type());
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <limits>
 #include <string>
 #include <system_error>
@@ -19,6 +20,8 @@ struct FileBytes {
 enum class FileRefusal { NamedPipe = 1, Device, Socket, TooLarge };
 const std::error_category& fileRefusalCategory();
 std::error_code make_error_code(FileRefusal refusal);
+// Why a file of this type is never opened: a pipe, a device or a socket; nothing for any other type.
+std::error_code refusalOfType(std::filesystem::file_type type);
 
 // Reads a whole file, following links. Only a regular file of at most maxBytes is read; anything else
 // gives an error with the reason (a folder or a missing file: the system's reason).

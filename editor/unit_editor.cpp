@@ -40,8 +40,6 @@ UnitEditor::~UnitEditor() {
     // The rows go before the window does, and each leaving widget may move the focus: nothing may look
     // at the rows for that any more.
     QObject::disconnect(qApp, &QApplication::focusChanged, &m_window, nullptr);
-    // The history goes after the document; what it reports on its way out must not reach the document.
-    m_history.setOnStateChanged(nullptr);
 }
 
 void UnitEditor::wireEditing() {

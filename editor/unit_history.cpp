@@ -45,6 +45,11 @@ private:
     QString m_after;
 };
 
+UnitHistory::~UnitHistory() {
+    // The steps going with the stack change what it reports; whoever listened may be gone already.
+    m_stack.blockSignals(true);
+}
+
 UnitHistory::UnitHistory(FieldRows& rows, RowNavigator& navigator) : m_rows(rows), m_navigator(navigator) {
     const auto changed = [this] {
         if (m_onStateChanged)

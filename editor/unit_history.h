@@ -18,6 +18,7 @@ namespace nirb::editor {
 class UnitHistory {
 public:
     UnitHistory(FieldRows& rows, RowNavigator& navigator);
+    ~UnitHistory();
     Q_DISABLE_COPY_MOVE(UnitHistory)
 
     // The user changed a row's value.

@@ -28,12 +28,6 @@ MainWindow::MainWindow(forms::Services& services, const QStringList& installedDa
                       [this](const QStringList& files) { m_editor.openFile(files.front()); });
 }
 
-MainWindow::~MainWindow() {
-    // The editor's rows go after the mod session, and the changes they report on their way out reach
-    // nothing of the window any more.
-    m_editor.setOnChanged(nullptr);
-}
-
 void MainWindow::createMenus() {
     forms::Menu file = addMenu(QStringLiteral("mnuFile"), QStringLiteral("&File"));
     forms::Menu newMenu = file.addSubmenu(QStringLiteral("mnuFileNew"), QStringLiteral("&New"));

@@ -18,7 +18,6 @@ public:
     // installedDataFolders: where the catalog and templates are looked for when the working directory
     // does not hold them.
     explicit MainWindow(forms::Services& services, const QStringList& installedDataFolders = {});
-    ~MainWindow() override;
 
     editor::UnitEditor& editor() { return m_editor; }
     const editor::UnitEditor& editor() const { return m_editor; }
