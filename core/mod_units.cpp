@@ -1,19 +1,18 @@
 #include "core/mod_units.h"
 
-#include "core/choice_list.h"
 #include "core/code_page.h"
 #include "core/field_name.h"
 #include "core/field_suggester.h"
 #include "core/unit_checker.h"
 #include "core/unit_file.h"
 #include "core/unit_mod.h"
+#include "core/weapons_by_folder.h"
 
 #include <algorithm>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <thread>
-#include <unordered_set>
 
 namespace nirb::core {
 
@@ -185,67 +184,6 @@ ModUnit readModUnit(std::string path, std::string_view bytes, CheckCatalog& cata
 
 namespace {
 
-// The weapons of each unit's mod, read once per mod and looked for once per folder of units, before the
-// units are read: the threads that read them then share what is found here without a lock.
-class ModWeaponsCache {
-public:
-    const ModWeapons* weaponsFor(const std::string& unitPath) {
-        // The folder as the path writes it: paths of one folder share it.
-        const std::size_t slash = unitPath.rfind('/');
-        const std::string unitFolder = slash == std::string::npos ? std::string() : unitPath.substr(0, slash);
-        const auto known = m_folderMods.find(unitFolder);
-        if (known != m_folderMods.end())
-            return known->second;
-        const ModWeapons* weapons = nullptr;
-        if (const std::optional<UnitMod> mod = modOfUnit(unitPath)) {
-            auto found = m_mods.find(mod->folder);
-            if (found == m_mods.end())
-                found = m_mods.emplace(mod->folder, Mod{std::make_unique<ModWeapons>(readModWeapons(*mod))})
-                            .first;
-            weapons = found->second.weapons.get();
-            m_byWeapons.emplace(weapons, &found->second);
-        }
-        m_folderMods.emplace(unitFolder, weapons);
-        return weapons;
-    }
-
-    // A unit of the mod of weapons was read: the mod's weapon files that could not be read are named once,
-    // after the units before it (they make its weapons look undefined), and the mod's names are offered.
-    void used(const ModWeapons* weapons, std::vector<UnreadablePath>& unreadable) {
-        if (!weapons)
-            return;
-        Mod& mod = *m_byWeapons.at(weapons);
-        if (mod.used)
-            return;
-        mod.used = true;
-        for (const UnreadablePath& failure : weapons->unreadable)
-            unreadable.push_back(failure);
-    }
-
-    std::vector<std::u16string> weaponNames() const {
-        std::vector<std::u16string> names;
-        std::unordered_set<std::u16string> seen;
-        for (const auto& [folder, mod] : m_mods) {
-            if (!mod.used)
-                continue;
-            for (const std::u16string& name : mod.weapons->names()) {
-                if (seen.insert(foldedName(name)).second)
-                    names.push_back(name);
-            }
-        }
-        return sortedWithoutCase(std::move(names));
-    }
-
-private:
-    struct Mod {
-        std::unique_ptr<ModWeapons> weapons;
-        bool used = false;
-    };
-    std::map<std::string, Mod> m_mods;
-    std::map<const ModWeapons*, Mod*> m_byWeapons;
-    std::map<std::string, const ModWeapons*> m_folderMods;
-};
-
 // The files of a listing read by several threads at once, each with a reader of its own; what they read is
 // taken in the listing's order, so that progress, cancelling and the result do not depend on which thread
 // was quicker.
@@ -316,7 +254,7 @@ ModUnits readModUnits(const std::string& folder, CheckCatalog& catalog, const Mo
     ModUnits result;
     FileListing listing = listFilesBelow(folder, ".fbi");
     result.unreadable = std::move(listing.unreadable);
-    ModWeaponsCache weapons;
+    WeaponsByFolder weapons;
     std::vector<const ModWeapons*> weaponsOfFile;
     weaponsOfFile.reserve(listing.files.size());
     for (const std::string& path : listing.files) {

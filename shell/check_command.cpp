@@ -2,15 +2,13 @@
 
 #include "core/catalog.h"
 #include "core/file_listing.h"
-#include "core/file_reader.h"
-#include "core/unit_checker.h"
-#include "core/unit_mod.h"
+#include "core/unit_files_check.h"
 #include "core/whole_file.h"
 
+#include <algorithm>
 #include <filesystem>
-#include <map>
-#include <memory>
 #include <optional>
+#include <thread>
 
 namespace nirb::shell {
 
@@ -24,6 +22,12 @@ struct CheckOptions {
     std::vector<std::string> paths;
 };
 
+// Units are checked by as many threads as the processor runs at once, up to four: reading and checking a
+// folder of units is all the command does, and it is asked for on build servers and before commits.
+std::size_t checkThreads() {
+    return std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 4);
+}
+
 std::string plural(std::size_t count, const char* one, const char* many) {
     return withThousands(count) + " " + (count == 1 ? one : many);
 }
@@ -31,7 +35,7 @@ std::string plural(std::size_t count, const char* one, const char* many) {
 class CheckRun {
 public:
     CheckRun(const core::Catalog& catalog, const CheckOptions& options, const CheckEnvironment& environment)
-        : m_catalog(catalog), m_options(options), m_env(environment) {}
+        : m_options(options), m_env(environment), m_check(catalog, options.notes, checkThreads()) {}
 
     void checkPath(const std::string& path) {
         std::error_code error;
@@ -40,20 +44,17 @@ public:
             core::FileListing listing = core::listFilesBelow(path, ".fbi");
             for (const core::UnreadablePath& failure : listing.unreadable)
                 cannotRead(failure.path, failure.error);
-            for (const std::string& file : listing.files) {
-                // Listed as regular files: read without looking at them first.
-                if (const std::error_code error = m_reader.read(file))
-                    cannotRead(file, error);
-                else
-                    checkFile(file, m_reader.bytes());
-            }
+            // Listed as regular files: read without looking at them first.
+            const std::vector<core::CheckedUnitFile> checked = m_check.checkFiles(listing.files);
+            for (std::size_t i = 0; i < checked.size(); ++i)
+                report(listing.files[i], checked[i]);
         } else {
             // A file as given, whatever its name: the user named it.
             const core::FileBytes file = core::readWholeFile(path);
             if (file.error)
                 cannotRead(path, file.error);
             else
-                checkFile(path, file.bytes);
+                report(path, m_check.checkBytes(path, file.bytes));
         }
     }
 
@@ -72,18 +73,19 @@ public:
     }
 
 private:
-    void checkFile(const std::string& path, std::string_view bytes) {
-        ++m_files;
-        core::UnitChecker& checker = checkerFor(weaponsFor(path));
-        core::readUnitRowBytes(bytes, m_unit);
-        checker.check(m_unit);
-        m_problems += checker.problemCount();
-        m_notes += checker.noteCount();
-        // Messages are written only for what is printed: most units have none.
-        if (checker.problemCount() == 0 && (!m_options.notes || checker.noteCount() == 0))
+    void report(const std::string& path, const core::CheckedUnitFile& file) {
+        if (file.error) {
+            cannotRead(path, file.error);
             return;
+        }
+        // A weapon file that cannot be read would make its weapons look undefined in every unit.
+        for (const core::UnreadablePath& failure : file.weaponFailures)
+            cannotRead(failure.path, failure.error);
+        ++m_files;
+        m_problems += file.problemCount;
+        m_notes += file.noteCount;
         m_lines.clear();
-        for (const core::Problem& problem : checker.problems()) {
+        for (const core::Problem& problem : file.problems) {
             if (problem.isNote() && !m_options.notes)
                 continue;
             m_lines += path;
@@ -96,55 +98,11 @@ private:
         m_env.out.write(m_lines.data(), static_cast<std::streamsize>(m_lines.size()));
     }
 
-    // A checker for the units of one mod, used again for each: its room is made once.
-    core::UnitChecker& checkerFor(const core::ModWeapons* weapons) {
-        auto found = m_checkers.find(weapons);
-        if (found == m_checkers.end())
-            found =
-                m_checkers.emplace(weapons, std::make_unique<core::UnitChecker>(m_catalog, weapons)).first;
-        return *found->second;
-    }
-
-    // The weapons of the unit's mod, read once for every unit of the mod; the mod is looked for once for
-    // every folder of units.
-    const core::ModWeapons* weaponsFor(const std::string& unitPath) {
-        // The folder as the path writes it: paths of one folder share it, whatever fs::path would make of
-        // them, and making one for every unit costs more than its check.
-        const std::size_t slash = unitPath.rfind('/');
-        const std::string unitFolder =
-            slash == std::string::npos ? std::string() : unitPath.substr(0, slash + 1);
-        const auto known = m_folderMods.find(unitFolder);
-        if (known != m_folderMods.end())
-            return known->second;
-        const core::ModWeapons* weapons = readWeaponsFor(unitPath);
-        m_folderMods.emplace(unitFolder, weapons);
-        return weapons;
-    }
-
-    const core::ModWeapons* readWeaponsFor(const std::string& unitPath) {
-        const std::optional<core::UnitMod> mod = core::modOfUnit(unitPath);
-        if (!mod)
-            return nullptr;
-        auto found = m_mods.find(mod->folder);
-        if (found == m_mods.end()) {
-            auto weapons = std::make_unique<core::ModWeapons>(core::readModWeapons(*mod));
-            // A weapon file that cannot be read would make its weapons look undefined in every unit.
-            for (const core::UnreadablePath& failure : weapons->unreadable)
-                cannotRead(failure.path, failure.error);
-            found = m_mods.emplace(mod->folder, std::move(weapons)).first;
-        }
-        return found->second.get();
-    }
-
-    // Shared by every unit: the catalog is prepared once, and a misspelling is looked up once for all units.
-    core::CheckCatalog m_catalog;
     const CheckOptions& m_options;
     const CheckEnvironment& m_env;
-    std::map<std::string, std::unique_ptr<core::ModWeapons>> m_mods;
-    std::map<std::string, const core::ModWeapons*> m_folderMods;
-    std::map<const core::ModWeapons*, std::unique_ptr<core::UnitChecker>> m_checkers;
-    core::FileReader m_reader;  // room used again from unit to unit
-    core::UnitFileBytes m_unit; // the same
+    // Shared by every unit: the catalog is prepared once, a misspelling is looked up once for all units, and
+    // each mod's weapons are read once.
+    core::UnitFilesCheck m_check;
     std::string m_lines;
     std::size_t m_files = 0;
     std::size_t m_problems = 0;

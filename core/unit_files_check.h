@@ -1,0 +1,60 @@
+#pragma once
+
+#include "core/file_listing.h"
+#include "core/unit_checker.h"
+#include "core/weapons_by_folder.h"
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+namespace nirb::core {
+
+struct Catalog;
+
+// What the check of one unit file found.
+struct CheckedUnitFile {
+    std::error_code error; // the file could not be read; nothing below is set then
+    // Weapon files of the unit's mod that could not be read, named with the first unit of the mod that was
+    // read (its weapons look undefined in every unit of the mod).
+    std::vector<UnreadablePath> weaponFailures;
+    std::size_t problemCount = 0;
+    std::size_t noteCount = 0;
+    // Problems and notes by line, written only when there are problems, or notes that were asked for:
+    // most units have none.
+    std::vector<Problem> problems;
+};
+
+// The check of many unit files against one catalog, as the command line does it: each file read, checked
+// against the catalog and its mod's weapons, with the results in the files' order whichever thread
+// checked a file. Each mod's weapons are read once for the whole life of the checker.
+class UnitFilesCheck {
+public:
+    // catalog must outlive this. notes: whether the problems of a file with notes alone are wanted.
+    // threads: how many threads check a list of files at most, the calling one among them.
+    UnitFilesCheck(const Catalog& catalog, bool notes, std::size_t threads = 2);
+    ~UnitFilesCheck();
+    UnitFilesCheck(const UnitFilesCheck&) = delete;
+    UnitFilesCheck& operator=(const UnitFilesCheck&) = delete;
+
+    // Files a listing found to be regular files, each read without looking at it first (FileReader).
+    std::vector<CheckedUnitFile> checkFiles(const std::vector<std::string>& paths);
+    // A file the caller read: path names it and finds its mod.
+    CheckedUnitFile checkBytes(const std::string& path, std::string_view bytes);
+
+private:
+    class Worker;
+
+    const Catalog& m_catalog;
+    bool m_notes;
+    std::size_t m_threads;
+    WeaponsByFolder m_weapons;
+    // One for each thread, made as a list first needs it and kept: each keeps the answers it found, and a
+    // mod repeats its mistakes.
+    std::vector<std::unique_ptr<Worker>> m_workers;
+};
+
+} // namespace nirb::core
