@@ -43,8 +43,7 @@ std::u16string foldedName(std::u16string_view name) {
 }
 
 void foldName(std::u16string_view name, std::u16string& out) {
-    out.resize(name.size());
-    std::transform(name.begin(), name.end(), out.begin(), foldCase);
+    foldCaseInto(name, out);
 }
 
 std::size_t editDistance(std::u16string_view a, std::u16string_view b, std::size_t limit) {
@@ -149,7 +148,7 @@ FieldSuggester::Answer FieldSuggester::ask(std::u16string_view field, const Fold
     const FoldedNameTable::Key key = FoldedNameTable::withTag(foldedKey, 0);
     std::int32_t sameName = -1;
     if (const std::int32_t entry = findEntry(field, key, sameName); entry >= 0)
-        return {true, entry, -1, sameName};
+        return {true, entry, -1, sameName, sameName};
     if (const std::uint32_t cached = m_unknown.find(key); cached != FoldedNameTable::kAbsent)
         return m_answers[cached];
     Answer answer;
@@ -157,6 +156,8 @@ FieldSuggester::Answer FieldSuggester::ask(std::u16string_view field, const Fold
         answer = {true, family, -1};
     else
         answer.suggestion = closest(key.folded);
+    answer.nameId =
+        sameName >= 0 ? sameName : static_cast<std::int32_t>(m_catalog.FieldNames.size() + m_answers.size());
     m_unknown.insert(key, static_cast<std::uint32_t>(m_answers.size()));
     m_answers.push_back(answer);
     return answer;

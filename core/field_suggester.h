@@ -33,6 +33,10 @@ public:
         // For a name the catalog holds in any letter case: its first entry of that name in small letters,
         // the same for every spelling of the name; else -1.
         std::int32_t sameName = -1;
+        // The same number for every spelling of the name in small letters, and a different one for every
+        // other name, for as long as the suggester lives: sameName for a name the catalog holds, else a
+        // number after the catalog's entries. -1 for an empty name.
+        std::int32_t nameId = -1;
     };
     // field: the name as the unit writes it, blanks around it removed. Answers for unknown names are kept,
     // since a unit repeats its mistakes and a mod repeats them across its units.

@@ -20,6 +20,21 @@ char16_t foldCase(char16_t c) {
     return foldLetterCase(c);
 }
 
+void foldCaseInto(std::u16string_view text, std::u16string& out) {
+    out.resize(text.size());
+    char16_t high = 0;
+    for (const char16_t c : text)
+        high |= c;
+    if (high >= 0x80) {
+        std::transform(text.begin(), text.end(), out.begin(), foldCase);
+        return;
+    }
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i];
+        out[i] = static_cast<char16_t>(c + (static_cast<char16_t>(c - u'A') < 26 ? 0x20 : 0));
+    }
+}
+
 namespace {
 
 // Mixes every bit of x into every other (the finaliser of MurmurHash3).
@@ -54,8 +69,7 @@ FoldedNameTable::Key FoldedNameTable::keyOf(std::u16string_view folded, std::uin
 
 FoldedNameTable::Key FoldedNameTable::foldedKeyOf(std::u16string_view name, std::u16string& out,
                                                   std::uint32_t tag) {
-    out.resize(name.size());
-    std::transform(name.begin(), name.end(), out.begin(), foldCase);
+    foldCaseInto(name, out);
     return keyOf(out, tag);
 }
 
@@ -64,8 +78,9 @@ std::size_t FoldedNameTable::startOf(std::uint64_t hash, std::uint32_t tag) {
 }
 
 bool FoldedNameTable::holds(const Entry& entry, const Key& key) const {
+    // Equal or not is all that is asked: memcmp, where comparing views goes character by character.
     return entry.hash == key.hash && entry.tag == key.tag && entry.length == key.folded.size() &&
-           std::u16string_view(m_text).substr(entry.at, entry.length) == key.folded;
+           std::memcmp(m_text.data() + entry.at, key.folded.data(), entry.length * sizeof(char16_t)) == 0;
 }
 
 std::size_t FoldedNameTable::slotOf(const Key& key) const {

@@ -11,6 +11,9 @@ namespace nirb::core {
 // The small letter of c as foldLetterCase gives it, with the ASCII letters of nearly every name answered
 // here rather than by a call.
 char16_t foldCase(char16_t c);
+// text in small letters (foldCase) into out, whose room is used again. Text of ASCII alone, as nearly every
+// name is, goes in a loop without branches, which the compiler does many characters at a time.
+void foldCaseInto(std::u16string_view text, std::u16string& out);
 
 // Names in small letters (foldCase), each with a tag (such as the section it stands in) and a number: the
 // index of the checks, asked once or twice for every row of every unit.

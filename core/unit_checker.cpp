@@ -130,13 +130,18 @@ void UnitChecker::checkRows(const UnitFileContent& unit, std::size_t rowCount, R
     m_fieldTextGarbage = 0;
     m_groups.clear();
     m_freeGroups.clear();
-    m_groupIndex.clear(rowCount);
-    m_groupOfCatalogName.assign(m_catalog.FieldNames.size(), kNone);
+    if (++m_generation == 0) {
+        // Once in four billion checks: every slot forgotten for good.
+        m_groupOfName.assign(m_groupOfName.size(), NameGroup{});
+        m_generation = 1;
+    }
     m_valueProblems.clear();
     m_unknownNames = m_notes = m_setTwice = m_wrongValues = 0;
     m_sectionNames.assign(1, unit.unitHeader.empty() ? u"[UNITINFO]" : unit.unitHeader);
     // A sub-section that comes again ("[customParams]" closed and opened once more) is the same section.
+    std::size_t sectionRows = 0; // the rows that find their groups in m_groupIndex
     for (const RowSection& section : unit.sections) {
+        sectionRows += section.rowCount;
         auto found = std::find(m_sectionNames.begin() + 1, m_sectionNames.end(), section.name);
         const auto id = static_cast<std::size_t>(found - m_sectionNames.begin());
         if (found == m_sectionNames.end())
@@ -145,6 +150,7 @@ void UnitChecker::checkRows(const UnitFileContent& unit, std::size_t rowCount, R
              ++row)
             m_rows[row].section = id;
     }
+    m_groupIndex.clear(std::min(sectionRows, rowCount));
 
     bool anyField = false;
     for (std::size_t row = 0; row < rowCount; ++row) {
@@ -223,9 +229,11 @@ void UnitChecker::setValueProblem(std::size_t row, Problem problem) {
 void UnitChecker::readRow(std::size_t row, std::u16string_view name, std::u16string_view value) {
     clearRowProblems(row);
     RowState& state = m_rows[row];
-    const FieldName fieldName = classifyFieldName(name);
-    state.live = state.hasEquals && !fieldName.commentedOut && !fieldName.field.empty();
-    const std::u16string_view field = state.live ? fieldName.field : std::u16string_view();
+    // What classifyFieldName reads, but for the list a row chooses from, which only a known field with a
+    // mod's weapons needs.
+    const std::u16string_view trimmed = trimBlanks(name);
+    state.live = state.hasEquals && !trimmed.empty() && !trimmed.starts_with(u"//");
+    const std::u16string_view field = state.live ? trimmed : std::u16string_view();
     // Only the fields of live rows are kept: no message names another.
     if (fieldOf(state) != field) {
         m_fieldTextGarbage += state.fieldLength;
@@ -237,7 +245,7 @@ void UnitChecker::readRow(std::size_t row, std::u16string_view name, std::u16str
         return;
     // One name in small letters for the catalog and for the index of names, which addToIndex takes next.
     m_rowKey = FoldedNameTable::foldedKeyOf(field, m_folded, static_cast<std::uint32_t>(state.section));
-    m_rowCatalogName = -1;
+    m_rowNameId = -1;
     // Rows of sub-sections follow the rules of their section, which the catalog does not describe.
     if (state.section == 0)
         checkName(row, field, value);
@@ -246,7 +254,7 @@ void UnitChecker::readRow(std::size_t row, std::u16string_view name, std::u16str
 void UnitChecker::checkName(std::size_t row, std::u16string_view field, std::u16string_view value) {
     RowState& state = m_rows[row];
     const FieldSuggester::Answer answer = m_shared.suggester().ask(field, m_rowKey);
-    m_rowCatalogName = answer.sameName;
+    m_rowNameId = answer.nameId;
     if (!answer.known) {
         if (answer.suggestion >= 0) {
             state.name = NameVerdict::Unknown;
@@ -292,10 +300,10 @@ void UnitChecker::addToIndex(std::size_t row) {
     if (!state.live)
         return;
     const FoldedNameTable::Key key = m_rowKey; // made by readRow for this row
-    const auto catalogName = static_cast<std::size_t>(m_rowCatalogName);
-    const bool byCatalogName = m_rowCatalogName >= 0 && catalogName < m_groupOfCatalogName.size();
-    std::size_t found = byCatalogName ? m_groupOfCatalogName[catalogName] : kNone;
-    if (!byCatalogName) {
+    const auto nameId = static_cast<std::size_t>(m_rowNameId);
+    const bool byName = m_rowNameId >= 0;
+    std::size_t found = byName ? groupOfName(nameId) : kNone;
+    if (!byName) {
         const std::uint32_t inIndex = m_groupIndex.find(key);
         found = inIndex == FoldedNameTable::kAbsent ? kNone : inIndex;
     }
@@ -307,11 +315,14 @@ void UnitChecker::addToIndex(std::size_t row) {
             id = m_freeGroups.back();
             m_freeGroups.pop_back();
         }
-        m_groups[id] = Group{row, row, 1, byCatalogName ? catalogName : kNone};
-        if (byCatalogName)
-            m_groupOfCatalogName[catalogName] = id;
-        else
+        m_groups[id] = Group{row, row, 1, byName ? nameId : kNone};
+        if (byName) {
+            if (nameId >= m_groupOfName.size())
+                m_groupOfName.resize(std::max(nameId + 1, 2 * m_groupOfName.size()));
+            m_groupOfName[nameId] = NameGroup{id, m_generation};
+        } else {
             m_groupIndex.insert(key, static_cast<std::uint32_t>(id));
+        }
         state.group = id;
         return;
     }
@@ -335,6 +346,12 @@ void UnitChecker::addToIndex(std::size_t row) {
     ++m_setTwice; // every row of a name after its first
 }
 
+std::size_t UnitChecker::groupOfName(std::size_t nameId) const {
+    if (nameId >= m_groupOfName.size() || m_groupOfName[nameId].generation != m_generation)
+        return kNone;
+    return m_groupOfName[nameId].group;
+}
+
 void UnitChecker::removeFromIndex(std::size_t row) {
     RowState& state = m_rows[row];
     if (!state.live || state.group == kNone)
@@ -351,8 +368,8 @@ void UnitChecker::removeFromIndex(std::size_t row) {
             group.last = before;
     }
     if (--group.count == 0) {
-        if (group.catalogName != kNone)
-            m_groupOfCatalogName[group.catalogName] = kNone;
+        if (group.nameId != kNone)
+            m_groupOfName[group.nameId].group = kNone;
         else
             m_groupIndex.erase(groupKey(row));
         m_freeGroups.push_back(state.group);

@@ -111,7 +111,7 @@ private:
         std::size_t first = kNone;
         std::size_t last = kNone;
         std::size_t count = 0;
-        std::size_t catalogName = kNone; // where m_groupOfCatalogName finds it, else m_groupIndex
+        std::size_t nameId = kNone; // where m_groupOfName finds it, else m_groupIndex
     };
 
     template <typename RowAt> void checkRows(const UnitFileContent& unit, std::size_t rowCount, RowAt rowAt);
@@ -135,9 +135,17 @@ private:
     std::vector<std::u16string> m_sectionNames; // [0]: the unit's own header as written
     std::vector<Group> m_groups;
     std::vector<std::size_t> m_freeGroups;
-    // The groups of the unit's own names that the catalog holds, by the catalog's first entry of the name
-    // in small letters (FieldSuggester::Answer::sameName): most rows find their group here at once.
-    std::vector<std::size_t> m_groupOfCatalogName;
+    // The groups of the unit's own names by the suggester's number for the name in small letters
+    // (FieldSuggester::Answer::nameId): every row of the unit's own level finds its group here at once.
+    // A group counts only when it was set during the current check (generation), so that a check starts
+    // without clearing a slot for every name the suggester has ever been asked for.
+    struct NameGroup {
+        std::size_t group = kNone;
+        std::uint32_t generation = 0;
+    };
+    std::vector<NameGroup> m_groupOfName;
+    std::uint32_t m_generation = 0;
+    std::size_t groupOfName(std::size_t nameId) const;
     FoldedNameTable m_groupIndex;         // every other (section, name in small letters) -> its group
     std::vector<Problem> m_valueProblems; // a row keeps its place here once it has had a problem
     std::optional<Problem> m_fileProblem;
@@ -147,9 +155,9 @@ private:
     std::size_t m_wrongValues = 0;
     std::size_t m_fieldTextGarbage = 0;       // characters of m_fieldText no row refers to any more
     std::u16string m_folded, m_name, m_value; // room used again from row to row
-    // The last row read: its name in small letters (in m_folded), and its catalog name, or -1.
+    // The last row read: its name in small letters (in m_folded), and its name's number, or -1.
     FoldedNameTable::Key m_rowKey;
-    std::int32_t m_rowCatalogName = -1;
+    std::int32_t m_rowNameId = -1;
 };
 
 } // namespace nirb::core

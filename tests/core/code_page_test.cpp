@@ -1,4 +1,5 @@
 #include "core/code_page.h"
+#include "core/folded_name_table.h"
 
 #include <gtest/gtest.h>
 
@@ -97,6 +98,33 @@ TEST(CodePage, FoldsEveryCapitalLetterToItsSmallLetter) {
             << "U+" << std::hex << int(c);
     }
     EXPECT_EQ(foldLetterCase(0x0100), 0x0100) << "letters beyond the code page are not folded";
+}
+
+// Text of ASCII alone is folded by a quicker way than other text: both give what each character folds to.
+TEST(CodePage, FoldsTextAsItFoldsEachCharacter) {
+    std::u16string ascii;
+    for (char16_t c = 0; c < 0x80; ++c)
+        ascii.push_back(c);
+    const std::u16string decoded = decodeCodePage(everyByte());
+    const std::u16string texts[] = {
+        u"",
+        ascii,
+        u"@AZ[`az{",
+        u"BuildCostEnergy",
+        u"\u00C9tat",       // a capital beyond ASCII first
+        u"MaxDamage\u00C9", // and last
+        u"WEAPON1\u0100",   // a letter beyond the code page, which is not folded
+        decoded,
+        decoded.substr(0x80) + ascii,
+    };
+    std::u16string out = u"left over from before";
+    for (const std::u16string& text : texts) {
+        std::u16string expected;
+        for (const char16_t c : text)
+            expected.push_back(foldLetterCase(c));
+        foldCaseInto(text, out);
+        EXPECT_EQ(out, expected) << testing::PrintToString(text);
+    }
 }
 
 } // namespace
