@@ -3,6 +3,7 @@
 #include "core/code_page.h"
 
 #include <algorithm>
+#include <bit>
 
 namespace nirb::core {
 
@@ -33,6 +34,24 @@ bool moreBitsThan(std::uint64_t set, std::size_t limit) {
         set &= set - 1;
     return set != 0;
 }
+
+// How many masks of names had each name's bit set, up to three: one counter for 64 names at once, each
+// name's count in its bits of the three masks.
+struct CountOfMasks {
+    std::uint64_t once = 0;
+    std::uint64_t twice = 0;
+    std::uint64_t thrice = 0;
+
+    void add(std::uint64_t mask) {
+        thrice |= twice & mask;
+        twice |= once & mask;
+        once |= mask;
+    }
+    // The names counted more than limit times (limit at most 2).
+    std::uint64_t moreThan(std::size_t limit) const {
+        return limit >= 2 ? thrice : limit == 1 ? twice : once;
+    }
+};
 
 } // namespace
 
@@ -124,8 +143,19 @@ FieldSuggester::FieldSuggester(const Catalog& catalog) : m_catalog(catalog) {
             m_families.insert(family, static_cast<std::uint32_t>(entry));
         if (m_byLength.size() <= folded.size())
             m_byLength.resize(folded.size() + 1);
+        NamesOfLength& names = m_byLength[folded.size()];
         const std::uint64_t characters = characterSet(folded);
-        m_byLength[folded.size()].push_back({std::move(folded), entry, characters});
+        const std::size_t k = names.entries.size();
+        if (k % 64 == 0)
+            names.blocks.emplace_back();
+        NameBlock& block = names.blocks.back();
+        for (std::uint64_t kinds = characters; kinds != 0; kinds &= kinds - 1)
+            block.holding[std::size_t(std::countr_zero(kinds))] |= std::uint64_t{1} << (k % 64);
+        block.kinds |= characters;
+        block.names |= std::uint64_t{1} << (k % 64);
+        names.characters.push_back(characters);
+        names.entries.push_back(entry);
+        names.folded.push_back(std::move(folded));
     }
     std::int32_t sameName = -1;
     // The table above answers as the catalog's index does as long as that index was built from these names;
@@ -180,6 +210,25 @@ std::int32_t FieldSuggester::findFamily(std::u16string_view folded) const {
     return found == FoldedNameTable::kAbsent ? -1 : static_cast<std::int32_t>(found);
 }
 
+// The names of block that differ from a name of these kinds of characters in at most limit kinds each way
+// (limit at most 2). Each edit takes away at most one kind of character and brings at most one, so the
+// others cannot be near. Written out rather than with a library: it counts for 64 names at once, a few bit
+// operations for each kind of character, where looking at each name of a large catalog in turn was most of
+// the time of checking a unit of unknown names.
+std::uint64_t FieldSuggester::nearByCharacters(std::uint64_t characters, const NameBlock& block,
+                                               std::size_t limit) {
+    CountOfMasks lacking; // kinds of the name that the block's name lacks
+    for (std::uint64_t kinds = characters; kinds != 0; kinds &= kinds - 1)
+        lacking.add(block.names & ~block.holding[std::size_t(std::countr_zero(kinds))]);
+    std::uint64_t near = block.names & ~lacking.moreThan(limit);
+    if (near == 0)
+        return 0;
+    CountOfMasks extra; // kinds of the block's name that the name lacks
+    for (std::uint64_t kinds = block.kinds & ~characters; kinds != 0; kinds &= kinds - 1)
+        extra.add(block.holding[std::size_t(std::countr_zero(kinds))]);
+    return near & ~extra.moreThan(limit);
+}
+
 std::int32_t FieldSuggester::closest(std::u16string_view folded) const {
     if (folded.empty())
         return -1;
@@ -191,18 +240,24 @@ std::int32_t FieldSuggester::closest(std::u16string_view folded) const {
         std::min(folded.size() + allowed, m_byLength.empty() ? 0 : m_byLength.size() - 1);
     const std::uint64_t characters = characterSet(folded);
     for (std::size_t length = shortest; length <= longest && length < m_byLength.size(); ++length) {
-        for (const auto& [name, entry, nameCharacters] : m_byLength[length]) {
-            // Each edit takes away at most one kind of character and brings at most one: names that differ
-            // in more kinds than the edits allowed are passed over without comparing them letter by letter.
-            const std::size_t limit = std::min(best, allowed);
-            if (moreBitsThan(characters & ~nameCharacters, limit) ||
-                moreBitsThan(nameCharacters & ~characters, limit))
-                continue;
-            const std::size_t distance = editDistance(folded, name, limit);
-            // The nearest name wins; among equally near ones, the first in the catalog.
-            if (distance < best || (distance == best && distance <= allowed && entry < bestEntry)) {
-                best = distance;
-                bestEntry = entry;
+        const NamesOfLength& names = m_byLength[length];
+        for (std::size_t block = 0; block < names.blocks.size(); ++block) {
+            for (std::uint64_t near = nearByCharacters(characters, names.blocks[block], allowed); near != 0;
+                 near &= near - 1) {
+                const std::size_t k = 64 * block + std::size_t(std::countr_zero(near));
+                // Once a near name is found, the others must be nearer still.
+                const std::uint64_t nameCharacters = names.characters[k];
+                const std::size_t limit = std::min(best, allowed);
+                if (moreBitsThan(characters & ~nameCharacters, limit) ||
+                    moreBitsThan(nameCharacters & ~characters, limit))
+                    continue;
+                const std::int32_t entry = names.entries[k];
+                const std::size_t distance = editDistance(folded, names.folded[k], limit);
+                // The nearest name wins; among equally near ones, the first in the catalog.
+                if (distance < best || (distance == best && distance <= allowed && entry < bestEntry)) {
+                    best = distance;
+                    bestEntry = entry;
+                }
             }
         }
     }

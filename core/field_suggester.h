@@ -3,6 +3,7 @@
 #include "core/catalog.h"
 #include "core/folded_name_table.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -54,13 +55,23 @@ private:
 
     const Catalog& m_catalog;
     // The catalog's names in small letters, by their length: a name is only compared with names of about
-    // its own length.
-    struct Name {
-        std::u16string folded;
-        std::int32_t entry;
-        std::uint64_t characters;
+    // its own length, and only when the kinds of characters of the two allow it (characterSet). For the
+    // search to pass over most names without looking at each, the names of a length stand in blocks of 64,
+    // with one mask for each kind of character telling which names of the block hold it.
+    struct NameBlock {
+        std::array<std::uint64_t, 64> holding{}; // by kind of character: bit k for the block's name k
+        std::uint64_t kinds = 0;                 // the kinds any name of the block holds
+        std::uint64_t names = 0;                 // bit k for each name k the block has
     };
-    std::vector<std::vector<Name>> m_byLength;
+    struct NamesOfLength {
+        std::vector<std::uint64_t> characters;
+        std::vector<std::int32_t> entries;
+        std::vector<std::u16string> folded;
+        std::vector<NameBlock> blocks;
+    };
+    std::vector<NamesOfLength> m_byLength;
+    static std::uint64_t nearByCharacters(std::uint64_t characters, const NameBlock& block,
+                                          std::size_t limit);
     // The catalog's names in small letters -> the first entry of that name, with kSpelledOtherwise set
     // when a later entry of the same name in small letters is spelled otherwise: only then does the exact
     // spelling decide, and the catalog's own index is asked.
