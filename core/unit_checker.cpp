@@ -67,11 +67,10 @@ const char* choiceWord(ChoiceKind choice) {
     return "";
 }
 
-// The bytes as the code page reads them, into out, whose room is used again; the ASCII bytes of nearly every
+// The bytes as the code page reads them, into out, which has room for them; the ASCII bytes of nearly every
 // name and value are their own characters.
 // A piece of plain ASCII goes in a loop without branches, which the compiler does many bytes at a time.
-void decodeInto(std::string_view bytes, std::u16string& out) {
-    out.resize(bytes.size());
+void decodeInto(std::string_view bytes, char16_t* out) {
     unsigned char high = 0;
     for (const char byte : bytes)
         high |= static_cast<unsigned char>(byte);
@@ -116,11 +115,8 @@ void UnitChecker::check(const UnitFileContent& unit) {
 }
 
 void UnitChecker::check(const UnitFileBytes& unit) {
-    checkRows(unit.content, unit.rows.size(), [&](std::size_t row) {
-        decodeInto(unit.rows[row].name, m_name);
-        decodeInto(unit.rows[row].value, m_value);
-        readRow(row, m_name, m_value);
-    });
+    checkRows(unit.content, unit.rows.size(),
+              [&](std::size_t row) { readRowBytes(row, unit.rows[row].name, unit.rows[row].value); });
 }
 
 template <typename RowAt>
@@ -235,25 +231,70 @@ void UnitChecker::readRow(std::size_t row, std::u16string_view name, std::u16str
     state.live = state.hasEquals && !trimmed.empty() && !trimmed.starts_with(u"//");
     const std::u16string_view field = state.live ? trimmed : std::u16string_view();
     // Only the fields of live rows are kept: no message names another.
-    if (fieldOf(state) != field) {
-        m_fieldTextGarbage += state.fieldLength;
-        state.fieldAt = m_fieldText.size();
-        state.fieldLength = field.size();
-        m_fieldText += field;
-    }
+    if (fieldOf(state) != field)
+        setField(state, field);
     if (!state.live)
         return;
     // One name in small letters for the catalog and for the index of names, which addToIndex takes next.
     m_rowKey = FoldedNameTable::foldedKeyOf(field, m_folded, static_cast<std::uint32_t>(state.section));
     m_rowNameId = -1;
     // Rows of sub-sections follow the rules of their section, which the catalog does not describe.
-    if (state.section == 0)
-        checkName(row, field, value);
+    if (state.section != 0)
+        return;
+    const NameBytesCache::Entry answer{m_shared.suggester().ask(field, m_rowKey),
+                                       m_weapons ? choiceKindOf(field) : ChoiceKind::None};
+    checkAnswer(row, answer, field, [value] { return value; });
 }
 
-void UnitChecker::checkName(std::size_t row, std::u16string_view field, std::u16string_view value) {
+void UnitChecker::setField(RowState& state, std::u16string_view field) {
+    m_fieldTextGarbage += state.fieldLength;
+    state.fieldAt = m_fieldText.size();
+    state.fieldLength = field.size();
+    m_fieldText += field;
+}
+
+void UnitChecker::readRowBytes(std::size_t row, std::string_view name, std::string_view value) {
     RowState& state = m_rows[row];
-    const FieldSuggester::Answer answer = m_shared.suggester().ask(field, m_rowKey);
+    // As readRow reads the decoded row: the blanks and "//" are the same bytes in the code page.
+    const std::string_view trimmed = trimBlanks(name);
+    state.live = state.hasEquals && !trimmed.empty() && !trimmed.starts_with("//");
+    if (!state.live)
+        return;
+    const std::size_t at = m_fieldText.size();
+    m_fieldText.resize(at + trimmed.size());
+    decodeInto(trimmed, m_fieldText.data() + at);
+    state.fieldAt = at;
+    state.fieldLength = trimmed.size();
+    const std::u16string_view field = fieldOf(state);
+    m_rowNameId = -1;
+    if (state.section != 0) {
+        m_rowKey = FoldedNameTable::foldedKeyOf(field, m_folded, static_cast<std::uint32_t>(state.section));
+        return;
+    }
+    const std::uint64_t hash = NameBytesCache::hashOf(trimmed);
+    const NameBytesCache::Entry* known = m_nameBytes.find(trimmed, hash);
+    NameBytesCache::Entry asked;
+    if (!known) {
+        m_rowKey = FoldedNameTable::foldedKeyOf(field, m_folded);
+        asked = {m_shared.suggester().ask(field, m_rowKey),
+                 m_weapons ? choiceKindOf(field) : ChoiceKind::None};
+        m_nameBytes.store(trimmed, hash, asked);
+        known = &asked;
+    } else if (known->answer.nameId < 0) {
+        m_rowKey = FoldedNameTable::foldedKeyOf(field, m_folded); // addToIndex looks the name up itself
+    }
+    checkAnswer(row, *known, field, [&] {
+        m_value.resize(value.size());
+        decodeInto(value, m_value.data());
+        return std::u16string_view(m_value);
+    });
+}
+
+template <typename ValueOf>
+void UnitChecker::checkAnswer(std::size_t row, const NameBytesCache::Entry& name, std::u16string_view field,
+                              const ValueOf& valueOf) {
+    RowState& state = m_rows[row];
+    const FieldSuggester::Answer& answer = name.answer;
     m_rowNameId = answer.nameId;
     if (!answer.known) {
         if (answer.suggestion >= 0) {
@@ -266,17 +307,20 @@ void UnitChecker::checkName(std::size_t row, std::u16string_view field, std::u16
         }
         return;
     }
-    const std::u16string_view trimmedValue = trimBlanks(value);
     const auto entry = static_cast<std::size_t>(answer.entry);
     const FieldKind kind =
         entry < m_catalog.FieldKinds.size() ? m_catalog.FieldKinds[entry] : FieldKind::None;
+    const ChoiceKind choice = name.choice;
+    // Most fields hold text and choose from no list: their values are not looked at.
+    if ((kind == FieldKind::None || kind == FieldKind::Text) && (!m_weapons || choice == ChoiceKind::None))
+        return;
+    const std::u16string_view trimmedValue = trimBlanks(valueOf());
     if (auto message = wrongValue(kind, field, trimmedValue)) {
         setValueProblem(row, Problem{state.line, ProblemKind::WrongValue, std::move(*message)});
         return;
     }
     if (!m_weapons || trimmedValue.empty())
         return;
-    const ChoiceKind choice = choiceKindOf(field);
     if (choice != ChoiceKind::None && !weaponDefined(trimmedValue)) {
         std::string message = choiceWord(choice);
         appendQuoted(message, trimmedValue) += " is not defined in this mod's weapons";

@@ -3,6 +3,7 @@
 #include "core/catalog.h"
 #include "core/field_suggester.h"
 #include "core/folded_name_table.h"
+#include "core/name_bytes_cache.h"
 #include "core/unit_file.h"
 
 #include <cstddef>
@@ -116,7 +117,15 @@ private:
 
     template <typename RowAt> void checkRows(const UnitFileContent& unit, std::size_t rowCount, RowAt rowAt);
     void readRow(std::size_t row, std::u16string_view name, std::u16string_view value);
-    void checkName(std::size_t row, std::u16string_view field, std::u16string_view value);
+    // The same for a row still in its file's bytes; the row is fresh from checkRows.
+    void readRowBytes(std::size_t row, std::string_view name, std::string_view value);
+    // Keeps field as the row's, in m_fieldText.
+    void setField(RowState& state, std::u16string_view field);
+    // What the catalog says of a live row of the unit's own level, with its value, which valueOf gives
+    // (decoded only when a check looks at it).
+    template <typename ValueOf>
+    void checkAnswer(std::size_t row, const NameBytesCache::Entry& name, std::u16string_view field,
+                     const ValueOf& valueOf);
     void setValueProblem(std::size_t row, Problem problem);
     void clearRowProblems(std::size_t row);
     FoldedNameTable::Key groupKey(std::size_t row);
@@ -153,8 +162,9 @@ private:
     std::size_t m_notes = 0;
     std::size_t m_setTwice = 0;
     std::size_t m_wrongValues = 0;
-    std::size_t m_fieldTextGarbage = 0;       // characters of m_fieldText no row refers to any more
-    std::u16string m_folded, m_name, m_value; // room used again from row to row
+    std::size_t m_fieldTextGarbage = 0; // characters of m_fieldText no row refers to any more
+    std::u16string m_folded, m_value;   // room used again from row to row
+    NameBytesCache m_nameBytes;         // for check(const UnitFileBytes&)
     // The last row read: its name in small letters (in m_folded), and its name's number, or -1.
     FoldedNameTable::Key m_rowKey;
     std::int32_t m_rowNameId = -1;

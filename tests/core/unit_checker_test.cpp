@@ -238,6 +238,9 @@ TEST(UnitChecker, ChecksTheBytesOfAUnitAsItsDecodedRows) {
         "[UNITINFO]\n{\n\xC9t\xE9=1;\nR\xC9SUM\xC9=x;\nr\xE9sum\xE9=2;\nName=\x80\x9F;\n}\n",
         "{\nName=x;\n}\n",
         "[UNITINFO]\n{\nName=x;\n",
+        // Names of the units above again, answered as they were, with other values.
+        "[UNITINFO]\n{\nBuildTime=x;\nBiuldTime=3;\nWeapon1=NOPE;\nR\xC9SUM\xC9=y;\n\xC9t\xE9=2;\nName=1;\n}"
+        "\n",
         "",
     };
     CheckCatalog shared(catalog);
