@@ -271,14 +271,13 @@ void UnitChecker::readRowBytes(std::size_t row, std::string_view name, std::stri
         m_rowKey = FoldedNameTable::foldedKeyOf(field, m_folded, static_cast<std::uint32_t>(state.section));
         return;
     }
-    const std::uint64_t hash = NameBytesCache::hashOf(trimmed);
-    const NameBytesCache::Entry* known = m_nameBytes.find(trimmed, hash);
+    const NameBytesCache::Entry* known = m_nameBytes.find(trimmed);
     NameBytesCache::Entry asked;
     if (!known) {
         m_rowKey = FoldedNameTable::foldedKeyOf(field, m_folded);
         asked = {m_shared.suggester().ask(field, m_rowKey),
                  m_weapons ? choiceKindOf(field) : ChoiceKind::None};
-        m_nameBytes.store(trimmed, hash, asked);
+        m_nameBytes.store(trimmed, asked);
         known = &asked;
     } else if (known->answer.nameId < 0) {
         m_rowKey = FoldedNameTable::foldedKeyOf(field, m_folded); // addToIndex looks the name up itself

@@ -5,6 +5,7 @@
 #include "core/text_lines.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace nirb::core {
 
@@ -160,6 +161,21 @@ private:
     std::u16string m_unitHeader;
 };
 
+// How many times c stands in text. Counted in blocks of 255 characters into a counter of one byte, which the
+// compiler adds up for many characters at once; std::count widens each comparison to its own full-size
+// counter, which took five times as long and was a good part of reading a small unit.
+template <typename Char> std::size_t countOf(std::basic_string_view<Char> text, Char c) {
+    std::size_t count = 0;
+    for (std::size_t at = 0; at < text.size(); at += 255) {
+        const std::size_t end = std::min(text.size(), at + 255);
+        std::uint8_t block = 0;
+        for (std::size_t i = at; i < end; ++i)
+            block = static_cast<std::uint8_t>(block + (text[i] == c ? 1 : 0));
+        count += block;
+    }
+    return count;
+}
+
 // One reader for decoded text and for the bytes of a file: every character that the rules look at (line
 // ends, "=", ";", "[", braces, spaces and TABs) is the same byte in the code page, so a file is cut into
 // lines and pieces as it stands and only the names and values are decoded, straight into the rows; or not at
@@ -169,7 +185,7 @@ void readUnit(std::basic_string_view<Char> text, const MakeText& makeText, UnitF
               const AddRow& addRow) {
     using View = std::basic_string_view<Char>;
     // Every row line holds a ";", so this is room enough, and memory never written is never touched.
-    const auto rowLines = static_cast<std::size_t>(std::count(text.begin(), text.end(), Char(';')));
+    const std::size_t rowLines = countOf(text, Char(';'));
     content.places.reserve(rowLines);
     FixedLayoutCheck<Char> layoutCheck;
     SectionTracker<Char, MakeText> sections(makeText, content.sections);
