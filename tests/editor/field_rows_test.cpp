@@ -65,7 +65,7 @@ TEST(FieldRows, clearFieldRowsRemovesAllButMemberZeroWhichKeepsTheFirstRow) {
     const QString toolTip = rows.valueBox(0).toolTip();
     EXPECT_FALSE(toolTip.isEmpty());
     const editor::FieldRow record{
-        catalogIndex(w->editor().catalog(), "Weapon1"), editor::RowKind::Weapon, -1, 0, false, "Weapon1"};
+        catalogIndex(w->editor().catalog(), "Weapon1"), editor::RowKind::Weapon, -1, 0, false, "Weapon1", 0};
     ASSERT_EQ(rows.record(0), record);
     const QStringList weapons = texts(w->editor().catalog().WeaponList);
 
@@ -101,12 +101,12 @@ TEST(FieldRows, RowRecordsHoldTheCatalogIndexTheKindAndForChoiceRowsTheBox) {
     const int explode = catalogIndex(catalog, "ExplodeAs");
     ASSERT_GE(std::min({name, side, weapon, explode}), 0);
     const Expected expected[] = {
-        {{name, RowKind::Plain, -1, -1, false, "Name"}, name},
-        {{-1, RowKind::Plain, -1, -1, false, "Unknown"}, -1},
-        {{side, RowKind::Plain, -1, -1, false, "Side"}, side},
-        {{weapon, RowKind::Weapon, -1, 0, false, "Weapon1"}, weapon},
-        {{-1, RowKind::Plain, -1, -1, false, "Mystery"}, -1},
-        {{explode, RowKind::Explosion, -1, 1, false, "ExplodeAs"}, explode},
+        {{name, RowKind::Plain, -1, -1, false, "Name", 0}, name},
+        {{-1, RowKind::Plain, -1, -1, false, "Unknown", 1}, -1},
+        {{side, RowKind::Plain, -1, -1, false, "Side", 2}, side},
+        {{weapon, RowKind::Weapon, -1, 0, false, "Weapon1", 3}, weapon},
+        {{-1, RowKind::Plain, -1, -1, false, "Mystery", 4}, -1},
+        {{explode, RowKind::Explosion, -1, 1, false, "ExplodeAs", 5}, explode},
     };
     ASSERT_EQ(w->editor().rows().valueBoxes().count(), std::size(expected));
     for (int k = 0; k < w->editor().rows().valueBoxes().count(); ++k) {
