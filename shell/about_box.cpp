@@ -61,13 +61,13 @@ AboutBox::AboutBox(forms::Form& mainWindow, forms::Services& services)
     }
 }
 
-void AboutBox::Form_Load() {
+void AboutBox::onLoad() {
     setWindowIcon(programIcon());
     picIcon.setPicture(iconPicture());
     lblVersion.setCaption(versionTextWithComments());
 }
 
-void AboutBox::Form_QueryUnload(bool& cancel, forms::UnloadMode mode) {
+void AboutBox::onQueryUnload(bool& cancel, forms::UnloadMode mode) {
     Q_UNUSED(cancel);
     Q_UNUSED(mode);
     unload();

@@ -39,8 +39,8 @@ public:
     forms::Button cmdOK{*this, nullptr, QStringLiteral("OK")};
 
 protected:
-    void Form_Load() override;
-    void Form_QueryUnload(bool& cancel, forms::UnloadMode mode) override;
+    void onLoad() override;
+    void onQueryUnload(bool& cancel, forms::UnloadMode mode) override;
 
 private:
     forms::Form& m_mainWindow;

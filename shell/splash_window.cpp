@@ -25,7 +25,7 @@ SplashWindow::SplashWindow(forms::Services& services, StartOptions options)
     cmdAccept.setOnClick([this] { openMainWindow(); });
 }
 
-void SplashWindow::Form_Load() {
+void SplashWindow::onLoad() {
     const float W = innerWidth();
     setWindowIcon(programIcon());
     picLogo.setPicture(bannerPicture());
@@ -36,7 +36,7 @@ void SplashWindow::Form_Load() {
     cmdAccept.move((W - cmdAccept.width()) / 2, lblVersion.top() + lblVersion.height() + 100);
 }
 
-void SplashWindow::Form_Unload(bool& cancel) {
+void SplashWindow::onUnload(bool& cancel) {
     Q_UNUSED(cancel);
     // Closed before OK opened the main window (by the window manager: the splash offers no way to close
     // it), it was the program's only window; nothing else would ever end the program.

@@ -30,8 +30,8 @@ public:
     forms::Button cmdAccept{*this, &fraMainFrame, QStringLiteral("OK")};
 
 protected:
-    void Form_Load() override;
-    void Form_Unload(bool& cancel) override;
+    void onLoad() override;
+    void onUnload(bool& cancel) override;
     void showEvent(QShowEvent* event) override;
 
 private:

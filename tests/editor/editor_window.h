@@ -52,14 +52,14 @@ public:
     const editor::UnitEditor& editor() const { return m_editor; }
 
 protected:
-    void Form_Load() override {
+    void onLoad() override {
         // The bounds the main window opens with on a first run.
         setWindowBounds(1000, 1000, 6500, 6500);
         m_editor.load(shell::bannerPicture());
     }
-    void Form_Resize() override { m_editor.fitToWindow(); }
-    void Form_KeyDown(int keyCode, int shift) override { m_editor.keyDown(keyCode, shift); }
-    void Form_Unload(bool& cancel) override {
+    void onResize() override { m_editor.fitToWindow(); }
+    void onKeyDown(int keyCode, int shift) override { m_editor.keyDown(keyCode, shift); }
+    void onUnload(bool& cancel) override {
         Q_UNUSED(cancel);
         m_editor.unload();
     }
