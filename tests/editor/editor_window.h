@@ -162,7 +162,7 @@ inline QStringList entries(const forms::ComboBox& box) {
 // The index of the catalog field called name, as the row's record holds it, or -1 when there is none: the
 // first entry written exactly so, or else the first written so in other letter case.
 inline std::int32_t catalogIndex(const core::Catalog& catalog, const QString& name) {
-    const auto& names = catalog.FieldNames;
+    const auto& names = catalog.fieldNames;
     auto found = std::find(names.begin(), names.end(), name.toStdU16String());
     if (found == names.end()) {
         found = std::find_if(names.begin(), names.end(), [&](const std::u16string& entry) {

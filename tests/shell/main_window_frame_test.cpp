@@ -50,7 +50,7 @@ TEST(MainWindowFrame, LoadingSetsCaptionIconBannerCanvasAndMetrics) {
     EXPECT_EQ(window.editor().metrics().textWidth, 3735);
     EXPECT_EQ(window.editor().layout().scrollScale(), 0.0f);
     EXPECT_FALSE(window.editor().scrollBar().visible()) << "the scroll bar shows only with rows";
-    EXPECT_TRUE(window.editor().catalog().CatalogLoaded);
+    EXPECT_TRUE(window.editor().catalog().loaded);
 }
 
 // The banner stays centred at top 100, to the half twip; the canvas keeps the window's width; the scroll
@@ -142,9 +142,9 @@ TEST(MainWindowFrame, UnreadableCatalogIsReportedAndLeavesTheCatalogNotLoaded) {
         EXPECT_EQ(shell.fakes.messages.shown[0].title, QStringLiteral("Nirb"));
         EXPECT_TRUE(shell.fakes.messages.questions.empty());
 
-        EXPECT_FALSE(window.editor().catalog().CatalogLoaded);
+        EXPECT_FALSE(window.editor().catalog().loaded);
         if (!c.folder) {
-            EXPECT_TRUE(window.editor().catalog().FieldNames.empty()) << "a failed open creates no arrays";
+            EXPECT_TRUE(window.editor().catalog().fieldNames.empty()) << "a failed open creates no arrays";
         }
         EXPECT_TRUE(window.isVisible()) << "the window opens all the same";
     }

@@ -118,7 +118,7 @@ TEST(Splash, OkOpensTheMainWindowAndThenGoesAway) {
     auto* main = dynamic_cast<shell::MainWindow*>(forms::Form::loadedForms().front());
     ASSERT_NE(main, nullptr);
     EXPECT_TRUE(main->isVisible());
-    EXPECT_TRUE(main->editor().catalog().CatalogLoaded);
+    EXPECT_TRUE(main->editor().catalog().loaded);
     EXPECT_EQ(main->parentWidget(), nullptr) << "the main window has no owner";
     EXPECT_FALSE(main->isModal());
     test::deletePendingWindows();
@@ -158,7 +158,7 @@ TEST(Splash, MissingCatalogIsReportedWhileTheSplashIsUpAndTheMainWindowOpensAfte
     auto* main = dynamic_cast<shell::MainWindow*>(forms::Form::loadedForms().front());
     ASSERT_NE(main, nullptr);
     EXPECT_TRUE(main->isVisible());
-    EXPECT_FALSE(main->editor().catalog().CatalogLoaded);
+    EXPECT_FALSE(main->editor().catalog().loaded);
 
     closeEverything();
 }
