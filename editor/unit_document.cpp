@@ -259,7 +259,7 @@ void UnitDocument::becomeCurrentUnit(UnitLocation location, std::optional<std::s
 }
 
 bool UnitDocument::newFromTemplate(const QString& templateName) {
-    const QString title = toQString(core::GetField(toU16(templateName), 1, u'.')) + QStringLiteral(".fbi");
+    const QString title = toQString(core::getField(toU16(templateName), 1, u'.')) + QStringLiteral(".fbi");
     return loadUnitFile(templateName, title, m_dataFiles.locate(templateName));
 }
 
