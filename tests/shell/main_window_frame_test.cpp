@@ -76,12 +76,12 @@ TEST(MainWindowFrame, ResizingCentresTheBannerAndFitsCanvasAndScrollBar) {
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.width << " x " << c.height);
         resizeInner(window, c.width, c.height);
-        const float W = float(c.width) * 15;
-        EXPECT_EQ(window.innerWidth(), W);
-        EXPECT_EQ(window.editor().rowsCanvas().width(), W);
+        const float expectedWidth = float(c.width) * 15;
+        EXPECT_EQ(window.innerWidth(), expectedWidth);
+        EXPECT_EQ(window.editor().rowsCanvas().width(), expectedWidth);
         EXPECT_EQ(window.editor().banner().left(), c.bannerLeft);
         EXPECT_EQ(window.editor().banner().top(), 100.0f);
-        EXPECT_EQ(window.editor().scrollBar().left(), W - 255 - 50);
+        EXPECT_EQ(window.editor().scrollBar().left(), expectedWidth - 255 - 50);
         EXPECT_EQ(window.editor().scrollBar().width(), 255.0f);
         EXPECT_EQ(window.editor().scrollBar().top(), 0.0f)
             << "before the first layout the bar stays at the top";
