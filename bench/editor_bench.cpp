@@ -51,7 +51,7 @@ void BM_TypicalUnitOpenWithMillionEntryCatalog(benchmark::State& state) {
     nirb::core::Catalog large;
     const QByteArray text = nirb::bench::makeCatalog(1000000, 445);
     nirb::core::parseCatalogBytes(std::string_view(text.constData(), std::size_t(text.size())), large);
-    large.CatalogLoaded = true;
+    large.loaded = true;
     std::swap(editor.window().editor().catalog(), large);
     editor.window().editor().problems().catalogLoaded(); // the checks look at the catalog in place
     const QString path = editor.writeUnit("typical.fbi", kTypicalRows, kTypicalChoiceEvery);

@@ -89,7 +89,7 @@ void decodeInto(std::string_view bytes, std::u16string& out) {
 } // namespace
 
 CheckCatalog::CheckCatalog(const Catalog& catalog) : m_catalog(catalog), m_suggester(catalog) {
-    for (const TextArray* list : {&catalog.WeaponList, &catalog.ExplodeList, &catalog.SelfDestructList}) {
+    for (const TextArray* list : {&catalog.weaponList, &catalog.explodeList, &catalog.selfDestructList}) {
         for (const std::u16string& name : *list) {
             const std::u16string_view trimmed = trimBlanks(name);
             if (trimmed.empty())
@@ -131,7 +131,7 @@ void UnitChecker::checkRows(const UnitFileContent& unit, std::size_t rowCount, R
     m_groups.clear();
     m_freeGroups.clear();
     m_groupIndex.clear(rowCount);
-    m_groupOfCatalogName.assign(m_catalog.FieldNames.size(), kNone);
+    m_groupOfCatalogName.assign(m_catalog.fieldNames.size(), kNone);
     m_valueProblems.clear();
     m_unknownNames = m_notes = m_setTwice = m_wrongValues = 0;
     m_sectionNames.assign(1, unit.unitHeader.empty() ? u"[UNITINFO]" : unit.unitHeader);
@@ -261,7 +261,7 @@ void UnitChecker::checkName(std::size_t row, std::u16string_view field, std::u16
     const std::u16string_view trimmedValue = trimBlanks(value);
     const auto entry = static_cast<std::size_t>(answer.entry);
     const FieldKind kind =
-        entry < m_catalog.FieldKinds.size() ? m_catalog.FieldKinds[entry] : FieldKind::None;
+        entry < m_catalog.fieldKinds.size() ? m_catalog.fieldKinds[entry] : FieldKind::None;
     if (auto message = wrongValue(kind, field, trimmedValue)) {
         setValueProblem(row, Problem{state.line, ProblemKind::WrongValue, std::move(*message)});
         return;
@@ -370,7 +370,7 @@ void UnitChecker::appendProblems(std::size_t row, std::vector<Problem>& out) con
     if (state.name == NameVerdict::Unknown) {
         std::string message = "Unknown field ";
         appendQuoted(message, field) += "; did you mean ";
-        appendQuoted(message, m_catalog.FieldNames[std::size_t(state.suggestion)]) += "?";
+        appendQuoted(message, m_catalog.fieldNames[std::size_t(state.suggestion)]) += "?";
         out.push_back(Problem{state.line, ProblemKind::UnknownField, std::move(message)});
     } else if (state.name == NameVerdict::NotInCatalog) {
         out.push_back(

@@ -38,7 +38,7 @@ void AddFieldBox::open() {
     m_nameBox.setFocus();
 }
 
-void AddFieldBox::Form_KeyDown(int keyCode, int shift) {
+void AddFieldBox::onKeyDown(int keyCode, int shift) {
     Q_UNUSED(shift);
     if (keyCode == kKeyEscape) {
         // Escape in the open list only closes the list.

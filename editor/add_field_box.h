@@ -30,7 +30,7 @@ public:
     forms::TextCompletion* completion() const { return m_completion.get(); }
 
 protected:
-    void Form_KeyDown(int keyCode, int shift) override;
+    void onKeyDown(int keyCode, int shift) override;
 
 private:
     // Return: adds the highlighted completion, or else the name typed.

@@ -43,15 +43,15 @@ int FieldEditing::findInSection(const QString& name, std::int32_t section) const
 }
 
 RowContent FieldEditing::newRow(const QString& name, std::int32_t section) const {
-    const std::int32_t index = core::FindField(m_catalog, u16View(name));
+    const std::int32_t index = core::findField(m_catalog, u16View(name));
     QString toolTip = CatalogTexts(m_catalog).toolTip(index);
     // A row of a sub-section says so first, as the rows read from the file do.
     if (section >= 0 && m_sectionName) {
         const QString sectionName = m_sectionName(section);
         toolTip = toolTip.isEmpty() ? sectionName : sectionName + QLatin1Char(' ') + toolTip;
     }
-    const bool hasDefault = index >= 0 && std::size_t(index) < m_catalog.FieldDefaults.size();
-    QString value = hasDefault ? toQString(m_catalog.FieldDefaults[std::size_t(index)]) : QString();
+    const bool hasDefault = index >= 0 && std::size_t(index) < m_catalog.fieldDefaults.size();
+    QString value = hasDefault ? toQString(m_catalog.fieldDefaults[std::size_t(index)]) : QString();
     return {name, std::move(value), std::move(toolTip),
             FieldRow{index, rowKindOf(name), section, -1, false, name}, std::nullopt};
 }
@@ -91,10 +91,10 @@ bool FieldEditing::addField(const QString& typed) {
         return false;
     }
     // A catalog field typed in another letter case is written as the catalog writes it.
-    const std::int32_t index = core::FindField(m_catalog, u16View(name));
+    const std::int32_t index = core::findField(m_catalog, u16View(name));
     QString written = name;
-    if (index >= 0 && std::size_t(index) < m_catalog.FieldNames.size()) {
-        const QString catalogName = toQString(m_catalog.FieldNames[std::size_t(index)]).trimmed();
+    if (index >= 0 && std::size_t(index) < m_catalog.fieldNames.size()) {
+        const QString catalogName = toQString(m_catalog.fieldNames[std::size_t(index)]).trimmed();
         if (catalogName.compare(name, Qt::CaseInsensitive) == 0)
             written = catalogName;
     }
@@ -139,8 +139,8 @@ void FieldEditing::catalogNames(QStringList& names, QStringList& toolTips) const
     CatalogTexts texts(m_catalog);
     names.clear();
     toolTips.clear();
-    for (std::size_t i = 0; i < m_catalog.FieldNames.size(); ++i) {
-        const QString name = toQString(m_catalog.FieldNames[i]).trimmed();
+    for (std::size_t i = 0; i < m_catalog.fieldNames.size(); ++i) {
+        const QString name = toQString(m_catalog.fieldNames[i]).trimmed();
         if (name.isEmpty())
             continue;
         names.append(name);

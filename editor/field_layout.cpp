@@ -29,9 +29,9 @@ FieldLayout::FieldLayout(Canvas canvas, FieldRows& rows, const core::Catalog& ca
 void FieldLayout::prepareChoiceLists() {
     if (m_listsConverted)
         return;
-    forms::ChoiceList weapons = toChoiceList(m_catalog.WeaponList);
-    forms::ChoiceList explosions = toChoiceList(m_catalog.ExplodeList);
-    forms::ChoiceList selfDestructs = toChoiceList(m_catalog.SelfDestructList);
+    forms::ChoiceList weapons = toChoiceList(m_catalog.weaponList);
+    forms::ChoiceList explosions = toChoiceList(m_catalog.explodeList);
+    forms::ChoiceList selfDestructs = toChoiceList(m_catalog.selfDestructList);
     m_weapons = std::move(weapons);
     m_explosions = std::move(explosions);
     m_selfDestructs = std::move(selfDestructs);

@@ -186,7 +186,7 @@ std::vector<RowContent> UnitDocument::rowContents(const core::UnitFileContent& c
         // The catalog is asked for the name as the game reads it: without blanks around it, and for a
         // commented-out row the name after "//", whose help still says what the line would do.
         const core::FieldName field = core::classifyFieldName(row.name);
-        const std::int32_t index = core::FindField(m_catalog, field.field);
+        const std::int32_t index = core::findField(m_catalog, field.field);
         QString name = toQString(row.name);
         const RowKind kind = rowKindOf(name);
         QString toolTip = catalogTexts.toolTip(index);
@@ -273,7 +273,7 @@ void UnitDocument::becomeCurrentUnit(UnitLocation location, std::optional<std::s
 }
 
 bool UnitDocument::newFromTemplate(const QString& templateName) {
-    const QString title = toQString(core::GetField(toU16(templateName), 1, u'.')) + QStringLiteral(".fbi");
+    const QString title = toQString(core::getField(toU16(templateName), 1, u'.')) + QStringLiteral(".fbi");
     if (!loadUnitFile(templateName, title, m_dataFiles.locate(templateName)))
         return false;
     // A template without a field gives nothing to save into: its unit is written in the fixed layout.
@@ -285,14 +285,14 @@ bool UnitDocument::newFromTemplate(const QString& templateName) {
 bool UnitDocument::newAdvanced() {
     core::UnitFileContent unit;
     std::vector<core::UnitRow>& rows = unit.rows;
-    rows.reserve(m_catalog.FieldNames.size());
+    rows.reserve(m_catalog.fieldNames.size());
     // A catalog without a field line still holds its arrays' first, empty element: that is no field, and a
     // row of it would be saved as a line without a name.
-    const bool noFields = m_catalog.FieldNames.size() == 1 && m_catalog.FieldNames[0].empty() &&
-                          m_catalog.FieldDefaults[0].empty() && m_catalog.FieldTips[0].empty() &&
-                          m_catalog.FieldHelp[0].empty();
-    for (std::size_t i = 0; i < (noFields ? 0 : m_catalog.FieldNames.size()); ++i)
-        rows.push_back({m_catalog.FieldNames[i], m_catalog.FieldDefaults[i]});
+    const bool noFields = m_catalog.fieldNames.size() == 1 && m_catalog.fieldNames[0].empty() &&
+                          m_catalog.fieldDefaults[0].empty() && m_catalog.fieldTips[0].empty() &&
+                          m_catalog.fieldHelp[0].empty();
+    for (std::size_t i = 0; i < (noFields ? 0 : m_catalog.fieldNames.size()); ++i)
+        rows.push_back({m_catalog.fieldNames[i], m_catalog.fieldDefaults[i]});
     if (const auto problem = checkRowsFit(rows)) {
         m_messages.show(&m_window,
                         QStringLiteral("The field catalog cannot be made into a unit.\r\n") + *problem,

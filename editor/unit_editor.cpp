@@ -171,7 +171,7 @@ void UnitEditor::fitToWindow() {
 void UnitEditor::loadCatalog() {
     // The checks look at the catalog: they stop before it changes.
     m_problems.catalogUnloaded();
-    m_catalog.CatalogLoaded = false;
+    m_catalog.loaded = false;
     const QString failure = QStringLiteral("Error opening NIRB configuration file: nirb.cfg\r\n");
     try {
         const core::FileBytes file = core::readWholeFile(
@@ -190,7 +190,7 @@ void UnitEditor::loadCatalog() {
         m_services.messages.show(&m_window, failure + kNotEnoughMemory, kAppTitle);
         return;
     }
-    m_catalog.CatalogLoaded = true;
+    m_catalog.loaded = true;
     m_problems.catalogLoaded();
 }
 
@@ -209,15 +209,15 @@ void UnitEditor::keyDown(int keyCode, int shift) {
 }
 
 void UnitEditor::showFieldHelp() {
-    if (!m_catalog.CatalogLoaded)
+    if (!m_catalog.loaded)
         return;
     const int k = m_rows.rowOf(m_window.activeControl());
     if (k < 0)
         return;
     const std::int32_t index = m_rows.record(k).catalogIndex;
-    if (index < 0 || std::size_t(index) >= m_catalog.FieldHelp.size())
+    if (index < 0 || std::size_t(index) >= m_catalog.fieldHelp.size())
         return;
-    const QString help = toQString(m_catalog.FieldHelp[std::size_t(index)]);
+    const QString help = toQString(m_catalog.fieldHelp[std::size_t(index)]);
     if (!help.isEmpty())
         m_services.messages.show(&m_window, help, kAppTitle);
 }

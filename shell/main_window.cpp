@@ -112,7 +112,7 @@ void MainWindow::updateEditCommands() {
     }
 }
 
-void MainWindow::Form_Load() {
+void MainWindow::onLoad() {
     const Placement placement = fitIntoScreen(keepTitleBarOnScreen(readPlacement(m_services.settings)));
     setWindowBounds(placement.left, placement.top, placement.width, placement.height);
     if (placement.maximised) // shown maximised, restoring to the bounds just set
@@ -122,7 +122,7 @@ void MainWindow::Form_Load() {
     m_mod.reopenLastFolder();
 }
 
-void MainWindow::Form_Resize() {
+void MainWindow::onResize() {
     m_editor.fitToWindow();
 }
 
@@ -135,7 +135,7 @@ void MainWindow::exitProgram() {
         closeAllAndEnd();
 }
 
-void MainWindow::Form_QueryUnload(bool& cancel, forms::UnloadMode mode) {
+void MainWindow::onQueryUnload(bool& cancel, forms::UnloadMode mode) {
     // The session ending is not refused; any other close may be called off over unsaved edits.
     if (mode != forms::UnloadMode::System && !confirmDiscardChanges()) {
         cancel = true;
@@ -144,7 +144,7 @@ void MainWindow::Form_QueryUnload(bool& cancel, forms::UnloadMode mode) {
     closeAllAndEnd();
 }
 
-void MainWindow::Form_Unload(bool& cancel) {
+void MainWindow::onUnload(bool& cancel) {
     Q_UNUSED(cancel);
     m_editor.unload();
     const auto& loaded = forms::Form::loadedForms();
@@ -156,7 +156,7 @@ void MainWindow::Form_Unload(bool& cancel) {
     QCoreApplication::quit();
 }
 
-void MainWindow::Form_KeyDown(int keyCode, int shift) {
+void MainWindow::onKeyDown(int keyCode, int shift) {
     m_editor.keyDown(keyCode, shift);
 }
 

@@ -40,7 +40,7 @@ TEST(AddFieldBox, CompletesFromTheCatalogAnywhereInAnyCaseAndReturnAddsTheField)
         EXPECT_TRUE(name.contains("fly", Qt::CaseInsensitive)) << name.toStdString();
     const std::int32_t canFly = catalogIndex(editor.catalog(), "Canfly");
     ASSERT_GE(canFly, 0);
-    EXPECT_TRUE(tip.contains(QString::fromStdU16String(editor.catalog().FieldTips[std::size_t(canFly)])))
+    EXPECT_TRUE(tip.contains(QString::fromStdU16String(editor.catalog().fieldTips[std::size_t(canFly)])))
         << tip.toStdString();
 
     box->activateWindow();

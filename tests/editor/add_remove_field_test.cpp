@@ -156,7 +156,7 @@ TEST(AddRemoveField, ANameTheSectionHasGoesToItsRowAndACatalogNameTakesItsDefaul
     ASSERT_GE(canFly, 0);
     editor.navigator().goToRow(3, false); // in the sub-section
     EXPECT_TRUE(editor.addFieldNamed("canfly"));
-    EXPECT_EQ(editor.rows().value(4), QString::fromStdU16String(catalog.FieldDefaults[std::size_t(canFly)]));
+    EXPECT_EQ(editor.rows().value(4), QString::fromStdU16String(catalog.fieldDefaults[std::size_t(canFly)]));
     EXPECT_EQ(editor.rows().record(4).section, 0);
     EXPECT_EQ(editor.rows().record(4).catalogIndex, canFly);
     EXPECT_TRUE(editor.rows().valueBox(4).toolTip().startsWith("[CustomParams] "))

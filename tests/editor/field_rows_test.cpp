@@ -67,7 +67,7 @@ TEST(FieldRows, clearFieldRowsRemovesAllButMemberZeroWhichKeepsTheFirstRow) {
     const editor::FieldRow record{
         catalogIndex(w->editor().catalog(), "Weapon1"), editor::RowKind::Weapon, -1, 0, false, "Weapon1", 0};
     ASSERT_EQ(rows.record(0), record);
-    const QStringList weapons = texts(w->editor().catalog().WeaponList);
+    const QStringList weapons = texts(w->editor().catalog().weaponList);
 
     for (int pass = 0; pass < 2; ++pass) {
         SCOPED_TRACE(pass == 0 ? "cleared once" : "cleared twice");
@@ -117,7 +117,7 @@ TEST(FieldRows, RowRecordsHoldTheCatalogIndexTheKindAndForChoiceRowsTheBox) {
         const QString tip =
             expected[k].tip < 0
                 ? "'" + w->editor().rows().label(k).caption() + "' is not in the field catalog"
-                : QString::fromStdU16String(catalog.FieldTips[expected[k].tip]);
+                : QString::fromStdU16String(catalog.fieldTips[expected[k].tip]);
         EXPECT_EQ(box.toolTip(), tip);
     }
     EXPECT_FALSE(w->editor().rows().valueBox(0).toolTip().isEmpty());

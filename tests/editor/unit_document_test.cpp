@@ -222,7 +222,7 @@ TEST(UnitDocument, NewAdvancedMakesOneRowPerCatalogField) {
     EditorHost& window = *w;
     const core::Catalog& catalog = window.editor().catalog();
     ASSERT_TRUE(w.open("long.fbi", unitFile(plainRows(400))));
-    const int fields = static_cast<int>(catalog.FieldNames.size());
+    const int fields = static_cast<int>(catalog.fieldNames.size());
     ASSERT_GT(fields, 10);
     ASSERT_LT(fields, 400);
 
@@ -234,12 +234,12 @@ TEST(UnitDocument, NewAdvancedMakesOneRowPerCatalogField) {
     EXPECT_EQ(window.editor().rows().valueBoxes().count(), fields);
     QStringList expected;
     for (int i = 0; i < fields; ++i) {
-        const QString name = QString::fromStdU16String(catalog.FieldNames[i]);
-        expected << name + '=' + QString::fromStdU16String(catalog.FieldDefaults[i]);
+        const QString name = QString::fromStdU16String(catalog.fieldNames[i]);
+        expected << name + '=' + QString::fromStdU16String(catalog.fieldDefaults[i]);
         EXPECT_EQ(window.editor().rows().record(i).catalogIndex, catalogIndex(catalog, name))
             << name.toStdString();
         EXPECT_EQ(window.editor().rows().valueBox(i).toolTip(),
-                  QString::fromStdU16String(catalog.FieldTips[i]))
+                  QString::fromStdU16String(catalog.fieldTips[i]))
             << name.toStdString();
     }
     EXPECT_EQ(w.rowTexts(), expected);

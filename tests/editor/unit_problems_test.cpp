@@ -52,7 +52,7 @@ struct Problems : ::testing::Test {
     QString toolTip(int k) { return window.editor().rows().valueBox(k).toolTip(); }
     QString catalogToolTip(const QString& field) {
         return QString::fromStdU16String(
-            window.editor().catalog().FieldTips[std::size_t(catalogIndex(window.editor().catalog(), field))]);
+            window.editor().catalog().fieldTips[std::size_t(catalogIndex(window.editor().catalog(), field))]);
     }
     QString caption() { return window.windowTitle(); }
     void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
