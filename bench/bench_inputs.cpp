@@ -16,7 +16,7 @@ const core::Catalog& shippedCatalog() {
     static const core::Catalog catalog = [] {
         core::Catalog read;
         core::parseCatalogBytes(core::readWholeFile(NIRB_SOURCE_DATA_DIR "/nirb.cfg").bytes, read);
-        read.CatalogLoaded = true;
+        read.loaded = true;
         return read;
     }();
     return catalog;

@@ -51,7 +51,7 @@ void BM_TypicalUnitOpenWithMillionEntryCatalog(benchmark::State& state) {
     nirb::core::Catalog large;
     const QByteArray text = nirb::bench::makeCatalog(1000000, 445);
     nirb::core::parseCatalogBytes(std::string_view(text.constData(), std::size_t(text.size())), large);
-    large.CatalogLoaded = true;
+    large.loaded = true;
     std::swap(editor.window().editor().catalog(), large);
     editor.window().editor().problems().catalogLoaded(); // the checks look at the catalog in place
     const QString path = editor.writeUnit("typical.fbi", kTypicalRows, kTypicalChoiceEvery);
@@ -216,6 +216,45 @@ void BM_PageDownInLargestUnit(benchmark::State& state) {
         state.SkipWithError("Page Down did not move by a page, or changed a value");
 }
 BENCHMARK(BM_PageDownInLargestUnit)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(201);
+// Adding a field after a row half way down and removing it again, each timed on its own with the events
+// that follow it: the rows from there on move their texts through the controls, and the layout moves
+// only what that changes. Each pass adds and then removes, so the unit stays the same size.
+void addAndRemoveField(benchmark::State& state, int rows, int choiceEvery) {
+    EditorFixture& editor = EditorFixture::instance();
+    editor.open(editor.writeUnit(QStringLiteral("addremove%1.fbi").arg(rows), rows, choiceEvery));
+    nirb::editor::UnitEditor& unitEditor = editor.window().editor();
+    const int row = rows / 2;
+    bool allDone = true;
+    PassTimes adding(state, QStringLiteral("add_median_ms"));
+    PassTimes removing(state, QStringLiteral("remove_median_ms"));
+    for (auto _ : state) {
+        unitEditor.navigator().goToRow(row, false);
+        QCoreApplication::processEvents();
+        adding.time([&] {
+            allDone = unitEditor.addFieldNamed(QStringLiteral("BenchField")) && allDone;
+            QCoreApplication::processEvents();
+        });
+        allDone = allDone && unitEditor.rows().rowCount() == rows + 1 &&
+                  unitEditor.navigator().currentRow() == row + 1;
+        removing.time([&] {
+            unitEditor.removeField();
+            QCoreApplication::processEvents();
+        });
+        allDone = allDone && unitEditor.rows().rowCount() == rows;
+    }
+    if (!allDone)
+        state.SkipWithError("a field was not added or not removed");
+}
+
+void BM_AddRemoveFieldTypical(benchmark::State& state) {
+    addAndRemoveField(state, kTypicalRows, kTypicalChoiceEvery);
+}
+BENCHMARK(BM_AddRemoveFieldTypical)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(201);
+
+void BM_AddRemoveFieldLargest(benchmark::State& state) {
+    addAndRemoveField(state, 32765, 20); // one below the most, so that the field can be added
+}
+BENCHMARK(BM_AddRemoveFieldLargest)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(41);
 
 // What the history of a thousand edits, each a step of its own, adds to the heap.
 void BM_HistoryOfAThousandEdits(benchmark::State& state) {

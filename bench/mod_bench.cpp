@@ -26,13 +26,13 @@ public:
     explicit BenchMod(int units) {
         const nirb::core::Catalog& catalog = nirb::bench::shippedCatalog();
         std::vector<QByteArray> rows;
-        for (std::size_t i = 1; i < catalog.FieldNames.size(); ++i) {
-            const QByteArray name = QString::fromStdU16String(catalog.FieldNames[i]).toLatin1();
+        for (std::size_t i = 1; i < catalog.fieldNames.size(); ++i) {
+            const QByteArray name = QString::fromStdU16String(catalog.fieldNames[i]).toLatin1();
             if (name.isEmpty() || name.compare("Name", Qt::CaseInsensitive) == 0 ||
                 name.compare("Description", Qt::CaseInsensitive) == 0)
                 continue;
             rows.push_back("\t" + name + '=' +
-                           QString::fromStdU16String(catalog.FieldDefaults[i]).toLatin1() + ";\r\n");
+                           QString::fromStdU16String(catalog.fieldDefaults[i]).toLatin1() + ";\r\n");
         }
         for (int k = 0; k < units; ++k) {
             const QString folder = m_dir.filePath(QStringLiteral("units%1").arg(k / 400));

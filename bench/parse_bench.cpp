@@ -51,7 +51,7 @@ void BM_ParseCatalog(benchmark::State& state) {
     for (auto _ : state) {
         auto catalog = std::make_unique<nirb::core::Catalog>();
         times.time([&] { nirb::core::parseCatalogBytes(bytes, *catalog); });
-        benchmark::DoNotOptimize(catalog->FieldNames.data());
+        benchmark::DoNotOptimize(catalog->fieldNames.data());
         // Only the parsing is measured; the program keeps its one catalog until it ends.
         state.PauseTiming();
         catalog.reset();
@@ -71,7 +71,7 @@ void BM_ParseSmallCatalog(benchmark::State& state) {
     for (auto _ : state) {
         nirb::core::Catalog catalog;
         times.time([&] { nirb::core::parseCatalogBytes(bytes, catalog); });
-        benchmark::DoNotOptimize(catalog.FieldNames.data());
+        benchmark::DoNotOptimize(catalog.fieldNames.data());
     }
 }
 BENCHMARK(BM_ParseSmallCatalog)->Unit(benchmark::kMillisecond)->Iterations(2001);

@@ -20,8 +20,7 @@ int main(int argc, char** argv) {
     QTimer::singleShot(0, &app, [&app] {
         QTimer::singleShot(0, &app, [&app] {
             auto* window = dynamic_cast<nirb::shell::MainWindow*>(nirb::forms::Form::loadedForms().front());
-            const bool ready =
-                window != nullptr && window->isVisible() && window->editor().catalog().CatalogLoaded;
+            const bool ready = window != nullptr && window->isVisible() && window->editor().catalog().loaded;
             if (ready)
                 nirb::bench::reportReady();
             app.exit(ready ? 0 : 1);

@@ -109,27 +109,27 @@ void parseLines(std::basic_string_view<Char> text, Catalog& catalog, const MakeT
         case Section::UnitInfo: {
             const auto byEquals = firstFields<2>(line, Char('='));
             const auto bySemicolons = firstFields<4>(line, Char(';'));
-            storeAt(catalog.FieldNames, index, makeText(byEquals[0]));
-            storeAt(catalog.FieldDefaults, index, makeText(fieldView(byEquals[1], 1, Char(';'))));
-            storeAt(catalog.FieldTips, index, makeText(bySemicolons[1]));
-            storeAt(catalog.FieldHelp, index, makeText(bySemicolons[2]));
-            if (index >= catalog.FieldKinds.size())
-                catalog.FieldKinds.resize(index + 1);
-            catalog.FieldKinds[index] = kindOf(bySemicolons[3]);
+            storeAt(catalog.fieldNames, index, makeText(byEquals[0]));
+            storeAt(catalog.fieldDefaults, index, makeText(fieldView(byEquals[1], 1, Char(';'))));
+            storeAt(catalog.fieldTips, index, makeText(bySemicolons[1]));
+            storeAt(catalog.fieldHelp, index, makeText(bySemicolons[2]));
+            if (index >= catalog.fieldKinds.size())
+                catalog.fieldKinds.resize(index + 1);
+            catalog.fieldKinds[index] = kindOf(bySemicolons[3]);
             if (index == namesIndexed)
-                catalog.nameIndex.add(catalog.FieldNames, namesIndexed++);
+                catalog.nameIndex.add(catalog.fieldNames, namesIndexed++);
             else
                 namesOverwritten = true;
             break;
         }
         case Section::ExplodeAs:
-            storeAt(catalog.ExplodeList, index, makeText(fieldView(line, 1, Char(';'))));
+            storeAt(catalog.explodeList, index, makeText(fieldView(line, 1, Char(';'))));
             break;
         case Section::SelfDestructAs:
-            storeAt(catalog.SelfDestructList, index, makeText(fieldView(line, 1, Char(';'))));
+            storeAt(catalog.selfDestructList, index, makeText(fieldView(line, 1, Char(';'))));
             break;
         case Section::Weapons:
-            storeAt(catalog.WeaponList, index, makeText(fieldView(line, 1, Char(';'))));
+            storeAt(catalog.weaponList, index, makeText(fieldView(line, 1, Char(';'))));
             break;
         case Section::None:
             break;
@@ -137,19 +137,19 @@ void parseLines(std::basic_string_view<Char> text, Catalog& catalog, const MakeT
         ++entry;
     }
     // Also when no entry filled the empty element 0.
-    if (namesOverwritten || namesIndexed < catalog.FieldNames.size())
-        catalog.nameIndex.build(catalog.FieldNames);
+    if (namesOverwritten || namesIndexed < catalog.fieldNames.size())
+        catalog.nameIndex.build(catalog.fieldNames);
 }
 
 } // namespace
 
 void Catalog::resetArrays() {
-    for (TextArray* array : {&FieldNames, &FieldDefaults, &FieldTips, &FieldHelp, &WeaponList, &ExplodeList,
-                             &SelfDestructList}) {
+    for (TextArray* array : {&fieldNames, &fieldDefaults, &fieldTips, &fieldHelp, &weaponList, &explodeList,
+                             &selfDestructList}) {
         *array = oneEmptyElement();
     }
-    FieldKinds.assign(1, FieldKind::None);
-    nameIndex.build(FieldNames);
+    fieldKinds.assign(1, FieldKind::None);
+    nameIndex.build(fieldNames);
 }
 
 void parseCatalog(std::u16string_view text, Catalog& catalog) {
@@ -160,19 +160,19 @@ void parseCatalogBytes(std::string_view bytes, Catalog& catalog) {
     parseLines(bytes, catalog, [](std::string_view piece) { return decodeCodePage(piece); });
 }
 
-std::int32_t FindField(const Catalog& catalog, std::u16string_view name) {
-    if (!catalog.CatalogLoaded)
+std::int32_t findField(const Catalog& catalog, std::u16string_view name) {
+    if (!catalog.loaded)
         return -1;
-    return catalog.nameIndex.find(catalog.FieldNames, name);
+    return catalog.nameIndex.find(catalog.fieldNames, name);
 }
 
-std::u16string LookupField(const Catalog& catalog, std::u16string_view name, std::int32_t& index) {
-    const std::int32_t found = FindField(catalog, name);
+std::u16string lookupField(const Catalog& catalog, std::u16string_view name, std::int32_t& index) {
+    const std::int32_t found = findField(catalog, name);
     if (found < 0)
         return {};
     index = found;
     const auto i = static_cast<std::size_t>(found);
-    return i < catalog.FieldTips.size() ? catalog.FieldTips[i] : std::u16string();
+    return i < catalog.fieldTips.size() ? catalog.fieldTips[i] : std::u16string();
 }
 
 } // namespace nirb::core

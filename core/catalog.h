@@ -23,38 +23,39 @@ enum class FieldKind : std::uint8_t {
 };
 
 // What the editor knows about unit fields, read from the configuration file. The four field arrays and
-// FieldKinds are parallel. Each array holds no element until a read begins, then at least its one empty
+// fieldKinds are parallel. Each array holds no element until a read begins, then at least its one empty
 // element 0.
 struct Catalog {
-    TextArray FieldNames;
-    TextArray FieldDefaults;
-    TextArray FieldTips;
-    TextArray FieldHelp;
-    std::vector<FieldKind> FieldKinds;
-    TextArray WeaponList;
-    TextArray ExplodeList;
-    TextArray SelfDestructList;
-    bool CatalogLoaded = false;
-    // The field names as the parser left them, for FindField.
+    TextArray fieldNames;
+    TextArray fieldDefaults;
+    TextArray fieldTips;
+    TextArray fieldHelp;
+    std::vector<FieldKind> fieldKinds;
+    TextArray weaponList;
+    TextArray explodeList;
+    TextArray selfDestructList;
+    // Set by whoever reads the catalog once the file was read without a fault; until then nothing is found.
+    bool loaded = false;
+    // The field names as the parser left them, for findField.
     FieldNameIndex nameIndex;
 
-    // Every array back to one empty element, indexed as such; CatalogLoaded keeps its value (used at
+    // Every array back to one empty element, indexed as such; `loaded` keeps its value (used at
     // shutdown).
     void resetArrays();
 };
 
 // Creates the seven arrays (and the kinds) anew with one empty element each and fills them from the decoded
-// text of the configuration file, then indexes the field names. Does not touch CatalogLoaded.
+// text of the configuration file, then indexes the field names. Does not touch `loaded`.
 void parseCatalog(std::u16string_view text, Catalog& catalog);
 void parseCatalogBytes(std::string_view bytes, Catalog& catalog); // decodes the code page first
 
-// The index of the field called name, -1 when there is none; the same match as LookupField's.
-std::int32_t FindField(const Catalog& catalog, std::u16string_view name);
+// The index of the field called name, -1 when there is none; the same match as lookupField's.
+std::int32_t findField(const Catalog& catalog, std::u16string_view name);
 
 // The tooltip of the field called name and, only when found, its index in index. The first entry spelled
 // exactly as name wins; without one, the first entry whose name differs only in letter case (of ASCII and of
 // the code page's letters) is found, since unit files write a field's name in any case. Names that differ
-// otherwise (spaces, TABs) are other names. Nothing is found while CatalogLoaded is false.
-std::u16string LookupField(const Catalog& catalog, std::u16string_view name, std::int32_t& index);
+// otherwise (spaces, TABs) are other names. Nothing is found while `loaded` is false.
+std::u16string lookupField(const Catalog& catalog, std::u16string_view name, std::int32_t& index);
 
 } // namespace nirb::core

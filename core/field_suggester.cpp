@@ -124,15 +124,15 @@ std::uint64_t characterSet(std::u16string_view folded) {
 }
 
 FieldSuggester::FieldSuggester(const Catalog& catalog) : m_catalog(catalog) {
-    for (std::size_t i = 0; i < catalog.FieldNames.size(); ++i) {
-        if (catalog.FieldNames[i].empty())
+    for (std::size_t i = 0; i < catalog.fieldNames.size(); ++i) {
+        if (catalog.fieldNames[i].empty())
             continue;
-        std::u16string folded = foldedName(catalog.FieldNames[i]);
+        std::u16string folded = foldedName(catalog.fieldNames[i]);
         const auto entry = static_cast<std::int32_t>(i);
         const FoldedNameTable::Key key = FoldedNameTable::keyOf(folded);
         if (const std::uint32_t first = m_entries.find(key); first == FoldedNameTable::kAbsent) {
             m_entries.insert(key, static_cast<std::uint32_t>(i));
-        } else if (catalog.FieldNames[first & ~kSpelledOtherwise] != catalog.FieldNames[i]) {
+        } else if (catalog.fieldNames[first & ~kSpelledOtherwise] != catalog.fieldNames[i]) {
             m_entries.erase(key);
             m_entries.insert(key, first | kSpelledOtherwise);
         }
@@ -160,11 +160,11 @@ FieldSuggester::FieldSuggester(const Catalog& catalog) : m_catalog(catalog) {
     std::int32_t sameName = -1;
     // The table above answers as the catalog's index does as long as that index was built from these names;
     // a catalog whose names changed since is asked through its own index alone.
-    for (std::size_t i = 0; i < catalog.FieldNames.size() && !m_askIndex; ++i) {
-        if (!catalog.FieldNames[i].empty())
-            m_askIndex = catalog.nameIndex.find(catalog.FieldNames, catalog.FieldNames[i]) !=
-                         findEntry(catalog.FieldNames[i],
-                                   FoldedNameTable::keyOf(foldedName(catalog.FieldNames[i])), sameName);
+    for (std::size_t i = 0; i < catalog.fieldNames.size() && !m_askIndex; ++i) {
+        if (!catalog.fieldNames[i].empty())
+            m_askIndex = catalog.nameIndex.find(catalog.fieldNames, catalog.fieldNames[i]) !=
+                         findEntry(catalog.fieldNames[i],
+                                   FoldedNameTable::keyOf(foldedName(catalog.fieldNames[i])), sameName);
     }
 }
 
@@ -187,7 +187,7 @@ FieldSuggester::Answer FieldSuggester::ask(std::u16string_view field, const Fold
     else
         answer.suggestion = closest(key.folded);
     answer.nameId =
-        sameName >= 0 ? sameName : static_cast<std::int32_t>(m_catalog.FieldNames.size() + m_answers.size());
+        sameName >= 0 ? sameName : static_cast<std::int32_t>(m_catalog.fieldNames.size() + m_answers.size());
     m_unknown.insert(key, static_cast<std::uint32_t>(m_answers.size()));
     m_answers.push_back(answer);
     return answer;
@@ -198,7 +198,7 @@ std::int32_t FieldSuggester::findEntry(std::u16string_view field, const FoldedNa
     const std::uint32_t first = m_entries.find(key);
     sameName = first == FoldedNameTable::kAbsent ? -1 : static_cast<std::int32_t>(first & ~kSpelledOtherwise);
     if (m_askIndex || (first != FoldedNameTable::kAbsent && (first & kSpelledOtherwise)))
-        return m_catalog.nameIndex.find(m_catalog.FieldNames, field);
+        return m_catalog.nameIndex.find(m_catalog.fieldNames, field);
     return sameName;
 }
 

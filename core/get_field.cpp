@@ -33,7 +33,7 @@ std::string_view fieldView(std::string_view text, std::int16_t n, char delimiter
     return pieceOf(text, n, delimiter);
 }
 
-std::u16string GetField(std::u16string_view text, std::int16_t n, char16_t delimiter) {
+std::u16string getField(std::u16string_view text, std::int16_t n, char16_t delimiter) {
     return std::u16string(fieldView(text, n, delimiter));
 }
 

@@ -16,7 +16,7 @@ inline constexpr std::size_t kLongestFieldText = 32767;
 // Piece n (counted from 1) of text cut at every occurrence of delimiter, untrimmed; the empty text for a
 // piece the text does not have. Every parser of the program cuts its text with this one rule.
 // Texts longer than 32,767 characters yield the empty text: positions are 16-bit in the file formats' rules.
-std::u16string GetField(std::u16string_view text, std::int16_t n, char16_t delimiter);
+std::u16string getField(std::u16string_view text, std::int16_t n, char16_t delimiter);
 
 // The same piece as a view into text, without copying (for the hot paths of the parsers).
 std::u16string_view fieldView(std::u16string_view text, std::int16_t n, char16_t delimiter);

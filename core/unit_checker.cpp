@@ -88,7 +88,7 @@ void decodeInto(std::string_view bytes, char16_t* out) {
 } // namespace
 
 CheckCatalog::CheckCatalog(const Catalog& catalog) : m_catalog(catalog), m_suggester(catalog) {
-    for (const TextArray* list : {&catalog.WeaponList, &catalog.ExplodeList, &catalog.SelfDestructList}) {
+    for (const TextArray* list : {&catalog.weaponList, &catalog.explodeList, &catalog.selfDestructList}) {
         for (const std::u16string& name : *list) {
             const std::u16string_view trimmed = trimBlanks(name);
             if (trimmed.empty())
@@ -308,7 +308,7 @@ void UnitChecker::checkAnswer(std::size_t row, const NameBytesCache::Entry& name
     }
     const auto entry = static_cast<std::size_t>(answer.entry);
     const FieldKind kind =
-        entry < m_catalog.FieldKinds.size() ? m_catalog.FieldKinds[entry] : FieldKind::None;
+        entry < m_catalog.fieldKinds.size() ? m_catalog.fieldKinds[entry] : FieldKind::None;
     const ChoiceKind choice = name.choice;
     // Most fields hold text and choose from no list: their values are not looked at.
     if ((kind == FieldKind::None || kind == FieldKind::Text) && (!m_weapons || choice == ChoiceKind::None))
@@ -430,7 +430,7 @@ void UnitChecker::appendProblems(std::size_t row, std::vector<Problem>& out) con
     if (state.name == NameVerdict::Unknown) {
         std::string message = "Unknown field ";
         appendQuoted(message, field) += "; did you mean ";
-        appendQuoted(message, m_catalog.FieldNames[std::size_t(state.suggestion)]) += "?";
+        appendQuoted(message, m_catalog.fieldNames[std::size_t(state.suggestion)]) += "?";
         out.push_back(Problem{state.line, ProblemKind::UnknownField, std::move(message)});
     } else if (state.name == NameVerdict::NotInCatalog) {
         out.push_back(

@@ -11,11 +11,11 @@ const QString& CatalogTexts::toolTip(std::int32_t index) {
     if (index < 0)
         return none;
     const auto i = static_cast<std::size_t>(index);
-    if (i >= m_catalog.FieldTips.size())
+    if (i >= m_catalog.fieldTips.size())
         return none;
     QString& text = m_toolTips[index];
-    if (text.isNull() && !m_catalog.FieldTips[i].empty())
-        text = toQString(m_catalog.FieldTips[i]);
+    if (text.isNull() && !m_catalog.fieldTips[i].empty())
+        text = toQString(m_catalog.fieldTips[i]);
     return text;
 }
 

@@ -29,9 +29,9 @@ FieldLayout::FieldLayout(Canvas canvas, FieldRows& rows, const core::Catalog& ca
 void FieldLayout::prepareChoiceLists() {
     if (m_listsConverted)
         return;
-    forms::ChoiceList weapons = toChoiceList(m_catalog.WeaponList);
-    forms::ChoiceList explosions = toChoiceList(m_catalog.ExplodeList);
-    forms::ChoiceList selfDestructs = toChoiceList(m_catalog.SelfDestructList);
+    forms::ChoiceList weapons = toChoiceList(m_catalog.weaponList);
+    forms::ChoiceList explosions = toChoiceList(m_catalog.explodeList);
+    forms::ChoiceList selfDestructs = toChoiceList(m_catalog.selfDestructList);
     m_weapons = std::move(weapons);
     m_explosions = std::move(explosions);
     m_selfDestructs = std::move(selfDestructs);
@@ -82,27 +82,12 @@ void FieldLayout::layoutFields() {
     int choiceBoxes = 0;
 
     for (int j = 0; j < n; ++j) {
-        forms::Label& label = m_rows.label(j);
+        placeRow(j, bannerBottom);
         forms::TextBox& box = m_rows.valueBox(j);
-        // The column follows the whole names; fitValueWidths cuts them should the window be too narrow.
-        label.setMaxWidth(0);
-        label.setLeft(static_cast<float>(m_metrics.labelLeft));
-        label.setTop(static_cast<float>(bannerBottom + m_metrics.rowHeight +
-                                        (double(m_metrics.rowHeight) + label.height()) * j));
-        box.move(static_cast<float>(core::roundToInt32(double(label.left()) + label.width() + 100)),
-                 static_cast<float>(core::roundToInt32(label.top())), m_metrics.textWidth);
-
-        if (const forms::ChoiceList* list = choiceListFor(m_rows.record(j).kind)) {
-            forms::ComboBox& choice = m_rows.coverWithChoiceBox(j);
-            choice.setList(*list);
-            // The box starts with the row's own value, so that saving an unchanged unit keeps it.
-            choice.setText(box.text());
-            choice.setToolTip(box.toolTip());
-            box.setFocusRedirect(&choice);
+        if (coverRow(j))
             ++choiceBoxes;
-        } else {
+        else
             box.setFocusRedirect(nullptr);
-        }
 
         if (box.left() > m_textColumnLeft)
             m_textColumnLeft = core::roundToInt16(box.left());
@@ -131,6 +116,103 @@ void FieldLayout::layoutFields() {
     if (choiceBoxes == 0)
         m_rows.choiceBox(0).setVisible(false);
     rowsCanvas.setVisible(true);
+}
+
+void FieldLayout::placeRow(int j, double bannerBottom) {
+    forms::Label& label = m_rows.label(j);
+    forms::TextBox& box = m_rows.valueBox(j);
+    // The column follows the whole names; fitValueWidths cuts them should the window be too narrow.
+    label.setMaxWidth(0);
+    label.setLeft(static_cast<float>(m_metrics.labelLeft));
+    label.setTop(static_cast<float>(bannerBottom + m_metrics.rowHeight +
+                                    (double(m_metrics.rowHeight) + label.height()) * j));
+    box.move(static_cast<float>(core::roundToInt32(double(label.left()) + label.width() + 100)),
+             static_cast<float>(core::roundToInt32(label.top())), m_metrics.textWidth);
+}
+
+bool FieldLayout::coverRow(int j) {
+    const forms::ChoiceList* list = choiceListFor(m_rows.record(j).kind);
+    if (list == nullptr)
+        return false;
+    forms::TextBox& box = m_rows.valueBox(j);
+    forms::ComboBox& choice = m_rows.coverWithChoiceBox(j);
+    choice.setList(*list);
+    // The box starts with the row's own value, so that saving an unchanged unit keeps it.
+    choice.setText(box.text());
+    choice.setToolTip(box.toolTip());
+    box.setFocusRedirect(&choice);
+    return true;
+}
+
+void FieldLayout::rowInserted(int k) {
+    const int n = m_rows.rowCount();
+    if (n <= 1) {
+        // The first row of an empty unit: the rows are shown again from nothing.
+        layoutFields();
+        return;
+    }
+    const double bannerBottom = double(m_canvas.banner.height()) + m_canvas.banner.top();
+    // The controls of the new last place: the rows moved down through the others, which stay put.
+    placeRow(n - 1, bannerBottom);
+    forms::TextBox& last = m_rows.valueBox(n - 1);
+    last.setWidth(m_rows.valueBox(0).width());
+    m_rows.label(n - 1).setVisible(true);
+    last.setVisible(true);
+    last.setTabIndex(m_rows.valueBox(n - 2).tabIndex() + 1);
+    m_canvas.scrollBar.setTabIndex(last.tabIndex() + 1);
+    if (coverRow(k)) {
+        forms::ComboBox& choice = m_rows.choiceBox(m_rows.record(k).choiceBox);
+        choice.setWidth(m_rows.valueBox(k).width());
+        choice.bringToFront();
+        choice.setVisible(true);
+    }
+    settleAfterRowsChanged();
+}
+
+void FieldLayout::rowRemoved(int k) {
+    Q_UNUSED(k);
+    if (m_rows.rowCount() < 1) {
+        layoutFields();
+        return;
+    }
+    m_canvas.scrollBar.setTabIndex(m_rows.valueBox(m_rows.rowCount() - 1).tabIndex() + 1);
+    settleAfterRowsChanged();
+}
+
+void FieldLayout::settleAfterRowsChanged() {
+    const int n = m_rows.rowCount();
+    // The column as layoutFields sets it: right of the widest whole label. The caller fits it to the
+    // window again, cutting the labels should it be too narrow.
+    std::int16_t column = 0;
+    for (int j = 0; j < n; ++j) {
+        forms::Label& label = m_rows.label(j);
+        label.setMaxWidth(0);
+        column = std::max(column, core::roundToInt16(static_cast<float>(
+                                      core::roundToInt32(double(label.left()) + label.width() + 100))));
+    }
+    m_textColumnLeft = column;
+    m_naturalColumnLeft = column;
+    for (int j = 0; j < n; ++j) {
+        forms::TextBox& box = m_rows.valueBox(j);
+        if (box.left() != m_textColumnLeft)
+            box.setLeft(m_textColumnLeft);
+        if (const int m = m_rows.record(j).choiceBox; m >= 0) {
+            forms::ComboBox& choice = m_rows.choiceBox(m);
+            if (choice.left() != box.left() || choice.top() != box.top())
+                choice.move(box.left(), box.top());
+        }
+    }
+    const forms::TextBox& last = m_rows.valueBox(n - 1);
+    m_contentHeight = double(last.height()) + last.top() + 2 * m_metrics.bottomMargin;
+    m_canvas.scrollBar.bringToFront();
+    const double scrolled = -double(m_canvas.rowsCanvas.top());
+    fitCanvas();
+    const int value =
+        std::clamp(core::roundToInt32(scrolled / m_scrollScale), 0, m_canvas.scrollBar.maximum());
+    if (value != m_canvas.scrollBar.value())
+        m_canvas.scrollBar.setValue(value); // moves the canvas through the change notification
+    else
+        scrollBarChanged();
 }
 
 void FieldLayout::fitCanvas() {

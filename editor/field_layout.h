@@ -34,6 +34,11 @@ public:
     Q_DISABLE_COPY_MOVE(FieldLayout)
 
     void layoutFields();
+    // A row was put before row k, or row k taken away (FieldRows::insertRow, takeRow): only what that moves
+    // is laid out again, the rest stays where it stands, scrolled as it was, so that a change in the largest
+    // unit costs a walk over its rows and no more.
+    void rowInserted(int k);
+    void rowRemoved(int k);
     // The bar's value changed: the canvas slides to match.
     void scrollBarChanged();
     // Converts the catalog's lists for the choice boxes, if not done yet; layoutFields does it when a row
@@ -84,6 +89,13 @@ private:
     // Sizes the canvas to the rows, at least to the window's inner height, and sets the scale and the bar's
     // place and range to match.
     void fitCanvas();
+    // Where row j's label and value box stand (the box at its own left, before the column is settled).
+    void placeRow(int j, double bannerBottom);
+    // Covers row j with a choice box when its kind offers a list; true when it did.
+    bool coverRow(int j);
+    // Sets the value column right of the widest label, the choice boxes over their rows, the canvas to the
+    // rows, and the scroll bar so that the rows stay where they were.
+    void settleAfterRowsChanged();
 
     Canvas m_canvas;
     FieldRows& m_rows;

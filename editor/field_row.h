@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 
 namespace nirb::editor {
 
@@ -28,6 +29,9 @@ struct FieldRow {
     bool commentedOut = false;
     // The name as the file writes it, blanks and all, which a save writes back; the label shows it trimmed.
     QString name;
+    // The row line of the file the unit was read from or last saved to that this row stands for, counted
+    // among the file's row lines; -1 for a row added since (or a unit never read from a file).
+    std::int32_t sourceRow = -1;
     bool operator==(const FieldRow&) const = default;
 };
 
@@ -38,6 +42,8 @@ struct RowContent {
     QString value;
     QString toolTip;
     FieldRow record;
+    // The value as the file last read or saved holds it; nothing for a row added since.
+    std::optional<QString> savedValue;
 };
 
 } // namespace nirb::editor

@@ -5,6 +5,8 @@
 #include <QGuiApplication>
 #include <QPalette>
 
+#include <algorithm>
+
 namespace nirb::editor {
 
 namespace {
@@ -35,9 +37,23 @@ std::unique_ptr<forms::ComboBox> designedComboBox(forms::Form& form, forms::Pict
 }
 
 // The label shows the name without the blanks around it, greyed when the game does not read the row.
-void showName(forms::Label& label, const RowContent& row) {
-    label.setCaption(shownNameOf(row.name));
-    label.setColour(row.record.commentedOut ? commentedOutColour() : QColor());
+void showName(forms::Label& label, const FieldRow& record) {
+    label.setCaption(shownNameOf(record.name));
+    label.setColour(record.commentedOut ? commentedOutColour() : QColor());
+}
+
+// The tooltip a row shows: its problems first, then what the catalog says, then how it differs from the
+// file.
+QString shownToolTip(const RowToolTip& parts) {
+    QString shown = parts.problems;
+    for (const QString* part : {&parts.base, &parts.note}) {
+        if (part->isEmpty())
+            continue;
+        if (!shown.isEmpty())
+            shown += QLatin1Char('\n');
+        shown += *part;
+    }
+    return shown;
 }
 
 } // namespace
@@ -75,11 +91,17 @@ forms::EditHandler FieldRows::choiceBoxWatcher(int m) {
 void FieldRows::fill(const std::vector<RowContent>& rows) {
     // The records first: what cannot be had for them leaves the rows as they are.
     std::vector<FieldRow> records;
+    std::vector<RowToolTip> toolTips;
+    std::vector<std::optional<QString>> savedValues;
     records.reserve(rows.size());
+    toolTips.reserve(rows.size());
+    savedValues.reserve(rows.size());
     for (const RowContent& row : rows) {
         records.push_back(row.record);
         records.back().choiceBox = -1;
         records.back().name = row.name;
+        toolTips.push_back(RowToolTip{row.toolTip, {}, {}});
+        savedValues.push_back(row.savedValue);
     }
     clearFieldRows();
     for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -88,26 +110,146 @@ void FieldRows::fill(const std::vector<RowContent>& rows) {
             m_labels.create();
             m_valueBoxes.create().setOnEdited(valueBoxWatcher(k));
         }
-        showName(m_labels(k), rows[i]);
+        showName(m_labels(k), records[i]);
         forms::TextBox& box = m_valueBoxes(k);
         box.setText(rows[i].value);
         box.setToolTip(rows[i].toolTip);
     }
     m_records = std::move(records);
+    m_toolTips = std::move(toolTips);
+    m_savedValues = std::move(savedValues);
 }
 
 std::vector<RowContent> FieldRows::contents() const {
     std::vector<RowContent> rows;
     rows.reserve(m_records.size());
-    for (int k = 0; k < rowCount(); ++k) {
-        FieldRow record = m_records[std::size_t(k)];
-        record.choiceBox = -1;
-        rows.push_back({record.name, value(k), m_valueBoxes(k).toolTip(), record});
-    }
+    for (int k = 0; k < rowCount(); ++k)
+        rows.push_back(content(k));
     return rows;
 }
 
+RowContent FieldRows::content(int k) const {
+    const auto i = std::size_t(k);
+    FieldRow record = m_records[i];
+    record.choiceBox = -1;
+    return {record.name, value(k), m_toolTips[i].base, record, m_savedValues[i]};
+}
+
+void FieldRows::redirectFocus(int k) {
+    const int m = record(k).choiceBox;
+    forms::Control* target = m >= 0 ? &m_choiceBoxes(m) : nullptr;
+    forms::TextBox& box = m_valueBoxes(k);
+    if (box.focusTarget() != (target != nullptr ? target : &box))
+        box.setFocusRedirect(target);
+}
+
+void FieldRows::moveRowText(int from, int to) {
+    showName(m_labels(to), m_records[std::size_t(to)]);
+    forms::TextBox& box = m_valueBoxes(to);
+    box.setText(m_valueBoxes(from).text());
+    box.setToolTip(m_valueBoxes(from).toolTip());
+    redirectFocus(to);
+}
+
+void FieldRows::insertRow(int k, const RowContent& row) {
+    const int n = rowCount();
+    // Everything that may fail comes first, while the rows are still as they were.
+    m_records.reserve(std::size_t(n) + 1);
+    m_toolTips.reserve(std::size_t(n) + 1);
+    m_savedValues.reserve(std::size_t(n) + 1);
+    if (n >= m_labels.count())
+        m_labels.create();
+    if (n >= m_valueBoxes.count())
+        m_valueBoxes.create().setOnEdited(valueBoxWatcher(n));
+    FieldRow record = row.record;
+    record.choiceBox = -1;
+    record.name = row.name;
+    const auto at = std::ptrdiff_t(k);
+    m_records.insert(m_records.begin() + at, record);
+    m_toolTips.insert(m_toolTips.begin() + at, RowToolTip{row.toolTip, {}, {}});
+    m_savedValues.insert(m_savedValues.begin() + at, row.savedValue);
+    for (int& covered : m_choiceRows) {
+        if (covered >= k)
+            ++covered;
+    }
+    for (int i = n; i > k; --i)
+        moveRowText(i - 1, i);
+    showName(m_labels(k), m_records[std::size_t(k)]);
+    forms::TextBox& box = m_valueBoxes(k);
+    box.setText(row.value);
+    box.setToolTip(row.toolTip);
+    redirectFocus(k);
+}
+
+RowContent FieldRows::takeRow(int k) {
+    const int n = rowCount();
+    RowContent taken = content(k);
+    if (const int m = record(k).choiceBox; m >= 0) {
+        m_choiceRows[std::size_t(m)] = -1;
+        m_choiceBoxes(m).setVisible(false);
+    }
+    const auto at = std::ptrdiff_t(k);
+    m_records.erase(m_records.begin() + at);
+    m_toolTips.erase(m_toolTips.begin() + at);
+    m_savedValues.erase(m_savedValues.begin() + at);
+    for (int& covered : m_choiceRows) {
+        if (covered > k)
+            --covered;
+    }
+    for (int i = k; i < n - 1; ++i)
+        moveRowText(i + 1, i);
+    // The last row's controls go; member 0 stays, hidden, when no row is left.
+    m_valueBoxes(n - 1).setFocusRedirect(nullptr);
+    if (n > 1) {
+        m_labels.removeLast();
+        m_valueBoxes.removeLast();
+    } else {
+        m_labels(0).setVisible(false);
+        m_valueBoxes(0).setVisible(false);
+    }
+    return taken;
+}
+
+void FieldRows::setToolTipNote(int k, const QString& note) {
+    RowToolTip& parts = m_toolTips[std::size_t(k)];
+    parts.note = note;
+    showToolTip(k);
+}
+
+void FieldRows::setToolTipProblems(int k, const QString& problems) {
+    RowToolTip& parts = m_toolTips[std::size_t(k)];
+    parts.problems = problems;
+    showToolTip(k);
+}
+
+void FieldRows::showToolTip(int k) {
+    const QString shown = shownToolTip(m_toolTips[std::size_t(k)]);
+    m_valueBoxes(k).setToolTip(shown);
+    if (const int m = record(k).choiceBox; m >= 0)
+        m_choiceBoxes(m).setToolTip(shown);
+}
+
+void FieldRows::markSaved(const std::vector<QString>& newNames) {
+    for (int k = 0; k < rowCount(); ++k) {
+        const auto i = std::size_t(k);
+        m_savedValues[i] = value(k);
+        m_records[i].sourceRow = k;
+        if (i < newNames.size() && newNames[i] != m_records[i].name) {
+            m_records[i].name = newNames[i];
+            showName(m_labels(k), m_records[i]);
+        }
+    }
+}
+
 forms::ComboBox& FieldRows::coverWithChoiceBox(int k) {
+    // A box left free by a row taken away is used again before a new one is made.
+    const auto free = std::find(m_choiceRows.begin(), m_choiceRows.end(), -1);
+    if (free != m_choiceRows.end()) {
+        const int m = static_cast<int>(free - m_choiceRows.begin());
+        *free = k;
+        m_records[std::size_t(k)].choiceBox = m;
+        return m_choiceBoxes(m);
+    }
     const int m = static_cast<int>(m_choiceRows.size());
     // The slot first, so that a box that cannot be made leaves no row pointing at it.
     m_choiceRows.push_back(k);
@@ -172,6 +314,8 @@ void FieldRows::clearFieldRows() {
     m_choiceBoxes.removeAllButFirst();
     m_choiceRows.clear();
     m_records.clear();
+    m_toolTips.clear();
+    m_savedValues.clear();
 }
 
 void FieldRows::setRowsVisible(bool visible, forms::VScrollBar& scrollBar) {

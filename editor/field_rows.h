@@ -10,9 +10,17 @@
 #include "forms/vertical_scroll_bar.h"
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace nirb::editor {
+
+// What a row's tooltip is made of.
+struct RowToolTip {
+    QString base;     // the catalog's tooltip, with the row's section or commented-out note before it
+    QString problems; // what the checks found, shown first
+    QString note;     // how the row differs from the file, shown last
+};
 
 // A value the user changed: the row, its value until then, and how it was changed.
 struct RowEdit {
@@ -47,6 +55,29 @@ public:
     void fill(const std::vector<RowContent>& rows);
     // The rows as they stand, to be made again by fill: the value of a choice row is its box's.
     std::vector<RowContent> contents() const;
+    RowContent content(int k) const;
+
+    // Puts row before row k (k == rowCount(): after the last), the rows from k on moving down by one: the
+    // controls stay where they stand and the rows' texts and records move through them, so that the tab
+    // order and the layout's places stay as they are. The new row has no choice box yet; the layout gives
+    // it one. What cannot be had leaves the rows as they were.
+    void insertRow(int k, const RowContent& row);
+    // Takes row k away, the rows after it moving up by one, and returns it as insertRow takes it back. Its
+    // choice box, if any, is left hidden and free for the next row that needs one.
+    RowContent takeRow(int k);
+
+    // The catalog's tooltip of row k, without what the editor adds to it.
+    const QString& baseToolTip(int k) const { return m_toolTips[std::size_t(k)].base; }
+    const QString& toolTipProblems(int k) const { return m_toolTips[std::size_t(k)].problems; }
+    // Shows row k's tooltip with note after it (nothing added when note is empty).
+    void setToolTipNote(int k, const QString& note);
+    // Shows row k's tooltip with problems before it (nothing added when problems is empty).
+    void setToolTipProblems(int k, const QString& problems);
+    // The value of row k as the file last read or saved holds it; nothing for a row added since.
+    const std::optional<QString>& savedValue(int k) const { return m_savedValues[std::size_t(k)]; }
+    // The rows were saved: each one's saved value is its value now, and it stands for row line k of the
+    // file, where it is named newNames[k] (an added row's name reads back with its line's indentation).
+    void markSaved(const std::vector<QString>& newNames);
 
     // Lays the next choice box over row k's value box and returns it (member 0 is used first).
     forms::ComboBox& coverWithChoiceBox(int k);
@@ -75,12 +106,20 @@ private:
     void reportEdit(const RowEdit& edit);
     // The row that choice box m covers, or -1.
     int rowOfChoiceBox(int m) const;
+    // Row from's texts go to the controls of row to, whose record is in place already.
+    void moveRowText(int from, int to);
+    void showToolTip(int k);
+    // The value box of row k hands its focus to the row's choice box, or keeps it when it has none.
+    void redirectFocus(int k);
 
     forms::Form& m_form;
     forms::ControlArray<forms::Label> m_labels;
     forms::ControlArray<forms::TextBox> m_valueBoxes;
     forms::ControlArray<forms::ComboBox> m_choiceBoxes;
     std::vector<FieldRow> m_records;
+    // Beside the records, row for row: the parts of the tooltips and the values as last read or saved.
+    std::vector<RowToolTip> m_toolTips;
+    std::vector<std::optional<QString>> m_savedValues;
     std::vector<int> m_choiceRows; // the row each choice box in use covers
     std::function<void(const RowEdit&)> m_onEdited;
 };

@@ -25,12 +25,12 @@ namespace {
 // The catalog's field names for the name box, each with its tooltip.
 QStandardItemModel* fieldNamesModel(const core::Catalog& catalog, QObject* parent) {
     auto* names = new QStandardItemModel(parent);
-    for (std::size_t i = 1; i < catalog.FieldNames.size(); ++i) {
-        if (catalog.FieldNames[i].empty())
+    for (std::size_t i = 1; i < catalog.fieldNames.size(); ++i) {
+        if (catalog.fieldNames[i].empty())
             continue;
-        auto* item = new QStandardItem(QString::fromStdU16String(catalog.FieldNames[i]));
-        if (i < catalog.FieldTips.size())
-            item->setToolTip(QString::fromStdU16String(catalog.FieldTips[i]));
+        auto* item = new QStandardItem(QString::fromStdU16String(catalog.fieldNames[i]));
+        if (i < catalog.fieldTips.size())
+            item->setToolTip(QString::fromStdU16String(catalog.fieldTips[i]));
         names->appendRow(item);
     }
     return names;

@@ -79,9 +79,9 @@ bool FieldTableModel::addField(const QString& typed) {
         name.contains(QLatin1Char('\n')) || name.contains(QLatin1Char('\r')) || columnOf(name) >= 0)
         return false;
     const std::u16string key = core::foldedName(toU16(name));
-    const std::int32_t entry = core::FindField(m_catalog, toU16(name));
+    const std::int32_t entry = core::findField(m_catalog, toU16(name));
     if (entry > 0)
-        name = QString::fromStdU16String(m_catalog.FieldNames[std::size_t(entry)]);
+        name = QString::fromStdU16String(m_catalog.fieldNames[std::size_t(entry)]);
     const int column = FirstFieldColumn + int(m_fields.size());
     beginInsertColumns(QModelIndex(), column, column);
     m_fields.push_back({name, key});

@@ -36,7 +36,7 @@ void FindBox::open(const QString& text) {
     m_textBox.selectAll();
 }
 
-void FindBox::Form_KeyDown(int keyCode, int shift) {
+void FindBox::onKeyDown(int keyCode, int shift) {
     Q_UNUSED(shift);
     if (keyCode == kKeyEscape) {
         unload();

@@ -31,7 +31,7 @@ public:
     const forms::Label& noMatchLabel() const { return m_noMatchLabel; }
 
 protected:
-    void Form_KeyDown(int keyCode, int shift) override;
+    void onKeyDown(int keyCode, int shift) override;
 
 private:
     forms::Form& m_editorWindow;

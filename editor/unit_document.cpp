@@ -127,9 +127,15 @@ std::optional<UnitDocument::ReadUnit> UnitDocument::readUnitOrThrow(const QStrin
             return std::nullopt;
         }
         unit.rows = rowContents(content);
-        // Only a file with more than the fixed layout holds needs its text again when it is saved.
-        if (!content.fixedLayoutHoldsAll)
-            unit.text = std::move(file.bytes);
+        for (std::size_t i = 0; i < unit.rows.size(); ++i)
+            unit.rows[i].record.sourceRow = static_cast<std::int32_t>(i);
+        unit.sectionNames.reserve(content.sections.size());
+        for (const core::RowSection& section : content.sections)
+            unit.sectionNames.push_back(toQString(section.name));
+        // A unit read from a file is saved into that file's text: an unchanged save gives the very bytes
+        // back, one edit changes one line.
+        unit.text = std::move(file.bytes);
+        unit.savedPlaces = content.places;
         unit.outline = outlineOf(std::move(content));
     }
     return unit;
@@ -180,14 +186,17 @@ std::vector<RowContent> UnitDocument::rowContents(const core::UnitFileContent& c
         // The catalog is asked for the name as the game reads it: without blanks around it, and for a
         // commented-out row the name after "//", whose help still says what the line would do.
         const core::FieldName field = core::classifyFieldName(row.name);
-        const std::int32_t index = core::FindField(m_catalog, field.field);
+        const std::int32_t index = core::findField(m_catalog, field.field);
         QString name = toQString(row.name);
         const RowKind kind = rowKindOf(name);
         QString toolTip = catalogTexts.toolTip(index);
         if (field.commentedOut)
             toolTip = toolTip.isEmpty() ? kCommentedOutTip : kCommentedOutTip + QLatin1Char(' ') + toolTip;
         FieldRow record{index, kind, -1, -1, field.commentedOut, name};
-        contents.push_back({std::move(name), toQString(row.value), std::move(toolTip), std::move(record)});
+        QString value = toQString(row.value);
+        std::optional<QString> saved = value;
+        contents.push_back(
+            {std::move(name), std::move(value), std::move(toolTip), std::move(record), std::move(saved)});
     }
     // A row of a sub-section says so first: its field means something within that section, not the unit.
     for (std::size_t s = 0; s < content.sections.size(); ++s) {
@@ -231,6 +240,8 @@ void UnitDocument::restoreRows(const std::vector<RowContent>& rows, int scrollVa
         m_window.setCaption(kMainCaption);
         m_keptText.reset();
         m_outline = core::UnitFileContent();
+        m_savedPlaces.clear();
+        m_sectionNames.clear();
         m_changed = false;
         m_hasUnit = false;
     }
@@ -242,15 +253,18 @@ bool UnitDocument::loadUnitFile(const QString& path, const QString& title, const
         return false;
     UnitLocation location(path, title, readPath);
     showRows(unit->rows);
-    becomeCurrentUnit(std::move(location), std::move(unit->text), std::move(unit->outline));
+    m_sectionNames = std::move(unit->sectionNames);
+    becomeCurrentUnit(std::move(location), std::move(unit->text), std::move(unit->outline),
+                      std::move(unit->savedPlaces));
     return true;
 }
 
 void UnitDocument::becomeCurrentUnit(UnitLocation location, std::optional<std::string> keptText,
-                                     core::UnitFileContent outline) {
+                                     core::UnitFileContent outline, std::vector<core::RowPlace> savedPlaces) {
     m_location = std::move(location);
     m_keptText = std::move(keptText);
     m_outline = std::move(outline);
+    m_savedPlaces = std::move(savedPlaces);
     m_changed = false;
     m_hasUnit = true;
     setCaption();
@@ -259,21 +273,26 @@ void UnitDocument::becomeCurrentUnit(UnitLocation location, std::optional<std::s
 }
 
 bool UnitDocument::newFromTemplate(const QString& templateName) {
-    const QString title = toQString(core::GetField(toU16(templateName), 1, u'.')) + QStringLiteral(".fbi");
-    return loadUnitFile(templateName, title, m_dataFiles.locate(templateName));
+    const QString title = toQString(core::getField(toU16(templateName), 1, u'.')) + QStringLiteral(".fbi");
+    if (!loadUnitFile(templateName, title, m_dataFiles.locate(templateName)))
+        return false;
+    // A template without a field gives nothing to save into: its unit is written in the fixed layout.
+    if (m_rows.rowCount() == 0)
+        m_keptText.reset();
+    return true;
 }
 
 bool UnitDocument::newAdvanced() {
     core::UnitFileContent unit;
     std::vector<core::UnitRow>& rows = unit.rows;
-    rows.reserve(m_catalog.FieldNames.size());
+    rows.reserve(m_catalog.fieldNames.size());
     // A catalog without a field line still holds its arrays' first, empty element: that is no field, and a
     // row of it would be saved as a line without a name.
-    const bool noFields = m_catalog.FieldNames.size() == 1 && m_catalog.FieldNames[0].empty() &&
-                          m_catalog.FieldDefaults[0].empty() && m_catalog.FieldTips[0].empty() &&
-                          m_catalog.FieldHelp[0].empty();
-    for (std::size_t i = 0; i < (noFields ? 0 : m_catalog.FieldNames.size()); ++i)
-        rows.push_back({m_catalog.FieldNames[i], m_catalog.FieldDefaults[i]});
+    const bool noFields = m_catalog.fieldNames.size() == 1 && m_catalog.fieldNames[0].empty() &&
+                          m_catalog.fieldDefaults[0].empty() && m_catalog.fieldTips[0].empty() &&
+                          m_catalog.fieldHelp[0].empty();
+    for (std::size_t i = 0; i < (noFields ? 0 : m_catalog.fieldNames.size()); ++i)
+        rows.push_back({m_catalog.fieldNames[i], m_catalog.fieldDefaults[i]});
     if (const auto problem = checkRowsFit(rows)) {
         m_messages.show(&m_window,
                         QStringLiteral("The field catalog cannot be made into a unit.\r\n") + *problem,
@@ -283,9 +302,11 @@ bool UnitDocument::newAdvanced() {
     const std::vector<RowContent> contents = rowContents(unit);
     // A unit made here stands where its first save will put it: in the fixed layout.
     core::UnitFileContent outline = outlineOf(core::readUnitText(core::writeUnitText(rows)));
+    std::vector<core::RowPlace> savedPlaces = outline.places;
     UnitLocation location(QStringLiteral("MyAdvUnit.fbi"), QStringLiteral("MyAdvUnit.fbi"), QString());
     showRows(contents);
-    becomeCurrentUnit(std::move(location), std::nullopt, std::move(outline));
+    m_sectionNames.clear();
+    becomeCurrentUnit(std::move(location), std::nullopt, std::move(outline), std::move(savedPlaces));
     return true;
 }
 
@@ -300,26 +321,36 @@ std::vector<core::UnitRow> UnitDocument::currentRows() const {
 std::optional<core::WrittenUnit> UnitDocument::rewriteKeptText() const {
     // The rows are read where they stand, one at a time, without a copy of the whole unit.
     QString value;
-    return core::rewriteUnitBytes(*m_keptText, std::size_t(m_rows.rowCount()), [&](std::size_t row) {
+    return core::rewriteUnitRows(*m_keptText, std::size_t(m_rows.rowCount()), [&](std::size_t row) {
         const int k = static_cast<int>(row);
         value = m_rows.value(k);
-        return core::RowText{u16View(m_rows.name(k)), u16View(value)};
+        const std::int32_t source = m_rows.record(k).sourceRow;
+        return core::SourcedRowText{u16View(m_rows.name(k)), u16View(value),
+                                    source >= 0 ? std::optional<std::size_t>(std::size_t(source))
+                                                : std::nullopt};
     });
-}
-
-bool UnitDocument::keepBackup(const QString& savePath) {
-    const QString backupPath = savePath + QStringLiteral(".bak");
-    const QString problem = copyFileWhole(savePath, backupPath);
-    if (problem.isEmpty())
-        return true;
-    reportSaveFailure(savePath, QStringLiteral("The old file could not be kept as ") +
-                                    QDir::toNativeSeparators(backupPath) + QStringLiteral(": ") + problem);
-    return false;
 }
 
 QString UnitDocument::whyUnwritable(const core::UnwritableField& bad) const {
     const QString name = m_rows.name(static_cast<int>(bad.row));
     using Reason = core::UnwritableField::Reason;
+    if (bad.inName && bad.reason != Reason::LineTooLong) {
+        // Only the name of a field added since the file was read is written: the user typed it.
+        const QString what =
+            bad.reason == Reason::NotInCodePage
+                ? QStringLiteral("the character \"%1\" (U+%2), which a unit file cannot store")
+                      .arg(QString(QChar(bad.character)))
+                      .arg(QString::number(unsigned(bad.character), 16)
+                               .toUpper()
+                               .rightJustified(4, QLatin1Char('0')))
+            : bad.character == u'\r' || bad.character == u'\n'
+                ? QStringLiteral("a line break, which would end its line when the file is read again")
+                : QStringLiteral("\"%1\", which would end the name when the file is read again")
+                      .arg(QChar(bad.character));
+        return QStringLiteral("The name of the added field \"%1\" holds %2. Remove the field and add it "
+                              "with another name. Nothing was saved.")
+            .arg(name.left(60), what);
+    }
     switch (bad.reason) {
     case Reason::LineTooLong:
         return QStringLiteral("The field \"%1\" is too long: its line would hold %2 characters, and a unit "
@@ -357,6 +388,70 @@ bool UnitDocument::mayReplace(const QString& savePath, bool confirmed) {
                                kAppTitle) == forms::Answer::Yes;
 }
 
+QString UnitDocument::watchedFile() const {
+    if (!m_hasUnit || !m_keptText)
+        return QString();
+    const QString savePath = m_location.saveName();
+    return m_location.isOwnFile(savePath) ? QFileInfo(savePath).absoluteFilePath() : QString();
+}
+
+UnitDocument::DiskState UnitDocument::diskState() const {
+    const QString path = watchedFile();
+    if (path.isEmpty())
+        return DiskState::Same;
+    const QFileInfo info(path);
+    if (!info.exists() || !info.isFile())
+        return DiskState::Missing;
+    // A size that differs settles it without reading; otherwise the bytes are compared.
+    if (std::uintmax_t(info.size()) != m_keptText->size())
+        return DiskState::Changed;
+    const core::FileBytes file = core::readWholeFile(QFile::encodeName(path).toStdString(), kMaxFileBytes);
+    if (!file.opened || file.error)
+        return DiskState::Same; // what cannot be read now is judged when it is read again or written
+    return file.bytes == *m_keptText ? DiskState::Same : DiskState::Changed;
+}
+
+bool UnitDocument::mayReplaceChangedFile(const QString& savePath) {
+    if (watchedFile() != QFileInfo(savePath).absoluteFilePath() || diskState() != DiskState::Changed)
+        return true;
+    return m_messages.askYesNo(&m_window,
+                               QFileInfo(savePath).fileName() +
+                                   QStringLiteral(" has changed on disk since it was read. Replace it with "
+                                                  "this unit?"),
+                               kAppTitle) == forms::Answer::Yes;
+}
+
+bool UnitDocument::reload() {
+    const QString path = watchedFile();
+    if (path.isEmpty())
+        return false;
+    return loadUnitFile(m_location.path(), m_location.title(), path);
+}
+
+void UnitDocument::rowInserted(int k) {
+    const FieldRow& row = m_rows.record(k);
+    std::optional<std::size_t> line;
+    const auto source = std::size_t(row.sourceRow);
+    if (row.sourceRow >= 0 && source < m_savedPlaces.size()) {
+        // A row of the saved text comes back to its own line: as far below the nearest row of that text
+        // above it as it stood then, less the lines of the rows between them, which were taken away. A row
+        // added since stands right after the row it was added after, and so adds one line.
+        int j = k - 1;
+        while (j >= 0 && m_rows.record(j).sourceRow < 0)
+            --j;
+        const std::size_t added = std::size_t(k - 1 - j);
+        const std::size_t savedLine = m_savedPlaces[source].line;
+        if (j < 0) {
+            line = savedLine - source + added;
+        } else {
+            const auto above = std::size_t(m_rows.record(j).sourceRow);
+            line = m_outline.places[std::size_t(j)].line + added + (savedLine - m_savedPlaces[above].line) -
+                   (source - above - 1);
+        }
+    }
+    core::insertOutlineRow(m_outline, std::size_t(k), row.section, line);
+}
+
 bool UnitDocument::saveUnitFile() {
     return saveTo(m_location.path(), false);
 }
@@ -374,25 +469,29 @@ bool UnitDocument::saveTo(const QString& path, bool pathConfirmed) {
     if (!mayReplace(savePath, pathConfirmed && savePath == path))
         return false;
 
-    // A file with more than the fixed layout holds is written back into its own text, so that the
-    // comments, notes and sub-sections stay and only the changed values change.
+    if (!mayReplaceChangedFile(savePath))
+        return false;
+
+    // A unit read from a file is written back into its own text, so that the comments, notes and
+    // sub-sections stay and only the changed values, added and removed fields change. A unit never read
+    // from a file is written in the fixed layout.
     std::optional<core::WrittenUnit> written;
-    if (m_keptText)
+    if (m_keptText) {
         written = rewriteKeptText();
-    // Rows that no longer match their text can only go into the fixed layout, which leaves the rest out:
-    // the file they came from is kept beside it first.
-    const bool dropsText = m_keptText && !written;
-    if (!written)
+        if (!written) {
+            // The rows always stand for their lines; should they not, the text is not written over.
+            reportSaveFailure(savePath, QStringLiteral("The fields no longer match the lines of the file "
+                                                       "they were read from. Nothing was saved."));
+            return false;
+        }
+    } else {
         written = core::writeUnitBytes(currentRows());
+    }
     if (const auto* bad = std::get_if<core::UnwritableField>(&*written)) {
         reportSaveFailure(savePath, whyUnwritable(*bad));
         return false;
     }
     std::string& bytes = std::get<std::string>(*written);
-
-    const bool backupFirst = dropsText && m_location.isSourceFile(savePath);
-    if (backupFirst && !keepBackup(savePath))
-        return false;
 
     // A failed save leaves the old file as it was.
     if (const QString problem = replaceFileWith(savePath, bytes); !problem.isEmpty()) {
@@ -400,32 +499,36 @@ bool UnitDocument::saveTo(const QString& path, bool pathConfirmed) {
         return false;
     }
     // Only a save that went through moves the unit to its new name: a failed one leaves it where it was.
-    m_location.savedTo(savePath, !dropsText);
+    m_location.savedTo(savePath, true);
     m_changed = false;
-    // The rows now stand where this save put them. The file is written already: should the memory for
-    // their new places not be had, the old ones serve, and the save still counts as done.
+    // The rows now stand for the row lines of what was written, one for one; the name of an added row
+    // reads back with its line's indentation, and the next save must find it so. The file is written
+    // already: should the memory for their new places not be had, the old ones serve, and the save still
+    // counts as done.
+    std::vector<QString> names;
+    bool anyAdded = false;
+    for (int k = 0; k < m_rows.rowCount() && !anyAdded; ++k)
+        anyAdded = m_rows.record(k).sourceRow < 0;
     try {
-        m_outline = outlineOf(core::readUnitBytes(bytes));
+        core::UnitFileContent reread = core::readUnitBytes(bytes);
+        if (anyAdded) {
+            names.reserve(reread.rows.size());
+            for (const core::UnitRow& row : reread.rows)
+                names.push_back(toQString(row.name));
+        }
+        std::vector<core::RowPlace> savedPlaces = reread.places;
+        m_outline = outlineOf(std::move(reread));
+        m_savedPlaces = std::move(savedPlaces);
     } catch (const std::bad_alloc&) {
+        names.clear();
     }
+    m_rows.markSaved(names);
     // The caption names the file just written, which Save writes from now on.
     setCaption();
-    if (dropsText) {
-        m_keptText.reset();
-    } else if (m_keptText) {
-        // The next save starts from what is in the file now.
-        *m_keptText = std::move(bytes);
-    }
+    // The next save starts from what is in the file now.
+    m_keptText = std::move(bytes);
     if (m_onSaved)
         m_onSaved();
-    if (backupFirst) {
-        m_messages.show(&m_window,
-                        QStringLiteral("The unit was saved in the editor's layout, which does not keep the "
-                                       "comments, sub-sections and notes of the file it was read from.\r\n"
-                                       "The old file was kept as %1.")
-                            .arg(QDir::toNativeSeparators(savePath + QStringLiteral(".bak"))),
-                        kAppTitle);
-    }
     return true;
 }
 

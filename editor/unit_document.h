@@ -2,6 +2,7 @@
 
 #include "core/catalog.h"
 #include "core/unit_file.h"
+#include "core/unit_outline.h"
 #include "editor/data_files.h"
 #include "editor/field_layout.h"
 #include "editor/field_rows.h"
@@ -57,6 +58,27 @@ public:
     // the program was installed.
     bool newFromTemplate(const QString& templateName);
 
+    // The file on disk that holds what the unit was read from or last written as, and that Save writes:
+    // its changes on disk matter. Empty for a unit that Save writes elsewhere (a template, a unit never
+    // saved, one whose save name is not the file it came from).
+    QString watchedFile() const;
+    enum class DiskState { Same, Changed, Missing };
+    // Whether the watched file still holds what was read or last written.
+    DiskState diskState() const;
+    // Reads the watched file again as the current unit; false when it could not (the user was told).
+    bool reload();
+    // The name of the sub-section numbered section in the rows' records.
+    QString sectionName(int section) const {
+        return section >= 0 && std::size_t(section) < m_sectionNames.size()
+                   ? m_sectionNames[std::size_t(section)]
+                   : QString();
+    }
+
+    // A row was put in as row k in section (-1: the unit's own), or row k was taken away: the outline
+    // follows, as the next save will write the rows.
+    void rowInserted(int k);
+    void rowRemoved(int k) { core::removeOutlineRow(m_outline, std::size_t(k)); }
+
     // Whether the user edited a value since the unit was read, made or saved.
     bool isChanged() const { return m_changed; }
     void markChanged() { setChanged(true); }
@@ -85,9 +107,11 @@ private:
 
     struct ReadUnit {
         std::vector<RowContent> rows;
-        // The file's bytes, kept only when the fixed layout does not hold all of it.
+        // The file's bytes, which saves write the rows back into.
         std::optional<std::string> text;
         core::UnitFileContent outline;
+        std::vector<core::RowPlace> savedPlaces;
+        std::vector<QString> sectionNames;
     };
     std::optional<ReadUnit> readUnit(const QString& path);
     std::optional<ReadUnit> readUnitOrThrow(const QString& path);
@@ -101,10 +125,11 @@ private:
     // rows back as they were, scrolled as they were, and goes on to the command's guard.
     void showRows(const std::vector<RowContent>& rows);
     void restoreRows(const std::vector<RowContent>& rows, int scrollValue);
-    // Makes the unit just shown the current one, with the text to save back into when the fixed layout
-    // does not hold it.
+    // Makes the unit just shown the current one, with the text to save back into (nothing for a unit never
+    // read from a file).
+    // Nothing here may fail: the unit's rows are shown already, and everything it needs is had before.
     void becomeCurrentUnit(UnitLocation location, std::optional<std::string> keptText,
-                           core::UnitFileContent outline);
+                           core::UnitFileContent outline, std::vector<core::RowPlace> savedPlaces);
     // What a unit's file says without its rows, which the field rows hold.
     static core::UnitFileContent outlineOf(core::UnitFileContent content);
     // pathConfirmed: the file dialog has asked about replacing the file at path.
@@ -113,10 +138,10 @@ private:
     // is not there, or the file the user confirmed already; any other file only when the user says Yes.
     bool mayReplace(const QString& savePath, bool confirmed);
     QString whyUnwritable(const core::UnwritableField& bad) const;
-    // The kept text with the rows' changed values replaced, or nothing when the rows no longer match it.
+    // The kept text with the rows written into it, or nothing when the rows no longer match it.
     std::optional<core::WrittenUnit> rewriteKeptText() const;
-    // Copies the file at savePath, byte for byte, to the same name with ".bak" added.
-    bool keepBackup(const QString& savePath);
+    // A save over the unit's own file that changed on disk since it was read or written asks first.
+    bool mayReplaceChangedFile(const QString& savePath);
     void reportOpenFailure(const QString& path, const QString& reason);
     void reportSaveFailure(const QString& path, const QString& reason);
 
@@ -131,11 +156,15 @@ private:
     std::function<void()> m_onReplaced;
     std::function<void()> m_onSaved;
     UnitLocation m_location;
-    // The text of the file the unit was read from when the fixed layout does not hold all of it: saves
-    // write that text back with only the changed values replaced.
+    // The text of the file the unit was read from or last written to: saves write the rows back into it,
+    // and a file on disk that no longer holds it changed since.
     std::optional<std::string> m_keptText;
     core::UnitFileContent m_outline;
+    // Where the rows stood when the unit was read or last saved, which a row taken away and put back
+    // returns to.
+    std::vector<core::RowPlace> m_savedPlaces;
     std::size_t m_problemCount = 0;
+    std::vector<QString> m_sectionNames;
 };
 
 } // namespace nirb::editor

@@ -5,7 +5,10 @@
 #include "editor/program_texts.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
+#include <QScopedValueRollback>
 
 #include <algorithm>
 #include <new>
@@ -16,6 +19,8 @@ UnitEditor::UnitEditor(forms::Form& window, forms::Services& services,
                        const QStringList& installedDataFolders)
     : m_window(window), m_services(services), m_dataFiles(installedDataFolders),
       m_document(window, m_rows, m_layout, m_catalog, m_dataFiles, services.messages),
+      m_fieldEditing(window, m_rows, m_layout, m_marks, m_changedRows, m_navigator, m_history, m_catalog,
+                     services.messages),
       m_fileCommands(window, m_document, services) {
     m_rowsCanvas.move(360, 240, 5655, 4455);
     m_rowsCanvas.setVisible(false);
@@ -34,6 +39,8 @@ UnitEditor::UnitEditor(forms::Form& window, forms::Services& services,
     });
     m_window.setOnOutOfMemory([this] { recoverFromOutOfMemory(); });
     wireEditing();
+    createRowMenu();
+    m_diskWatch.setOnChanged([this] { m_window.runCommand([this] { checkDisk(); }); });
 }
 
 UnitEditor::~UnitEditor() {
@@ -45,14 +52,40 @@ UnitEditor::~UnitEditor() {
 void UnitEditor::wireEditing() {
     m_rows.setOnEdited([this](const RowEdit& edit) {
         m_history.record(edit);
+        m_changedRows.refresh(edit.row);
         m_problems.rowChanged(edit.row);
     });
-    m_history.setOnValueRestored([this](int k) { m_problems.rowChanged(k); });
+    m_history.setRowOperations({
+        [this](int row, const RowContent& content) { m_fieldEditing.insertRow(row, content); },
+        [this](int row) { m_fieldEditing.removeRow(row); },
+        [this](int row) {
+            m_changedRows.refresh(row);
+            m_problems.rowChanged(row);
+        },
+    });
+    m_fieldEditing.setSectionNames([this](int section) { return m_document.sectionName(section); });
+    // A row put in or taken away moves the lines of the rows after it and may make a name set twice, or no
+    // longer so: the unit's outline follows, and the unit is checked whole.
+    m_fieldEditing.setOnRowsChanged([this](int k, bool inserted) {
+        if (inserted) {
+            m_document.rowInserted(k);
+            m_problems.rowInserted(k);
+        } else {
+            m_document.rowRemoved(k);
+            m_problems.rowRemoved(k);
+        }
+        checkUnit(false);
+    });
+    m_problems.setOnRowProblemChanged(
+        [this](int k, bool hasProblem) { m_marks.setMark(k, RowMark::Problem, hasProblem); });
     m_problems.setOnCountChanged([this] { problemCountChanged(); });
     m_navigator.setOnRowLeft([this] { m_history.endTyping(); });
     m_history.setOnStateChanged([this] { historyChanged(); });
     m_document.setOnReplaced([this] {
         m_history.clear();
+        m_marks.reset();
+        m_keptOverDisk.reset();
+        m_diskWatch.watch(m_document.watchedFile());
         m_navigator.forget();
         m_layout.fitValueWidths(kDesignedWindowWidth);
         checkUnit(true);
@@ -60,6 +93,9 @@ void UnitEditor::wireEditing() {
     });
     m_document.setOnSaved([this] {
         m_history.markSaved();
+        m_changedRows.clear();
+        m_keptOverDisk.reset();
+        m_diskWatch.watch(m_document.watchedFile());
         checkUnit(false);
     });
 }
@@ -135,7 +171,7 @@ void UnitEditor::fitToWindow() {
 void UnitEditor::loadCatalog() {
     // The checks look at the catalog: they stop before it changes.
     m_problems.catalogUnloaded();
-    m_catalog.CatalogLoaded = false;
+    m_catalog.loaded = false;
     const QString failure = QStringLiteral("Error opening NIRB configuration file: nirb.cfg\r\n");
     try {
         const core::FileBytes file = core::readWholeFile(
@@ -154,7 +190,7 @@ void UnitEditor::loadCatalog() {
         m_services.messages.show(&m_window, failure + kNotEnoughMemory, kAppTitle);
         return;
     }
-    m_catalog.CatalogLoaded = true;
+    m_catalog.loaded = true;
     m_problems.catalogLoaded();
 }
 
@@ -173,15 +209,15 @@ void UnitEditor::keyDown(int keyCode, int shift) {
 }
 
 void UnitEditor::showFieldHelp() {
-    if (!m_catalog.CatalogLoaded)
+    if (!m_catalog.loaded)
         return;
     const int k = m_rows.rowOf(m_window.activeControl());
     if (k < 0)
         return;
     const std::int32_t index = m_rows.record(k).catalogIndex;
-    if (index < 0 || std::size_t(index) >= m_catalog.FieldHelp.size())
+    if (index < 0 || std::size_t(index) >= m_catalog.fieldHelp.size())
         return;
-    const QString help = toQString(m_catalog.FieldHelp[std::size_t(index)]);
+    const QString help = toQString(m_catalog.fieldHelp[std::size_t(index)]);
     if (!help.isEmpty())
         m_services.messages.show(&m_window, help, kAppTitle);
 }
@@ -217,6 +253,76 @@ void UnitEditor::findAgain(SearchDirection direction) {
         if (!m_lastFind.isEmpty())
             m_findBox->showNoMatch();
     }
+}
+
+void UnitEditor::createRowMenu() {
+    forms::Menu menu = m_rowMenu.entries();
+    menu.addItem(QStringLiteral("mnuRowAddField"), QStringLiteral("&Add Field..."), QKeySequence(),
+                 [this] { addField(); });
+    m_removeItem = menu.addItem(QStringLiteral("mnuRowRemoveField"), QStringLiteral("&Remove Field"),
+                                QKeySequence(), [this] { removeField(); });
+    m_revertItem = menu.addItem(QStringLiteral("mnuRowRevert"), QStringLiteral("Re&vert to Saved Value"),
+                                QKeySequence(), [this] { revertField(); });
+    m_rowMenu.setOnOpening([this](forms::Control* control) {
+        if (!m_document.hasUnit())
+            return false;
+        // The commands act on the row clicked, which takes the focus as a click on its value would.
+        int k = m_rows.rowOf(control);
+        if (k < 0)
+            k = m_rows.labels().indexOf(control);
+        if (k >= 0 && k < m_rows.rowCount())
+            m_navigator.goToRow(k, false);
+        const int current = m_navigator.currentRow();
+        const bool onRow = current >= 0 && current < m_rows.rowCount();
+        m_removeItem->setEnabled(onRow);
+        m_revertItem->setEnabled(onRow && m_rows.savedValue(current) && m_changedRows.isChanged(current));
+        return true;
+    });
+}
+
+void UnitEditor::addField() {
+    if (!m_document.hasUnit())
+        return;
+    if (m_addFieldBox == nullptr) {
+        m_addFieldBox = std::make_unique<AddFieldBox>(m_window);
+        QStringList names;
+        QStringList toolTips;
+        m_fieldEditing.catalogNames(names, toolTips);
+        m_addFieldBox->setCatalogNames(names, toolTips);
+        m_addFieldBox->setOnAdd([this](const QString& name) { return m_fieldEditing.addField(name); });
+    }
+    m_addFieldBox->open();
+}
+
+void UnitEditor::checkDisk() {
+    // The question below waits for the user while the watch may report again.
+    if (m_checkingDisk || m_document.diskState() != UnitDocument::DiskState::Changed)
+        return;
+    const QScopedValueRollback<bool> checking(m_checkingDisk, true);
+    const QFileInfo file(m_document.watchedFile());
+    const std::pair<qint64, qint64> stamp{file.size(), file.lastModified().toMSecsSinceEpoch()};
+    if (!m_document.isChanged()) {
+        reloadKeepingPlace();
+    } else if (m_keptOverDisk != stamp) {
+        const forms::Answer answer = m_services.messages.askYesNo(
+            &m_window,
+            file.fileName() + QStringLiteral(" has changed on disk. Read it again and lose your edits?"),
+            kAppTitle);
+        if (answer == forms::Answer::Yes)
+            reloadKeepingPlace();
+        else
+            m_keptOverDisk = stamp; // Save asks again before it writes over the change
+    }
+}
+
+void UnitEditor::reloadKeepingPlace() {
+    const int row = m_navigator.currentRow();
+    const int scrollValue = m_layout.scrollValue();
+    if (!m_document.reload())
+        return;
+    m_layout.scrollTo(scrollValue);
+    if (row >= 0 && row < m_rows.rowCount())
+        m_navigator.goToRow(row, false);
 }
 
 } // namespace nirb::editor

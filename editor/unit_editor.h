@@ -1,17 +1,23 @@
 #pragma once
 
 #include "core/catalog.h"
+#include "editor/add_field_box.h"
+#include "editor/changed_rows.h"
 #include "editor/data_files.h"
+#include "editor/disk_watch.h"
+#include "editor/field_editing.h"
 #include "editor/field_layout.h"
 #include "editor/field_rows.h"
 #include "editor/field_search.h"
 #include "editor/file_commands.h"
 #include "editor/find_box.h"
 #include "editor/layout_metrics.h"
+#include "editor/row_marks.h"
 #include "editor/row_navigator.h"
 #include "editor/unit_document.h"
 #include "editor/unit_history.h"
 #include "editor/unit_problems.h"
+#include "forms/context_menu.h"
 #include "forms/form.h"
 #include "forms/label.h"
 #include "forms/picture_box.h"
@@ -23,6 +29,8 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <utility>
 
 namespace nirb::editor {
 
@@ -77,6 +85,18 @@ public:
     // selects its value; nothing happens when no row has one.
     void nextProblem() { goToProblem(SearchDirection::Forward); }
     void previousProblem() { goToProblem(SearchDirection::Backward); }
+    // Opens the Add Field box; Return in it adds the field named there after the focused row.
+    void addField();
+    // Adds the field named name as Return in the Add Field box does; false when nothing was added or found.
+    bool addFieldNamed(const QString& name) { return m_fieldEditing.addField(name); }
+    // Removes the focused row.
+    void removeField() { m_fieldEditing.removeFocusedField(); }
+    // Sets the focused row back to the value the file last read or saved holds.
+    void revertField() { m_fieldEditing.revertFocusedField(); }
+
+    // The unit's file may have changed on disk: read again when nothing is unsaved, else the user is asked.
+    // The file watch runs this; it does nothing while the file holds what was read or last written.
+    void checkDisk();
 
     bool canUndo() const { return m_history.canUndo(); }
     bool hasProblems() const { return m_problems.problemCount() > 0; }
@@ -100,6 +120,15 @@ public:
     UnitProblems& problems() { return m_problems; }
     const UnitProblems& problems() const { return m_problems; }
     UnitDocument& document() { return m_document; }
+    RowMarks& marks() { return m_marks; }
+    const RowMarks& marks() const { return m_marks; }
+    const ChangedRows& changedRows() const { return m_changedRows; }
+    const DiskWatch& diskWatch() const { return m_diskWatch; }
+    forms::ContextMenu& rowMenu() { return m_rowMenu; }
+    // The Add Field box, while it is open; nullptr otherwise.
+    AddFieldBox* addFieldBox() const {
+        return m_addFieldBox != nullptr && m_addFieldBox->isLoaded() ? m_addFieldBox.get() : nullptr;
+    }
     const UnitDocument& document() const { return m_document; }
     const FileCommands& fileCommands() const { return m_fileCommands; }
     // The find box, while it is open; nullptr otherwise.
@@ -119,6 +148,9 @@ private:
     void checkUnit(bool freshRows);
     void problemCountChanged();
     void goToProblem(SearchDirection direction);
+    void createRowMenu();
+    // Reads the unit's file again, keeping the focused row and the scroll position where that row still is.
+    void reloadKeepingPlace();
 
     forms::Form& m_window;
     forms::Services& m_services;
@@ -133,8 +165,19 @@ private:
     FieldLayout m_layout{Canvas{m_window, m_rowsCanvas, m_banner, m_scrollBar}, m_rows, m_catalog, m_metrics};
     RowNavigator m_navigator{m_window, m_rows, m_layout};
     UnitHistory m_history{m_rows, m_navigator};
+    RowMarks m_marks{m_window, m_rowsCanvas, m_rows};
+    ChangedRows m_changedRows{m_rows, m_marks};
     UnitDocument m_document;
     UnitProblems m_problems{m_rows, m_catalog};
+    FieldEditing m_fieldEditing;
+    DiskWatch m_diskWatch;
+    // The size and time of a changed file the user chose to keep their edits over: not asked about again.
+    std::optional<std::pair<qint64, qint64>> m_keptOverDisk;
+    bool m_checkingDisk = false;
+    forms::ContextMenu m_rowMenu{m_window, m_rowsCanvas};
+    std::optional<forms::MenuItem> m_revertItem;
+    std::optional<forms::MenuItem> m_removeItem;
+    std::unique_ptr<AddFieldBox> m_addFieldBox;
     FileCommands m_fileCommands;
     std::unique_ptr<FindBox> m_findBox;
     QString m_lastFind; // the text of the last search, for Find Next and Find Previous

@@ -2,6 +2,8 @@
 
 #include <QUndoCommand>
 
+#include <algorithm>
+
 namespace nirb::editor {
 
 // One change of one row's value. The user has made it already when it is recorded, so the stack's first
@@ -49,6 +51,40 @@ UnitHistory::~UnitHistory() {
     // The steps going with the stack change what it reports; whoever listened may be gone already.
     m_stack.blockSignals(true);
 }
+// A row put in or taken away. Like a value step, it is recorded once done, so the first redo does nothing.
+class RowStep : public QUndoCommand {
+public:
+    RowStep(UnitHistory& history, int row, RowContent content, bool inserted)
+        : m_history(history), m_row(row), m_content(std::move(content)), m_inserted(inserted),
+          m_saves(history.m_saves) {}
+
+    void undo() override { apply(!m_inserted); }
+
+    void redo() override {
+        if (m_done) {
+            apply(m_inserted);
+            return;
+        }
+        m_done = true;
+    }
+
+private:
+    void apply(bool insert) {
+        if (insert)
+            m_history.applyInsert(m_row, m_content, m_saves);
+        else
+            m_history.applyRemove(m_row);
+    }
+
+    UnitHistory& m_history;
+    int m_row;
+    // The row as it was put in or taken away: its texts, its record (the line of the file it stands for)
+    // and its saved value come back with it.
+    RowContent m_content;
+    bool m_inserted;
+    bool m_done = false;
+    std::uint64_t m_saves;
+};
 
 UnitHistory::UnitHistory(FieldRows& rows, RowNavigator& navigator) : m_rows(rows), m_navigator(navigator) {
     const auto changed = [this] {
@@ -73,6 +109,44 @@ void UnitHistory::record(const RowEdit& edit) {
     m_stack.push(new ValueStep(*this, edit, std::move(after), m_typingRun));
 }
 
+void UnitHistory::recordInserted(int k, const RowContent& content) {
+    endTyping();
+    m_stack.push(new RowStep(*this, k, content, true));
+}
+
+void UnitHistory::recordRemoved(int k, const RowContent& content) {
+    endTyping();
+    m_stack.push(new RowStep(*this, k, content, false));
+}
+
+void UnitHistory::applyInsert(int row, const RowContent& content, std::uint64_t savesThen) {
+    if (row < 0 || row > m_rows.rowCount() || !m_operations.insert)
+        return;
+    if (savesThen == m_saves || content.record.sourceRow < 0) {
+        m_operations.insert(row, content);
+    } else {
+        // Saved since it was taken away: its line is no longer in the file, and it goes back as a new one.
+        // Its name is written after the indentation of the line before it, as a name added by the user.
+        RowContent added = content;
+        added.record.sourceRow = -1;
+        added.savedValue.reset();
+        qsizetype blanks = 0;
+        while (blanks < added.name.size() - 1 &&
+               (added.name[blanks] == QLatin1Char(' ') || added.name[blanks] == QLatin1Char('\t')))
+            ++blanks;
+        added.name.remove(0, blanks);
+        m_operations.insert(row, added);
+    }
+    m_navigator.goToRow(row, false);
+}
+
+void UnitHistory::applyRemove(int row) {
+    if (row < 0 || row >= m_rows.rowCount() || !m_operations.remove)
+        return;
+    m_operations.remove(row);
+    m_navigator.goToRow(std::min(row, m_rows.rowCount() - 1), false);
+}
+
 void UnitHistory::undo() {
     endTyping();
     m_stack.undo();
@@ -92,8 +166,8 @@ void UnitHistory::apply(int row, const QString& value) {
     if (row < 0 || row >= m_rows.rowCount())
         return;
     m_rows.setValue(row, value);
-    if (m_onValueRestored)
-        m_onValueRestored(row);
+    if (m_operations.valueSet)
+        m_operations.valueSet(row);
     m_navigator.goToRow(row, false);
 }
 

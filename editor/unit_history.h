@@ -21,8 +21,19 @@ public:
     ~UnitHistory();
     Q_DISABLE_COPY_MOVE(UnitHistory)
 
+    // What the steps that add or remove a row do to the rows, and who hears of a value a step set.
+    struct RowOperations {
+        std::function<void(int row, const RowContent& content)> insert;
+        std::function<void(int row)> remove;
+        std::function<void(int row)> valueSet;
+    };
+    void setRowOperations(RowOperations operations) { m_operations = std::move(operations); }
+
     // The user changed a row's value.
     void record(const RowEdit& edit);
+    // The user put content in as row k, or took row k away (it held content): both done already.
+    void recordInserted(int k, const RowContent& content);
+    void recordRemoved(int k, const RowContent& content);
     void undo();
     void redo();
     bool canUndo() const { return m_stack.canUndo(); }
@@ -33,30 +44,37 @@ public:
 
     // A new unit starts with no steps.
     void clear();
-    // The unit was saved: undoing or redoing back to this point makes it unchanged again.
-    void markSaved() { m_stack.setClean(); }
+    // The unit was saved: undoing or redoing back to this point makes it unchanged again. The lines that
+    // rows removed before stood for are gone from the file now: such a row comes back as an added one.
+    void markSaved() {
+        m_stack.setClean();
+        ++m_saves;
+    }
     // Typing from now on starts a new step even in the same row.
     void endTyping() { ++m_typingRun; }
 
     // Runs whenever canUndo(), canRedo() or isClean() may have changed.
     void setOnStateChanged(std::function<void()> onStateChanged);
-    // Runs after undoing or redoing a step put a value back into row k.
-    void setOnValueRestored(std::function<void(int k)> onValueRestored) {
-        m_onValueRestored = std::move(onValueRestored);
-    }
 
 private:
     friend class ValueStep;
+    friend class RowStep;
     // Puts a step's value back into its row and takes the user there.
     void apply(int row, const QString& value);
+    // Puts a row in or takes it away, and takes the user to it or to the row that took its place.
+    // savesThen: the saves when the step's content was taken.
+    void applyInsert(int row, const RowContent& content, std::uint64_t savesThen);
+    void applyRemove(int row);
 
     FieldRows& m_rows;
     RowNavigator& m_navigator;
     QUndoStack m_stack;
     // Typing steps merge only within one run of typing in one row.
     std::uint64_t m_typingRun = 0;
+    // How many saves there were: a row step knows whether its row's line was written since.
+    std::uint64_t m_saves = 0;
     std::function<void()> m_onStateChanged;
-    std::function<void(int)> m_onValueRestored;
+    RowOperations m_operations;
 };
 
 } // namespace nirb::editor

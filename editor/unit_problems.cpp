@@ -57,7 +57,7 @@ void UnitProblems::checkUnit(const core::UnitFileContent& outline, const QString
     unit.rows.clear();
     unit.rows.reserve(rowCount);
     for (int k = 0; k < m_rows.rowCount(); ++k)
-        unit.rows.push_back({toU16(m_rows.label(k).caption()), toU16(m_rows.value(k))});
+        unit.rows.push_back({toU16(m_rows.name(k)), toU16(m_rows.value(k))});
     // A check stopped half way (no memory left) leaves no checker behind to be asked about rows it never
     // read.
     auto checker = std::make_unique<core::UnitChecker>(*m_checkCatalog, m_weapons.get());
@@ -92,7 +92,7 @@ void UnitProblems::checkUnit(const core::UnitFileContent& outline, const QString
 void UnitProblems::rowChanged(int k) {
     if (!m_checker || k < 0 || k >= m_rows.rowCount() || std::size_t(k) >= m_states.size())
         return;
-    const QString name = m_rows.label(k).caption();
+    const QString& name = m_rows.name(k);
     const QString value = m_rows.value(k);
     try {
         m_checker->changeRow(std::size_t(k), u16View(name), u16View(value));
@@ -113,19 +113,16 @@ void UnitProblems::rowChanged(int k) {
 
 void UnitProblems::showRow(int k, const std::vector<core::Problem>& problems) {
     RowState& state = m_states[std::size_t(k)];
-    const QString shown = m_rows.valueBox(k).toolTip();
-    const QString own = shown.mid(state.prefixLength);
-    QString prefix;
-    for (const core::Problem& problem : problems) {
-        if (!prefix.isEmpty())
-            prefix += QLatin1Char('\n');
-        prefix += QString::fromStdString(problem.message);
-    }
-    if (!prefix.isEmpty() && !own.isEmpty())
-        prefix += QLatin1Char('\n');
-    if (prefix.size() != state.prefixLength || !shown.startsWith(prefix)) {
-        setToolTip(k, prefix + own);
-        state.prefixLength = static_cast<int>(prefix.size());
+    // Most rows have no problem and had none: their tooltips are left alone.
+    if (!problems.empty() || !m_rows.toolTipProblems(k).isEmpty()) {
+        QString messages;
+        for (const core::Problem& problem : problems) {
+            if (!messages.isEmpty())
+                messages += QLatin1Char('\n');
+            messages += QString::fromStdString(problem.message);
+        }
+        if (messages != m_rows.toolTipProblems(k))
+            m_rows.setToolTipProblems(k, messages);
     }
 
     const std::size_t count = problemsAmong(problems);
@@ -139,11 +136,17 @@ void UnitProblems::showRow(int k, const std::vector<core::Problem>& problems) {
     }
 }
 
-void UnitProblems::setToolTip(int k, const QString& toolTip) {
-    m_rows.valueBox(k).setToolTip(toolTip);
-    // A choice box shows the row in place of its value box, and with it the row's tooltip.
-    if (const std::int32_t m = m_rows.record(k).choiceBox; m >= 0)
-        m_rows.choiceBox(m).setToolTip(toolTip);
+void UnitProblems::rowInserted(int k) {
+    if (k < 0 || std::size_t(k) > m_states.size())
+        return;
+    m_states.insert(m_states.begin() + k, RowState{});
+}
+
+void UnitProblems::rowRemoved(int k) {
+    if (k < 0 || std::size_t(k) >= m_states.size())
+        return;
+    m_rowProblemCount -= m_states[std::size_t(k)].problems;
+    m_states.erase(m_states.begin() + k);
 }
 
 std::size_t UnitProblems::problemCount() const {

@@ -43,6 +43,12 @@ public:
     // keep their own problems, as a field set twice stays set twice whatever its value.
     void rowChanged(int k);
 
+    // A row was put in as row k or taken away: the rows after it keep their own problems until the unit is
+    // checked whole again, which the caller does next (a row's line, and which names are set twice, change
+    // with it).
+    void rowInserted(int k);
+    void rowRemoved(int k);
+
     // Whether row k has a problem (not only a note).
     bool hasProblem(int k) const;
     // The problems and notes of row k, in the order its tooltip shows them.
@@ -67,12 +73,10 @@ public:
 private:
     struct RowState {
         bool marked = false;      // the row has a problem
-        int prefixLength = 0;     // how much of the row's tooltip its messages take
         std::size_t problems = 0; // how many problems (not notes) of the count are the row's
     };
     // Brings row k's mark, tooltip and share of the count in line with these messages.
     void showRow(int k, const std::vector<core::Problem>& problems);
-    void setToolTip(int k, const QString& toolTip);
     void forget();
 
     FieldRows& m_rows;

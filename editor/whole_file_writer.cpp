@@ -36,14 +36,4 @@ QString replaceFileWith(const QString& path, std::string_view bytes) {
     return QString();
 }
 
-QString copyFileWhole(const QString& path, const QString& copyPath) {
-    QFile old(path);
-    if (!old.open(QIODevice::ReadOnly))
-        return old.errorString();
-    const QByteArray bytes = old.readAll();
-    if (old.error() != QFileDevice::NoError)
-        return old.errorString();
-    return replaceFileWith(copyPath, std::string_view(bytes.constData(), std::size_t(bytes.size())));
-}
-
 } // namespace nirb::editor

@@ -11,7 +11,4 @@ namespace nirb::editor {
 // was. The system's reason when it could not, or the empty text.
 QString replaceFileWith(const QString& path, std::string_view bytes);
 
-// Copies the file at path, byte for byte and the same way, to copyPath. The reason when it could not.
-QString copyFileWhole(const QString& path, const QString& copyPath);
-
 } // namespace nirb::editor

@@ -16,7 +16,7 @@ namespace nirb::forms {
 
 // Controls that repeat, indexed from 0. Member 0 is there for the array's whole life; further members are
 // made, one at a time, at the index equal to the count, each like member 0 and hidden, and are removed
-// only all together.
+// from the end, one at a time, or all together.
 //
 // Because they only ever leave together, members 1 and up live side by side in blocks of the array's own
 // instead of one heap allocation each: a unit of tens of thousands of rows is then made, laid out and
@@ -49,6 +49,16 @@ public:
             throw;
         }
         return *m_members.back();
+    }
+
+    // Removes the member at index count() - 1; member 0 stays as it is (nothing happens with only it left).
+    void removeLast() noexcept {
+        if (m_members.size() < 2)
+            return;
+        T* last = m_members.back();
+        m_members.pop_back();
+        last->~T();
+        m_storage.releaseLast(last, sizeof(T));
     }
 
     // Removes members 1 to count() - 1, in ascending order; member 0 stays as it is.

@@ -56,7 +56,7 @@ void Form::load() {
         return;
     m_loaded = true;
     loadedList().push_back(this);
-    runCommand([this] { Form_Load(); });
+    runCommand([this] { onLoad(); });
 }
 
 void Form::showForm() {
@@ -85,7 +85,7 @@ void Form::unload() {
     if (!m_loaded || m_unloading)
         return;
     bool cancel = false;
-    if (!runCommand([&] { Form_Unload(cancel); }) || cancel)
+    if (!runCommand([&] { onUnload(cancel); }) || cancel)
         return;
     finishUnload();
 }
@@ -115,7 +115,7 @@ void Form::closeEvent(QCloseEvent* event) {
                             : event->spontaneous()  ? UnloadMode::User
                                                     : UnloadMode::Program;
     // A question that ran out of memory could not ask about unsaved work: the window stays.
-    if (!runCommand([&] { Form_QueryUnload(cancel, mode); }))
+    if (!runCommand([&] { onQueryUnload(cancel, mode); }))
         cancel = true;
     if (cancel) {
         event->ignore();
@@ -227,7 +227,7 @@ void Form::resizeEvent(QResizeEvent* event) {
     applyPendingOuterBounds();
     layoutClientArea();
     if (m_loaded)
-        runCommand([this] { Form_Resize(); });
+        runCommand([this] { onResize(); });
 }
 
 void Form::moveEvent(QMoveEvent* event) {
@@ -267,7 +267,7 @@ void Form::changeEvent(QEvent* event) {
     if (event->type() == QEvent::WindowStateChange && !m_pendingOuter.isNull())
         QTimer::singleShot(0, this, [this] { applyPendingOuterBounds(); });
     if (event->type() == QEvent::WindowStateChange && m_loaded)
-        runCommand([this] { Form_Resize(); });
+        runCommand([this] { onResize(); });
 }
 
 QMenuBar* Form::menuBar() {
@@ -336,7 +336,7 @@ bool Form::eventFilter(QObject* watched, QEvent* event) {
         QTimer::singleShot(0, this, [this] {
             layoutClientArea();
             if (m_loaded)
-                runCommand([this] { Form_Resize(); });
+                runCommand([this] { onResize(); });
         });
     }
     if (m_loaded && watched->isWidgetType()) {
@@ -369,7 +369,7 @@ bool Form::handleKeyPreview(QWidget* widget, QEvent* event) {
     const auto* key = static_cast<QKeyEvent*>(event);
     const int code = keyCodeOf(key->key());
     if (code != 0)
-        runCommand([&] { Form_KeyDown(code, shiftStateOf(key->modifiers())); });
+        runCommand([&] { onKeyDown(code, shiftStateOf(key->modifiers())); });
     return false;
 }
 

@@ -37,8 +37,8 @@ enum KeyCode : int {
     KeyF1 = 112
 };
 
-// A window of the program. Loading runs Form_Load once; a loaded window is in the list of loaded windows,
-// in load order, until it is unloaded. Closing it asks Form_QueryUnload, which may refuse.
+// A window of the program. Loading runs onLoad once; a loaded window is in the list of loaded windows,
+// in load order, until it is unloaded. Closing it asks onQueryUnload, which may refuse.
 class Form : public QWidget {
     Q_OBJECT
 public:
@@ -52,7 +52,7 @@ public:
     void load();
     void showForm();             // loads if needed, then shows; does not wait
     void showModal(Form* owner); // loads, shows centred over owner, returns once unloaded
-    void unload();               // runs Form_Unload (which may refuse), then leaves the list and goes
+    void unload();               // runs onUnload (which may refuse), then leaves the list and goes
 
     // The inner area, below the menu bar, in twips.
     float innerWidth() const;
@@ -72,7 +72,7 @@ public:
     void setCaption(const QString& caption);
     const QString& caption() const { return m_caption; }
 
-    // Key preview: Form_KeyDown sees every key pressed in the window before the focused control does.
+    // Key preview: onKeyDown sees every key pressed in the window before the focused control does.
     void setKeyPreview(bool on);
     // Keys that belong to the window's own commands wherever the focus is: an edit box never takes them
     // for a meaning of its own (its undo and redo), also while the command is disabled.
@@ -122,14 +122,26 @@ public:
 protected:
     explicit Form(QWidget* parent = nullptr, Qt::WindowFlags flags = {});
 
-    virtual void Form_Load() {}
-    virtual void Form_QueryUnload(bool& cancel, UnloadMode mode) {
+    // The window's own hooks, each run as one command (see runCommand). Named apart from QWidget's event
+    // handlers (closeEvent, resizeEvent, keyPressEvent ...), from whose events the Form runs them, so that
+    // overriding one is never taken for the other.
+    // Once, when the window is loaded (load, showForm, showModal), before it is shown.
+    virtual void onLoad() {}
+    // When the window is asked to close (by the user, the program or the session ending), before
+    // onUnload; setting cancel keeps it open.
+    virtual void onQueryUnload(bool& cancel, UnloadMode mode) {
         Q_UNUSED(cancel);
         Q_UNUSED(mode);
     }
-    virtual void Form_Unload(bool& cancel) { Q_UNUSED(cancel); }
-    virtual void Form_Resize() {}
-    virtual void Form_KeyDown(int keyCode, int shift) {
+    // When the loaded window is unloaded, before it leaves the list of loaded windows; setting cancel
+    // keeps it loaded.
+    virtual void onUnload(bool& cancel) { Q_UNUSED(cancel); }
+    // Whenever the loaded window changes size or state (maximised, restored), or its side panel is shown,
+    // hidden, floated or docked.
+    virtual void onResize() {}
+    // With key preview on, for each key the program knows pressed anywhere in the loaded window, before
+    // the focused control sees it.
+    virtual void onKeyDown(int keyCode, int shift) {
         Q_UNUSED(keyCode);
         Q_UNUSED(shift);
     }

@@ -30,6 +30,15 @@ void* MemberStorage::allocate(std::size_t size, std::size_t alignment) {
     }
 }
 
+void MemberStorage::releaseLast(void* object, std::size_t size) noexcept {
+    if (m_current >= m_blocks.size())
+        return;
+    std::byte* const start = m_blocks[m_current].bytes.get();
+    // Only the very last object can give its room back; any other stays used until the next rewind.
+    if (static_cast<std::byte*>(object) + size == start + m_used)
+        m_used = std::size_t(static_cast<std::byte*>(object) - start);
+}
+
 void MemberStorage::rewind() noexcept {
     // The blocks the members that went needed are kept; blocks they did not reach (left from a larger
     // array before them) go back, so that what is kept follows the last unit and not the largest one.

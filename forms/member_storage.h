@@ -24,6 +24,10 @@ public:
 
     // Room for one object of size bytes, aligned to alignment (at most that of std::max_align_t).
     void* allocate(std::size_t size, std::size_t alignment);
+    // The object at object, of size bytes, was the last one handed out and has been destroyed: its room is
+    // handed out again next. A row removed from the end of an array and added again then takes the same
+    // room, however often that happens.
+    void releaseLast(void* object, std::size_t size) noexcept;
     // Every object in the blocks has been destroyed: the blocks are handed out again from the start. Blocks
     // that the objects since the last rewind did not reach are given back.
     void rewind() noexcept;

@@ -1,4 +1,4 @@
-// GetField and fieldView over any text, piece number and delimiter: the pieces of a text of at most 32,767
+// getField and fieldView over any text, piece number and delimiter: the pieces of a text of at most 32,767
 // characters are the text cut at every delimiter, so joined again they give the text back; a longer text,
 // an empty text and a piece number below 1 give the empty text; the byte version cuts the same pieces.
 
@@ -16,7 +16,7 @@ namespace {
 
 using nirb::core::decodeCodePage;
 using nirb::core::fieldView;
-using nirb::core::GetField;
+using nirb::core::getField;
 using nirb::fuzz::require;
 
 constexpr std::size_t kLongestText = 32767;
@@ -54,7 +54,7 @@ std::vector<std::uint32_t> pieceStarts(std::u16string_view text, char16_t delimi
 void checkPiece(std::u16string_view text, std::int16_t n, char16_t delimiter,
                 const std::vector<std::uint32_t>& starts) {
     const std::u16string_view view = fieldView(text, n, delimiter);
-    require(GetField(text, n, delimiter) == view, "GetField and fieldView give the same piece");
+    require(getField(text, n, delimiter) == view, "getField and fieldView give the same piece");
     if (n < 1 || static_cast<std::size_t>(n) > starts.size()) {
         require(view.empty(), "no piece: the empty text");
         return;
@@ -91,7 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     if (text.empty() || text.size() > kLongestText) {
         for (const std::int16_t i : {std::int16_t{1}, std::int16_t{2}, std::int16_t{3}, n}) {
-            require(GetField(text, i, delimiter).empty(), "an empty or too long text has no pieces");
+            require(getField(text, i, delimiter).empty(), "an empty or too long text has no pieces");
         }
     } else {
         const std::vector<std::uint32_t> starts = pieceStarts(text, delimiter);
@@ -107,7 +107,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                     if (i > 1) {
                         joined += delimiter;
                     }
-                    joined += GetField(text, static_cast<std::int16_t>(i), delimiter);
+                    joined += getField(text, static_cast<std::int16_t>(i), delimiter);
                 }
             }
             require(joined == text, "the pieces joined with the delimiter give the text back");

@@ -23,51 +23,51 @@ AboutBox::AboutBox(forms::Form& mainWindow, forms::Services& services)
     setInnerSize(5655, 3465);
     setFixedSize(size());
 
-    picIcon.move(120, 240, 540, 540);
-    picIcon.setBackground(QColor(192, 192, 192));
-    lblTitle.setFont(arial(12, true));
-    lblTitle.move(2160, 120);
-    for (forms::Label* link : {&lblGoTo, &lblMailTo}) {
+    m_icon.move(120, 240, 540, 540);
+    m_icon.setBackground(QColor(192, 192, 192));
+    m_titleLabel.setFont(arial(12, true));
+    m_titleLabel.move(2160, 120);
+    for (forms::Label* link : {&m_webLinkLabel, &m_mailLinkLabel}) {
         link->setFont(arial(9.75, false));
         link->setColour(QColor(0, 0, 255));
     }
-    lblGoTo.move(2047, 600);
-    lblMailTo.move(1965, 1080);
-    lblGoTo.setOnClick([this] { openWebPage(); });
-    lblMailTo.setOnClick([this] { writeMail(); });
+    m_webLinkLabel.move(2047, 600);
+    m_mailLinkLabel.move(1965, 1080);
+    m_webLinkLabel.setOnClick([this] { openWebPage(); });
+    m_mailLinkLabel.setOnClick([this] { writeMail(); });
 
     auto heading = std::make_unique<forms::Label>(*this, nullptr, QStringLiteral("Thanks to"));
     heading->setFont(arial(9.75, true));
     heading->move(240, 1800);
-    lblThanks.push_back(std::move(heading));
+    m_thanksLabels.push_back(std::move(heading));
     for (int i = 0; i < 6; ++i) {
         auto name = std::make_unique<forms::Label>(*this, nullptr, QString::fromLatin1(kThanks[i]));
         name->setFont(arial(9, false));
         name->move(i < 3 ? 2160 : 3600, 1560 + 240 * (i % 3));
-        lblThanks.push_back(std::move(name));
+        m_thanksLabels.push_back(std::move(name));
     }
 
-    lblTip.move(240, 2640);
-    lblVersion.move(240, 2880);
-    lblDescription.move(240, 3120);
-    cmdOK.move(4245, 2880, 1260, 345);
-    cmdOK.setDefault(true);
-    cmdOK.setOnClick([this] { accept(); });
+    m_tipLabel.move(240, 2640);
+    m_versionLabel.move(240, 2880);
+    m_descriptionLabel.move(240, 3120);
+    m_okButton.move(4245, 2880, 1260, 345);
+    m_okButton.setDefault(true);
+    m_okButton.setOnClick([this] { accept(); });
     // OK is the default and the cancel button: Enter and Esc press it.
     for (const QKeySequence& key :
          {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter), QKeySequence(Qt::Key_Escape)}) {
         auto* shortcut = new QShortcut(key, this);
-        connect(shortcut, &QShortcut::activated, this, [this] { cmdOK.click(); });
+        connect(shortcut, &QShortcut::activated, this, [this] { m_okButton.click(); });
     }
 }
 
-void AboutBox::Form_Load() {
+void AboutBox::onLoad() {
     setWindowIcon(programIcon());
-    picIcon.setPicture(iconPicture());
-    lblVersion.setCaption(versionTextWithComments());
+    m_icon.setPicture(iconPicture());
+    m_versionLabel.setCaption(versionTextWithComments());
 }
 
-void AboutBox::Form_QueryUnload(bool& cancel, forms::UnloadMode mode) {
+void AboutBox::onQueryUnload(bool& cancel, forms::UnloadMode mode) {
     Q_UNUSED(cancel);
     Q_UNUSED(mode);
     unload();
@@ -78,11 +78,11 @@ void AboutBox::accept() {
 }
 
 void AboutBox::openWebPage() {
-    openInBrowser(m_mainWindow, lblGoTo.caption(), m_services);
+    openInBrowser(m_mainWindow, m_webLinkLabel.caption(), m_services);
 }
 
 void AboutBox::writeMail() {
-    openInMailClient(m_mainWindow, QStringLiteral("mailto:") + lblMailTo.caption(), m_services);
+    openInMailClient(m_mainWindow, QStringLiteral("mailto:") + m_mailLinkLabel.caption(), m_services);
 }
 
 } // namespace nirb::shell

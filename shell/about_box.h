@@ -26,21 +26,22 @@ public:
     void openWebPage();
     void writeMail();
 
-    forms::PictureBox picIcon{*this, nullptr};
-    forms::Label lblTitle{*this, nullptr, QStringLiteral("DRUVE Utilities")};
-    forms::Label lblGoTo{*this, nullptr, kWebAddress};
-    forms::Label lblMailTo{*this, nullptr, kMailAddress};
-    std::vector<std::unique_ptr<forms::Label>> lblThanks;
-    forms::Line line0{*this, nullptr, 240, 2400, 5450, 2400, Qt::white, 2};
-    forms::Line line1{*this, nullptr, 225, 2400, 5450, 2400, QColor(128, 128, 128), 1};
-    forms::Label lblTip{*this, nullptr, QStringLiteral("Press F1 for extended help on any field.")};
-    forms::Label lblVersion{*this, nullptr, QStringLiteral("Version")};
-    forms::Label lblDescription{*this, nullptr, QStringLiteral("NIRB (Unit Field Editor)")};
-    forms::Button cmdOK{*this, nullptr, QStringLiteral("OK")};
+    forms::PictureBox m_icon{*this, nullptr};
+    forms::Label m_titleLabel{*this, nullptr, QStringLiteral("DRUVE Utilities")};
+    forms::Label m_webLinkLabel{*this, nullptr, kWebAddress};
+    forms::Label m_mailLinkLabel{*this, nullptr, kMailAddress};
+    std::vector<std::unique_ptr<forms::Label>> m_thanksLabels;
+    // The two lines of the etched rule between the thanks and the tip.
+    forms::Line m_highlightLine{*this, nullptr, 240, 2400, 5450, 2400, Qt::white, 2};
+    forms::Line m_shadowLine{*this, nullptr, 225, 2400, 5450, 2400, QColor(128, 128, 128), 1};
+    forms::Label m_tipLabel{*this, nullptr, QStringLiteral("Press F1 for extended help on any field.")};
+    forms::Label m_versionLabel{*this, nullptr, QStringLiteral("Version")};
+    forms::Label m_descriptionLabel{*this, nullptr, QStringLiteral("NIRB (Unit Field Editor)")};
+    forms::Button m_okButton{*this, nullptr, QStringLiteral("OK")};
 
 protected:
-    void Form_Load() override;
-    void Form_QueryUnload(bool& cancel, forms::UnloadMode mode) override;
+    void onLoad() override;
+    void onQueryUnload(bool& cancel, forms::UnloadMode mode) override;
 
 private:
     forms::Form& m_mainWindow;

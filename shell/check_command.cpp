@@ -209,7 +209,7 @@ int runCheckCommand(const std::vector<std::string>& arguments, const CheckEnviro
     }
     core::Catalog catalog;
     core::parseCatalogBytes(catalogBytes.bytes, catalog);
-    catalog.CatalogLoaded = true;
+    catalog.loaded = true;
 
     CheckRun run(catalog, *options, environment);
     for (const std::string& path : options->paths)

@@ -74,13 +74,18 @@ void MainWindow::createEditMenu() {
                                                   QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)},
                               [this] { m_editor.redo(); });
     edit.addSeparator(QStringLiteral("mnuEditBar1"));
+    edit.addItem(QStringLiteral("mnuEditAddField"), QStringLiteral("&Add Field..."),
+                 QKeySequence(Qt::Key_Insert), [this] { m_editor.addField(); });
+    edit.addItem(QStringLiteral("mnuEditRemoveField"), QStringLiteral("Re&move Field"),
+                 QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Delete), [this] { m_editor.removeField(); });
+    edit.addSeparator(QStringLiteral("mnuEditBar2"));
     edit.addItem(QStringLiteral("mnuEditFind"), QStringLiteral("&Find..."),
                  QKeySequence(Qt::CTRL | Qt::Key_F), [this] { m_editor.find(); });
     edit.addItem(QStringLiteral("mnuEditFindNext"), QStringLiteral("Find &Next"), QKeySequence(Qt::Key_F3),
                  [this] { m_editor.findNext(); });
     edit.addItem(QStringLiteral("mnuEditFindPrevious"), QStringLiteral("Find &Previous"),
                  QKeySequence(Qt::SHIFT | Qt::Key_F3), [this] { m_editor.findPrevious(); });
-    edit.addSeparator(QStringLiteral("mnuEditBar2"));
+    edit.addSeparator(QStringLiteral("mnuEditBar3"));
     m_nextProblemItem = edit.addItem(QStringLiteral("mnuEditNextProblem"), QStringLiteral("Ne&xt Problem"),
                                      QKeySequence(Qt::Key_F8), [this] { m_editor.nextProblem(); });
     m_previousProblemItem =
@@ -88,8 +93,10 @@ void MainWindow::createEditMenu() {
                      QKeySequence(Qt::SHIFT | Qt::Key_F8), [this] { m_editor.previousProblem(); });
     // The window's undo and redo, wherever the focus is: an edit box's own would undo only inside
     // whichever widget happens to show a row.
+    // Insert and Ctrl+Shift+Delete add and remove fields; no edit box gives them a meaning of its own.
     setWindowKeys({QKeySequence(Qt::CTRL | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y),
-                   QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+                   QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::Key_Insert),
+                   QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Delete)});
     updateEditCommands();
 }
 
@@ -105,7 +112,7 @@ void MainWindow::updateEditCommands() {
     }
 }
 
-void MainWindow::Form_Load() {
+void MainWindow::onLoad() {
     const Placement placement = fitIntoScreen(keepTitleBarOnScreen(readPlacement(m_services.settings)));
     setWindowBounds(placement.left, placement.top, placement.width, placement.height);
     if (placement.maximised) // shown maximised, restoring to the bounds just set
@@ -115,7 +122,7 @@ void MainWindow::Form_Load() {
     m_mod.reopenLastFolder();
 }
 
-void MainWindow::Form_Resize() {
+void MainWindow::onResize() {
     m_editor.fitToWindow();
 }
 
@@ -128,7 +135,7 @@ void MainWindow::exitProgram() {
         closeAllAndEnd();
 }
 
-void MainWindow::Form_QueryUnload(bool& cancel, forms::UnloadMode mode) {
+void MainWindow::onQueryUnload(bool& cancel, forms::UnloadMode mode) {
     // The session ending is not refused; any other close may be called off over unsaved edits.
     if (mode != forms::UnloadMode::System && !confirmDiscardChanges()) {
         cancel = true;
@@ -137,7 +144,7 @@ void MainWindow::Form_QueryUnload(bool& cancel, forms::UnloadMode mode) {
     closeAllAndEnd();
 }
 
-void MainWindow::Form_Unload(bool& cancel) {
+void MainWindow::onUnload(bool& cancel) {
     Q_UNUSED(cancel);
     m_editor.unload();
     const auto& loaded = forms::Form::loadedForms();
@@ -149,7 +156,7 @@ void MainWindow::Form_Unload(bool& cancel) {
     QCoreApplication::quit();
 }
 
-void MainWindow::Form_KeyDown(int keyCode, int shift) {
+void MainWindow::onKeyDown(int keyCode, int shift) {
     m_editor.keyDown(keyCode, shift);
 }
 

@@ -28,11 +28,11 @@ public:
     void showAbout();
 
 protected:
-    void Form_Load() override;
-    void Form_QueryUnload(bool& cancel, forms::UnloadMode mode) override;
-    void Form_Resize() override;
-    void Form_Unload(bool& cancel) override;
-    void Form_KeyDown(int keyCode, int shift) override;
+    void onLoad() override;
+    void onQueryUnload(bool& cancel, forms::UnloadMode mode) override;
+    void onResize() override;
+    void onUnload(bool& cancel) override;
+    void onKeyDown(int keyCode, int shift) override;
 
 private:
     void createMenus();

@@ -14,29 +14,32 @@ SplashWindow::SplashWindow(forms::Services& services, StartOptions options)
       m_options(std::move(options)) {
     setInnerSize(6255, 4455);
     setFixedSize(size());
-    fraMainFrame.move(45, -15, 6060, 4350);
-    lblProductName.move(1680, 240);
-    picLogo.move(2040, 1080, 2175, 2550);
-    lblDesc.move(1800, 2880);
-    lblVersion.setAlignRight(true);
-    lblVersion.move(2040, 3240);
-    cmdAccept.move(2520, 3720, 975, 495);
-    cmdAccept.setDefault(true);
-    cmdAccept.setOnClick([this] { openMainWindow(); });
+    m_frame.move(45, -15, 6060, 4350);
+    m_productNameLabel.move(1680, 240);
+    m_logo.move(2040, 1080, 2175, 2550);
+    m_descriptionLabel.move(1800, 2880);
+    m_versionLabel.setAlignRight(true);
+    m_versionLabel.move(2040, 3240);
+    m_okButton.move(2520, 3720, 975, 495);
+    m_okButton.setDefault(true);
+    m_okButton.setOnClick([this] { openMainWindow(); });
 }
 
-void SplashWindow::Form_Load() {
-    const float W = innerWidth();
+void SplashWindow::onLoad() {
+    const float areaWidth = innerWidth();
     setWindowIcon(programIcon());
-    picLogo.setPicture(bannerPicture());
-    picLogo.move((W - picLogo.width()) / 2, 1000);
-    lblVersion.setCaption(versionText());
-    lblDesc.move((W - lblDesc.width()) / 2, picLogo.top() + picLogo.height() + 200);
-    lblVersion.move((W - lblVersion.width()) / 2, lblDesc.top() + lblDesc.height() + 100);
-    cmdAccept.move((W - cmdAccept.width()) / 2, lblVersion.top() + lblVersion.height() + 100);
+    m_logo.setPicture(bannerPicture());
+    m_logo.move((areaWidth - m_logo.width()) / 2, 1000);
+    m_versionLabel.setCaption(versionText());
+    m_descriptionLabel.move((areaWidth - m_descriptionLabel.width()) / 2,
+                            m_logo.top() + m_logo.height() + 200);
+    m_versionLabel.move((areaWidth - m_versionLabel.width()) / 2,
+                        m_descriptionLabel.top() + m_descriptionLabel.height() + 100);
+    m_okButton.move((areaWidth - m_okButton.width()) / 2,
+                    m_versionLabel.top() + m_versionLabel.height() + 100);
 }
 
-void SplashWindow::Form_Unload(bool& cancel) {
+void SplashWindow::onUnload(bool& cancel) {
     Q_UNUSED(cancel);
     // Closed before OK opened the main window (by the window manager: the splash offers no way to close
     // it), it was the program's only window; nothing else would ever end the program.

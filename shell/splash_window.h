@@ -22,16 +22,17 @@ public:
     // OK: the main window opens (with the unit named at start) and the splash window goes.
     void openMainWindow();
 
-    forms::Frame fraMainFrame{*this, nullptr};
-    forms::Label lblProductName{*this, &fraMainFrame, QStringLiteral("DRUVE Utilities"), arial(18, true)};
-    forms::PictureBox picLogo{*this, &fraMainFrame};
-    forms::Label lblDesc{*this, &fraMainFrame, QStringLiteral("NIRB (Unit Field Editor)"), arial(9.75, true)};
-    forms::Label lblVersion{*this, &fraMainFrame, QStringLiteral("Version"), arial(12, true)};
-    forms::Button cmdAccept{*this, &fraMainFrame, QStringLiteral("OK")};
+    forms::Frame m_frame{*this, nullptr};
+    forms::Label m_productNameLabel{*this, &m_frame, QStringLiteral("DRUVE Utilities"), arial(18, true)};
+    forms::PictureBox m_logo{*this, &m_frame};
+    forms::Label m_descriptionLabel{*this, &m_frame, QStringLiteral("NIRB (Unit Field Editor)"),
+                                    arial(9.75, true)};
+    forms::Label m_versionLabel{*this, &m_frame, QStringLiteral("Version"), arial(12, true)};
+    forms::Button m_okButton{*this, &m_frame, QStringLiteral("OK")};
 
 protected:
-    void Form_Load() override;
-    void Form_Unload(bool& cancel) override;
+    void onLoad() override;
+    void onUnload(bool& cancel) override;
     void showEvent(QShowEvent* event) override;
 
 private:

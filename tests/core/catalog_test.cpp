@@ -25,14 +25,14 @@ const TextArray kOneEmpty{u""};
 
 TEST(Catalog, EmptyTextLeavesEveryArrayWithOneEmptyElement) {
     Catalog catalog;
-    catalog.FieldNames = {u"stale", u"entries"};
+    catalog.fieldNames = {u"stale", u"entries"};
     parseCatalog(u"", catalog);
     for (const TextArray* array :
-         {&catalog.FieldNames, &catalog.FieldDefaults, &catalog.FieldTips, &catalog.FieldHelp,
-          &catalog.WeaponList, &catalog.ExplodeList, &catalog.SelfDestructList}) {
+         {&catalog.fieldNames, &catalog.fieldDefaults, &catalog.fieldTips, &catalog.fieldHelp,
+          &catalog.weaponList, &catalog.explodeList, &catalog.selfDestructList}) {
         EXPECT_EQ(*array, kOneEmpty);
     }
-    EXPECT_FALSE(catalog.CatalogLoaded) << "the caller decides when the catalog counts as loaded";
+    EXPECT_FALSE(catalog.loaded) << "the caller decides when the catalog counts as loaded";
 }
 
 TEST(Catalog, ReadsEverySectionInAnyOrder) {
@@ -51,13 +51,13 @@ TEST(Catalog, ReadsEverySectionInAnyOrder) {
                                    u"[EXPLODEAS]\r\n"
                                    u"BIG_UNITEX;\r\n"
                                    u"SMALL_UNITEX;");
-    EXPECT_EQ(catalog.FieldNames, (TextArray{u"Name", u"MaxDamage"}));
-    EXPECT_EQ(catalog.FieldDefaults, (TextArray{u"Tank", u"100"}));
-    EXPECT_EQ(catalog.FieldTips, (TextArray{u"The unit's name", u"Hit points"}));
-    EXPECT_EQ(catalog.FieldHelp, (TextArray{u"Shown in the game.", u"How much it takes"}));
-    EXPECT_EQ(catalog.WeaponList, (TextArray{u"ARM_LIGHTLASER", u"  BIG GUN  "}));
-    EXPECT_EQ(catalog.ExplodeList, (TextArray{u"BIG_UNITEX", u"SMALL_UNITEX"}));
-    EXPECT_EQ(catalog.SelfDestructList, (TextArray{u"SMALL_UNIT"}));
+    EXPECT_EQ(catalog.fieldNames, (TextArray{u"Name", u"MaxDamage"}));
+    EXPECT_EQ(catalog.fieldDefaults, (TextArray{u"Tank", u"100"}));
+    EXPECT_EQ(catalog.fieldTips, (TextArray{u"The unit's name", u"Hit points"}));
+    EXPECT_EQ(catalog.fieldHelp, (TextArray{u"Shown in the game.", u"How much it takes"}));
+    EXPECT_EQ(catalog.weaponList, (TextArray{u"ARM_LIGHTLASER", u"  BIG GUN  "}));
+    EXPECT_EQ(catalog.explodeList, (TextArray{u"BIG_UNITEX", u"SMALL_UNITEX"}));
+    EXPECT_EQ(catalog.selfDestructList, (TextArray{u"SMALL_UNIT"}));
 }
 
 TEST(Catalog, TakesTheFieldColumnsWithTheSplitter) {
@@ -79,10 +79,10 @@ TEST(Catalog, TakesTheFieldColumnsWithTheSplitter) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.line));
         const Catalog catalog = parsed(u"[UNITINFO]\r\n" + c.line + u"\r\n");
-        EXPECT_EQ(catalog.FieldNames, TextArray{c.name});
-        EXPECT_EQ(catalog.FieldDefaults, TextArray{c.value});
-        EXPECT_EQ(catalog.FieldTips, TextArray{c.tip});
-        EXPECT_EQ(catalog.FieldHelp, TextArray{c.help});
+        EXPECT_EQ(catalog.fieldNames, TextArray{c.name});
+        EXPECT_EQ(catalog.fieldDefaults, TextArray{c.value});
+        EXPECT_EQ(catalog.fieldTips, TextArray{c.tip});
+        EXPECT_EQ(catalog.fieldHelp, TextArray{c.help});
     }
 }
 
@@ -109,14 +109,14 @@ TEST(Catalog, TakesTheKindFromTheFourthPiece) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.line));
         const Catalog catalog = parsed(u"[UNITINFO]\r\n" + c.line + u"\r\n");
-        EXPECT_EQ(catalog.FieldKinds, std::vector<FieldKind>{c.kind});
-        EXPECT_EQ(catalog.FieldHelp, TextArray{c.help});
+        EXPECT_EQ(catalog.fieldKinds, std::vector<FieldKind>{c.kind});
+        EXPECT_EQ(catalog.fieldHelp, TextArray{c.help});
         Catalog fromBytes;
         parseCatalogBytes(*encodeCodePage(u"[UNITINFO]\r\n" + c.line), fromBytes);
-        EXPECT_EQ(fromBytes.FieldKinds, std::vector<FieldKind>{c.kind});
+        EXPECT_EQ(fromBytes.fieldKinds, std::vector<FieldKind>{c.kind});
     }
     const Catalog empty = parsed(u"");
-    EXPECT_EQ(empty.FieldKinds, std::vector<FieldKind>{FieldKind::None});
+    EXPECT_EQ(empty.fieldKinds, std::vector<FieldKind>{FieldKind::None});
 }
 
 // The line comes after one weapon entry: as a header it opens [UNITINFO] and, holding a ";", becomes its
@@ -144,20 +144,20 @@ TEST(Catalog, HeadersMatchOnlyTheExactStartOfTheLine) {
         SCOPED_TRACE(testing::PrintToString(c.line));
         const Catalog catalog = parsed(u"[WEAPONS]\r\nfirst;\r\n" + c.line + u"\r\n");
         if (c.header) {
-            EXPECT_EQ(catalog.FieldNames, TextArray{c.entry});
-            EXPECT_EQ(catalog.WeaponList, TextArray{u"first"});
+            EXPECT_EQ(catalog.fieldNames, TextArray{c.entry});
+            EXPECT_EQ(catalog.weaponList, TextArray{u"first"});
         } else {
-            EXPECT_EQ(catalog.FieldNames, kOneEmpty);
-            EXPECT_EQ(catalog.WeaponList, (TextArray{u"first", c.entry}));
+            EXPECT_EQ(catalog.fieldNames, kOneEmpty);
+            EXPECT_EQ(catalog.weaponList, (TextArray{u"first", c.entry}));
         }
     }
 }
 
 TEST(Catalog, ListHeaderLineWithASemicolonIsTheFirstEntry) {
     const Catalog catalog = parsed(u"[EXPLODEAS]; first\r\nsecond;\r\n[SELFDESTRUCTAS]\r\n[WEAPONS]x;\r\n");
-    EXPECT_EQ(catalog.ExplodeList, (TextArray{u"[EXPLODEAS]", u"second"}));
-    EXPECT_EQ(catalog.SelfDestructList, kOneEmpty);
-    EXPECT_EQ(catalog.WeaponList, TextArray{u"[WEAPONS]x"});
+    EXPECT_EQ(catalog.explodeList, (TextArray{u"[EXPLODEAS]", u"second"}));
+    EXPECT_EQ(catalog.selfDestructList, kOneEmpty);
+    EXPECT_EQ(catalog.weaponList, TextArray{u"[WEAPONS]x"});
 }
 
 TEST(Catalog, RepeatedSectionOverwritesFromTheStartAndKeepsTheRest) {
@@ -168,40 +168,40 @@ TEST(Catalog, RepeatedSectionOverwritesFromTheStartAndKeepsTheRest) {
                                    u"[UNITINFO]\nZ=9;tz;hz\n"
                                    u"[EXPLODEAS]\n"
                                    u"[WEAPONS]\nB2;\nB3;\n");
-    EXPECT_EQ(catalog.WeaponList, (TextArray{u"B2", u"B3", u"c"}));
-    EXPECT_EQ(catalog.ExplodeList, TextArray{u"x"});
-    EXPECT_EQ(catalog.FieldNames, (TextArray{u"Z", u"B", u"C"}));
-    EXPECT_EQ(catalog.FieldDefaults, (TextArray{u"9", u"2", u"3"}));
-    EXPECT_EQ(catalog.FieldTips, (TextArray{u"tz", u"tb", u"tc"}));
-    EXPECT_EQ(catalog.FieldHelp, (TextArray{u"hz", u"hb", u"hc"}));
+    EXPECT_EQ(catalog.weaponList, (TextArray{u"B2", u"B3", u"c"}));
+    EXPECT_EQ(catalog.explodeList, TextArray{u"x"});
+    EXPECT_EQ(catalog.fieldNames, (TextArray{u"Z", u"B", u"C"}));
+    EXPECT_EQ(catalog.fieldDefaults, (TextArray{u"9", u"2", u"3"}));
+    EXPECT_EQ(catalog.fieldTips, (TextArray{u"tz", u"tb", u"tc"}));
+    EXPECT_EQ(catalog.fieldHelp, (TextArray{u"hz", u"hb", u"hc"}));
 
     Catalog loaded = catalog;
-    loaded.CatalogLoaded = true;
-    EXPECT_EQ(FindField(loaded, u"A"), -1) << "a name written over is found no more";
-    EXPECT_EQ(FindField(loaded, u"z"), 0);
-    EXPECT_EQ(FindField(loaded, u"C"), 2);
+    loaded.loaded = true;
+    EXPECT_EQ(findField(loaded, u"A"), -1) << "a name written over is found no more";
+    EXPECT_EQ(findField(loaded, u"z"), 0);
+    EXPECT_EQ(findField(loaded, u"C"), 2);
 }
 
 TEST(Catalog, BytesAreDecodedAndLinesEndEitherWay) {
     Catalog catalog;
     parseCatalogBytes("[UNITINFO]\nCaf\xE9=1;\x80 tip;\rSecond=2;t\r\n[WEAPONS]\rw;", catalog);
-    EXPECT_EQ(catalog.FieldNames, (TextArray{u"Caf\u00E9", u"Second"}));
-    EXPECT_EQ(catalog.FieldTips, (TextArray{u"\u20AC tip", u"t"}));
-    EXPECT_EQ(catalog.WeaponList, TextArray{u"w"});
+    EXPECT_EQ(catalog.fieldNames, (TextArray{u"Caf\u00E9", u"Second"}));
+    EXPECT_EQ(catalog.fieldTips, (TextArray{u"\u20AC tip", u"t"}));
+    EXPECT_EQ(catalog.weaponList, TextArray{u"w"});
 }
 
 TEST(Catalog, ResetKeepsOneEmptyElementAndTheLoadedFlag) {
     Catalog catalog = parsed(u"[UNITINFO]\nA=1;t;h\nB=2;t;h\n[WEAPONS]\nw;\n");
-    catalog.CatalogLoaded = true;
+    catalog.loaded = true;
     catalog.resetArrays();
     for (const TextArray* array :
-         {&catalog.FieldNames, &catalog.FieldDefaults, &catalog.FieldTips, &catalog.FieldHelp,
-          &catalog.WeaponList, &catalog.ExplodeList, &catalog.SelfDestructList}) {
+         {&catalog.fieldNames, &catalog.fieldDefaults, &catalog.fieldTips, &catalog.fieldHelp,
+          &catalog.weaponList, &catalog.explodeList, &catalog.selfDestructList}) {
         EXPECT_EQ(*array, kOneEmpty);
     }
-    EXPECT_TRUE(catalog.CatalogLoaded);
-    EXPECT_EQ(FindField(catalog, u"A"), -1);
-    EXPECT_EQ(FindField(catalog, u""), 0) << "the empty element is found like any other entry";
+    EXPECT_TRUE(catalog.loaded);
+    EXPECT_EQ(findField(catalog, u"A"), -1);
+    EXPECT_EQ(findField(catalog, u""), 0) << "the empty element is found like any other entry";
 }
 
 TEST(Catalog, LookupFindsTheExactSpellingFirstThenAnyLetterCaseAndOtherwiseLeavesTheIndexAlone) {
@@ -215,7 +215,7 @@ TEST(Catalog, LookupFindsTheExactSpellingFirstThenAnyLetterCaseAndOtherwiseLeave
                              u"Caf\u00C9=1;cafe;\n"
                              u"\u0160\u0152\u017D\u0178=1;caron;\n"
                              u"Stra\u00DFe=1;street;\n");
-    catalog.CatalogLoaded = true;
+    catalog.loaded = true;
     struct Case {
         std::u16string name;
         std::int32_t index; // 42: not found
@@ -245,12 +245,12 @@ TEST(Catalog, LookupFindsTheExactSpellingFirstThenAnyLetterCaseAndOtherwiseLeave
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.name));
         std::int32_t index = 42;
-        EXPECT_EQ(LookupField(catalog, c.name, index), c.tip);
+        EXPECT_EQ(lookupField(catalog, c.name, index), c.tip);
         EXPECT_EQ(index, c.index);
-        EXPECT_EQ(FindField(catalog, c.name), c.index == 42 ? -1 : c.index);
+        EXPECT_EQ(findField(catalog, c.name), c.index == 42 ? -1 : c.index);
     }
     const Catalog copy = catalog;
-    EXPECT_EQ(FindField(copy, u"name"), 2) << "a copy finds as the original does";
+    EXPECT_EQ(findField(copy, u"name"), 2) << "a copy finds as the original does";
 }
 
 TEST(Catalog, LookupOverManyEntriesFindsEachByItsOwnName) {
@@ -261,31 +261,31 @@ TEST(Catalog, LookupOverManyEntriesFindsEachByItsOwnName) {
         text += std::u16string(name.begin(), name.end()) + u"=0;;\n";
     }
     Catalog catalog = parsed(text);
-    catalog.CatalogLoaded = true;
+    catalog.loaded = true;
     for (int i = 0; i < kEntries; ++i) {
         const std::string upper = "FIELD" + std::to_string(i);
-        EXPECT_EQ(FindField(catalog, std::u16string(upper.begin(), upper.end())), i);
+        EXPECT_EQ(findField(catalog, std::u16string(upper.begin(), upper.end())), i);
     }
-    EXPECT_EQ(FindField(catalog, u"Field5000"), -1);
+    EXPECT_EQ(findField(catalog, u"Field5000"), -1);
 }
 
 TEST(Catalog, LookupMatchesTheEmptyElementOfAnEmptySection) {
     Catalog catalog = parsed(u"[UNITINFO]\n");
-    catalog.CatalogLoaded = true;
+    catalog.loaded = true;
     std::int32_t index = 42;
-    EXPECT_EQ(LookupField(catalog, u"", index), u"");
+    EXPECT_EQ(lookupField(catalog, u"", index), u"");
     EXPECT_EQ(index, 0);
 }
 
 TEST(Catalog, LookupFindsNothingUntilTheCatalogIsLoaded) {
     Catalog catalog = parsed(u"[UNITINFO]\nName=a;tip;\n");
     std::int32_t index = 7;
-    EXPECT_EQ(LookupField(catalog, u"Name", index), u"");
+    EXPECT_EQ(lookupField(catalog, u"Name", index), u"");
     EXPECT_EQ(index, 7);
-    EXPECT_EQ(FindField(catalog, u"Name"), -1);
+    EXPECT_EQ(findField(catalog, u"Name"), -1);
 
     Catalog neverRead;
-    EXPECT_EQ(LookupField(neverRead, u"", index), u"");
+    EXPECT_EQ(lookupField(neverRead, u"", index), u"");
     EXPECT_EQ(index, 7);
 }
 
@@ -326,9 +326,9 @@ TEST(CatalogMemory, ALineOfSemicolonsIsReadWithinAFewTimesWhatItKeeps) {
         } catch (const std::bad_alloc&) {
             _exit(11);
         }
-        const bool kept = catalog.FieldNames == (TextArray{u"Name", u""}) &&
-                          catalog.FieldTips == (TextArray{u"tip", u""}) &&
-                          catalog.WeaponList == TextArray{u"GUN"};
+        const bool kept = catalog.fieldNames == (TextArray{u"Name", u""}) &&
+                          catalog.fieldTips == (TextArray{u"tip", u""}) &&
+                          catalog.weaponList == TextArray{u"GUN"};
         _exit(kept ? 0 : 12);
     }
     ASSERT_GT(child, 0) << "fork failed";

@@ -66,10 +66,10 @@ TEST(FieldSuggester, SuggestsWhatComparingEveryNameSuggests) {
         const std::size_t allowed = folded.size() >= 6 ? 2 : 1;
         std::size_t best = allowed + 1;
         std::int32_t expected = -1;
-        for (std::size_t entry = 0; entry < catalog.FieldNames.size(); ++entry) {
-            if (catalog.FieldNames[entry].empty())
+        for (std::size_t entry = 0; entry < catalog.fieldNames.size(); ++entry) {
+            if (catalog.fieldNames[entry].empty())
                 continue;
-            const std::size_t distance = editDistance(folded, foldedName(catalog.FieldNames[entry]), allowed);
+            const std::size_t distance = editDistance(folded, foldedName(catalog.fieldNames[entry]), allowed);
             if (distance < best) {
                 best = distance;
                 expected = static_cast<std::int32_t>(entry);

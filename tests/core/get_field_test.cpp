@@ -73,7 +73,7 @@ TEST(GetField, CutsAtEveryDelimiterAndKeepsPiecesAsTheyStand) {
         SCOPED_TRACE(testing::Message() << "text of " << c.text.size() << " characters starting "
                                         << testing::PrintToString(c.text.substr(0, 12)) << ", n=" << c.n
                                         << ", delimiter " << static_cast<int>(c.delimiter));
-        EXPECT_EQ(GetField(c.text, c.n, c.delimiter), c.expected);
+        EXPECT_EQ(getField(c.text, c.n, c.delimiter), c.expected);
         EXPECT_EQ(std::u16string(fieldView(c.text, c.n, c.delimiter)), c.expected);
         // The byte version follows the same rule: every case here is plain ASCII.
         const std::string bytes(c.text.begin(), c.text.end());

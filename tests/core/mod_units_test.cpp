@@ -28,7 +28,7 @@ Catalog tableCatalog() {
                  u"BuildTime=1;;;number\r\nMaxVelocity=1;;;number\r\nWeapon1=x;;;text\r\n"
                  u"[WEAPONS]\r\nARM_LASER;\r\n",
                  catalog);
-    catalog.CatalogLoaded = true;
+    catalog.loaded = true;
     return catalog;
 }
 

@@ -111,7 +111,7 @@ std::vector<RealField> realFieldsOnceMissing() {
 Catalog shippedCatalog() {
     Catalog catalog;
     parseCatalogBytes(shipped("nirb.cfg"), catalog);
-    catalog.CatalogLoaded = true; // as the main window sets it after a complete read
+    catalog.loaded = true; // as the main window sets it after a complete read
     return catalog;
 }
 
@@ -140,12 +140,12 @@ TEST(ShippedCatalog, HoldsEveryCommonFieldWithItsTypicalValueTooltipAndHelp) {
     for (const CommonField& field : fields) {
         SCOPED_TRACE(field.name);
         std::int32_t index = -1;
-        const std::u16string tip = LookupField(catalog, u16(field.name), index);
+        const std::u16string tip = lookupField(catalog, u16(field.name), index);
         ASSERT_GE(index, 0) << "not in the catalog";
         const auto at = std::size_t(index);
-        EXPECT_EQ(narrow(catalog.FieldDefaults[at]), field.typicalValue);
+        EXPECT_EQ(narrow(catalog.fieldDefaults[at]), field.typicalValue);
         EXPECT_FALSE(tip.empty());
-        EXPECT_FALSE(catalog.FieldHelp[at].empty());
+        EXPECT_FALSE(catalog.fieldHelp[at].empty());
     }
 }
 
@@ -170,20 +170,20 @@ TEST(ShippedCatalog, EveryFieldLineIsWholeAndUnique) {
             }
         }
     }
-    ASSERT_EQ(std::size_t(fieldLines), catalog.FieldNames.size());
+    ASSERT_EQ(std::size_t(fieldLines), catalog.fieldNames.size());
 
     std::set<std::u16string> seen;
-    for (std::size_t i = 0; i < catalog.FieldNames.size(); ++i) {
-        const std::string name = narrow(catalog.FieldNames[i]);
+    for (std::size_t i = 0; i < catalog.fieldNames.size(); ++i) {
+        const std::string name = narrow(catalog.fieldNames[i]);
         SCOPED_TRACE(name);
-        std::u16string folded = catalog.FieldNames[i];
+        std::u16string folded = catalog.fieldNames[i];
         std::transform(folded.begin(), folded.end(), folded.begin(), foldLetterCase);
         EXPECT_TRUE(seen.insert(folded).second)
             << "a second entry of a name, in any letter case, is found only when written exactly so";
         EXPECT_FALSE(name.empty());
         EXPECT_EQ(name.find(' '), std::string::npos);
-        EXPECT_FALSE(catalog.FieldTips[i].empty());
-        const std::string help = narrow(catalog.FieldHelp[i]);
+        EXPECT_FALSE(catalog.fieldTips[i].empty());
+        const std::string help = narrow(catalog.fieldHelp[i]);
         const int sentences = sentenceCount(help);
         EXPECT_GE(sentences, 1) << help;
         EXPECT_LE(sentences, 3) << help;
@@ -202,10 +202,10 @@ TEST(ShippedCatalog, DescribesEveryFieldThatTwentyOrMoreRealFilesUse) {
         ++checked;
         SCOPED_TRACE(field.name);
         std::int32_t index = -1;
-        const std::u16string tip = LookupField(catalog, u16(field.name), index);
+        const std::u16string tip = lookupField(catalog, u16(field.name), index);
         ASSERT_GE(index, 0) << "not in the catalog";
         EXPECT_FALSE(tip.empty());
-        EXPECT_FALSE(catalog.FieldHelp[std::size_t(index)].empty());
+        EXPECT_FALSE(catalog.fieldHelp[std::size_t(index)].empty());
     }
     EXPECT_GT(checked, 100);
 }
@@ -217,7 +217,7 @@ TEST(ShippedCatalog, FindsAnEntryForNearlyEveryRealFieldLine) {
     int found = kFoundBefore;
     for (const RealField& field : realFieldsOnceMissing()) {
         std::int32_t index = -1;
-        LookupField(catalog, u16(field.name), index);
+        lookupField(catalog, u16(field.name), index);
         if (index >= 0)
             found += field.lines;
     }
@@ -228,9 +228,9 @@ TEST(ShippedCatalog, ChoiceListsHoldTheCommonNames) {
     const Catalog catalog = shippedCatalog();
     auto common = commonChoices();
     ASSERT_EQ(common.size(), 3u);
-    EXPECT_EQ(asStrings(catalog.WeaponList), common["[WEAPONS]"]);
-    EXPECT_EQ(asStrings(catalog.ExplodeList), common["[EXPLODEAS]"]);
-    EXPECT_EQ(asStrings(catalog.SelfDestructList), common["[SELFDESTRUCTAS]"]);
+    EXPECT_EQ(asStrings(catalog.weaponList), common["[WEAPONS]"]);
+    EXPECT_EQ(asStrings(catalog.explodeList), common["[EXPLODEAS]"]);
+    EXPECT_EQ(asStrings(catalog.selfDestructList), common["[SELFDESTRUCTAS]"]);
 }
 
 // The choice list a row offers, by its field name upper-cased; nullptr for a plain row.
@@ -238,11 +238,11 @@ const TextArray* choiceListFor(const Catalog& catalog, std::string name) {
     std::transform(name.begin(), name.end(), name.begin(),
                    [](unsigned char c) { return char(std::toupper(c)); });
     if (name.rfind("WEAPON", 0) == 0)
-        return &catalog.WeaponList;
+        return &catalog.weaponList;
     if (name == "EXPLODEAS")
-        return &catalog.ExplodeList;
+        return &catalog.explodeList;
     if (name == "SELFDESTRUCTAS")
-        return &catalog.SelfDestructList;
+        return &catalog.selfDestructList;
     return nullptr;
 }
 
@@ -272,14 +272,14 @@ std::vector<RealValues> realValues() {
 // rather than the habits of a mod.
 TEST(ShippedCatalog, KindsFitTheValuesOfRealFiles) {
     Catalog catalog = shippedCatalog();
-    catalog.CatalogLoaded = true;
+    catalog.loaded = true;
     int withKind = 0;
     for (const RealValues& field : realValues()) {
         SCOPED_TRACE(field.name);
         std::int32_t index = -1;
-        LookupField(catalog, u16(field.name), index);
+        lookupField(catalog, u16(field.name), index);
         ASSERT_GE(index, 0);
-        switch (catalog.FieldKinds[std::size_t(index)]) {
+        switch (catalog.fieldKinds[std::size_t(index)]) {
         case FieldKind::Switch:
             EXPECT_GE(field.switchShare, 0.99);
             break;
@@ -304,7 +304,7 @@ TEST(ShippedCatalog, KindsFitTheValuesOfRealFiles) {
 // one rare name next to a catalog name draw a "did you mean".
 TEST(ShippedCatalog, RealFieldNamesAreNotTakenForMistakes) {
     Catalog catalog = shippedCatalog();
-    catalog.CatalogLoaded = true;
+    catalog.loaded = true;
     FieldSuggester suggester(catalog);
     std::map<std::string, std::string> suggested;
     for (const char* file : {"real-field-values.tsv", "real-fields-missing.tsv"}) {
@@ -314,7 +314,7 @@ TEST(ShippedCatalog, RealFieldNamesAreNotTakenForMistakes) {
             const std::string name = line.substr(0, line.find('\t'));
             const FieldSuggester::Answer answer = suggester.ask(u16(name));
             if (!answer.known && answer.suggestion >= 0)
-                suggested[name] = narrow(catalog.FieldNames[std::size_t(answer.suggestion)]);
+                suggested[name] = narrow(catalog.fieldNames[std::size_t(answer.suggestion)]);
         }
     }
     EXPECT_EQ(suggested, (std::map<std::string, std::string>{
@@ -345,7 +345,7 @@ TEST_P(ShippedTemplate, IsAPlausibleUnitInTheFixedLayout) {
         EXPECT_TRUE(names.insert(row.name).second) << "field given twice";
         EXPECT_FALSE(row.value.empty());
         std::int32_t index = -1;
-        LookupField(catalog, row.name, index);
+        lookupField(catalog, row.name, index);
         EXPECT_GE(index, 0) << "field not in the catalog";
         if (const TextArray* list = choiceListFor(catalog, name)) {
             ++choiceRows;

@@ -33,7 +33,7 @@ const std::u16string kCatalogText = u"[UNITINFO]\n"
 Catalog catalogOf(std::u16string_view text) {
     Catalog catalog;
     parseCatalog(text, catalog);
-    catalog.CatalogLoaded = true;
+    catalog.loaded = true;
     return catalog;
 }
 

@@ -45,7 +45,7 @@ TEST(UnitFilesCheck, ThreadsGiveWhatOneThreadGives) {
     parseCatalog(u"[UNITINFO]\r\nName=x;;;text\r\nBuildTime=1;;;number\r\nWeapon1=x;;;text\r\n"
                  u"[WEAPONS]\r\nARM_LASER;\r\n",
                  catalog);
-    catalog.CatalogLoaded = true;
+    catalog.loaded = true;
 
     for (const bool notes : {false, true}) {
         SCOPED_TRACE(notes);

@@ -29,8 +29,8 @@ TEST(DataLookup, CatalogAndTemplatesComeFromTheInstalledFolderWhenTheWorkingFold
     shell::MainWindow window(fakes.services, {installed.dir.path()});
     window.showForm();
 
-    EXPECT_TRUE(window.editor().catalog().CatalogLoaded);
-    EXPECT_GT(window.editor().catalog().FieldNames.size(), 100u);
+    EXPECT_TRUE(window.editor().catalog().loaded);
+    EXPECT_GT(window.editor().catalog().fieldNames.size(), 100u);
     EXPECT_TRUE(fakes.messages.shown.empty());
 
     window.editor().newLand();
@@ -52,8 +52,8 @@ TEST(DataLookup, TheWorkingFolderComesFirst) {
     shell::MainWindow window(fakes.services, {installed.dir.path()});
     window.showForm();
 
-    ASSERT_EQ(window.editor().catalog().FieldNames.size(), 1u);
-    EXPECT_EQ(window.editor().catalog().FieldNames[0], u"OnlyField");
+    ASSERT_EQ(window.editor().catalog().fieldNames.size(), 1u);
+    EXPECT_EQ(window.editor().catalog().fieldNames[0], u"OnlyField");
     window.editor().newLand();
     ASSERT_EQ(window.editor().rows().rowCount(), 1);
     EXPECT_EQ(window.editor().rows().valueBox(0).text(), QStringLiteral("Local"));
@@ -67,7 +67,7 @@ TEST(DataLookup, MissingEverywhereIsReportedUnderTheFileName) {
     shell::MainWindow window(fakes.services, {emptyInstall.path()});
     window.showForm();
 
-    EXPECT_FALSE(window.editor().catalog().CatalogLoaded);
+    EXPECT_FALSE(window.editor().catalog().loaded);
     ASSERT_EQ(fakes.messages.shown.size(), 1u);
     EXPECT_TRUE(fakes.messages.shown[0].text.startsWith(
         QStringLiteral("Error opening NIRB configuration file: nirb.cfg\r\n")));

@@ -4,6 +4,7 @@
 # second row and type over it too, undo that with Ctrl+Z, Save (Ctrl+S) and compare the saved "land unit.fbi"
 # byte for byte; Up goes back to the first row, and F1 there shows its help in a message box titled "Nirb"; a
 # value of the wrong kind typed is counted in the caption, F8 goes back to it, and typing and undo update the count;
+# Save As over another unit; Insert adds a field and Ctrl+Shift+Delete removes another, saved as those lines;
 # File > Exit stores the window placement, and a second start opens the main window at the stored place and size.
 #
 # Usage: run-e2e.sh PROGRAM DATA_FOLDER SCREENSHOT_FOLDER
@@ -439,6 +440,33 @@ wait_until copied_as_expected || fail "Yes did not save the unit over copy.fbi"
 wait_until no_window --name '^Nirb$' || fail "the question stayed open after Yes"
 shot 1-saved-as
 log "Save As over an existing copy.fbi asked first, and Yes saved the unit there"
+
+# Insert opens the Add Field box on the first row; a name typed in any letter case and Return add the catalog's
+# field after that row with its default. Ctrl+Shift+Delete on the second row removes it. Saved into the unit's
+# own text, the file differs by exactly those two lines.
+with_fields=$tmp/with-fields.fbi
+awk 'NR == 3 { print; printf "\tCanfly=1;\r\n"; next } NR == 4 { next } { print }' "$expected" >"$with_fields"
+find_field "$first_field"
+press Insert
+wait_until find_window --name '^Add Field$' || fail "Insert opened no Add Field box"
+activate "$found"
+type_text "canfly"
+shot 1-add-field
+press Return
+wait_until no_window --name '^Add Field$' || fail "Return did not add the field and close the Add Field box"
+
+activate "$main"
+find_field "$second_field"
+press ctrl+shift+Delete
+shot 1-removed-field
+press ctrl+s
+added_as_expected() { cmp -s "$with_fields" "$other"; }
+if ! wait_until added_as_expected; then
+    diff <(od -c "$with_fields") <(od -c "$other") | head -n 20
+    fail "the unit with Canfly added and $second_field removed was not saved as expected"
+fi
+shot 1-saved-fields
+log "Insert added Canfly, Ctrl+Shift+Delete removed $second_field, and the save changed only those lines"
 
 measure_outer "$main" || fail "could not measure the main window"
 on_screen=$outer

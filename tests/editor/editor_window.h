@@ -29,6 +29,9 @@
 inline void PrintTo(const QString& text, std::ostream* os) {
     *os << '"' << text.toStdString() << '"';
 }
+inline void PrintTo(const QByteArray& bytes, std::ostream* os) {
+    *os << '"' << bytes.toStdString() << '"';
+}
 inline void PrintTo(const QStringList& list, std::ostream* os) {
     *os << '{';
     for (const QString& text : list)
@@ -52,14 +55,14 @@ public:
     const editor::UnitEditor& editor() const { return m_editor; }
 
 protected:
-    void Form_Load() override {
+    void onLoad() override {
         // The bounds the main window opens with on a first run.
         setWindowBounds(1000, 1000, 6500, 6500);
         m_editor.load(shell::bannerPicture());
     }
-    void Form_Resize() override { m_editor.fitToWindow(); }
-    void Form_KeyDown(int keyCode, int shift) override { m_editor.keyDown(keyCode, shift); }
-    void Form_Unload(bool& cancel) override {
+    void onResize() override { m_editor.fitToWindow(); }
+    void onKeyDown(int keyCode, int shift) override { m_editor.keyDown(keyCode, shift); }
+    void onUnload(bool& cancel) override {
         Q_UNUSED(cancel);
         m_editor.unload();
     }
@@ -162,7 +165,7 @@ inline QStringList entries(const forms::ComboBox& box) {
 // The index of the catalog field called name, as the row's record holds it, or -1 when there is none: the
 // first entry written exactly so, or else the first written so in other letter case.
 inline std::int32_t catalogIndex(const core::Catalog& catalog, const QString& name) {
-    const auto& names = catalog.FieldNames;
+    const auto& names = catalog.fieldNames;
     auto found = std::find(names.begin(), names.end(), name.toStdU16String());
     if (found == names.end()) {
         found = std::find_if(names.begin(), names.end(), [&](const std::u16string& entry) {

@@ -27,9 +27,9 @@ void expectScrolledTo(EditorHost& window, int value) {
 TEST(FieldLayout, ChoiceRowsFollowTheNameAsTheGameReadsIt) {
     EditorWindow w;
     const core::Catalog& catalog = w->editor().catalog();
-    const QStringList weapons = texts(catalog.WeaponList);
-    const QStringList explosions = texts(catalog.ExplodeList);
-    const QStringList selfDestructs = texts(catalog.SelfDestructList);
+    const QStringList weapons = texts(catalog.weaponList);
+    const QStringList explosions = texts(catalog.explodeList);
+    const QStringList selfDestructs = texts(catalog.selfDestructList);
     ASSERT_NE(explosions, selfDestructs);
     struct Case {
         QString caption;
@@ -100,20 +100,20 @@ TEST(FieldLayout, ChoiceBoxesAreHandedOutAgainByTheNextLayout) {
     using editor::FieldRow;
     using editor::RowKind;
     EXPECT_EQ(rows.record(2),
-              (FieldRow{catalogIndex(catalog, "Weapon1"), RowKind::Weapon, -1, 0, false, "Weapon1"}));
-    EXPECT_EQ(rows.record(5),
-              (FieldRow{catalogIndex(catalog, "ExplodeAs"), RowKind::Explosion, -1, 1, false, "ExplodeAs"}));
-    EXPECT_EQ(rows.record(7), (FieldRow{-1, RowKind::Weapon, -1, 2, false, "Weapon77"}))
+              (FieldRow{catalogIndex(catalog, "Weapon1"), RowKind::Weapon, -1, 0, false, "Weapon1", 2}));
+    EXPECT_EQ(rows.record(5), (FieldRow{catalogIndex(catalog, "ExplodeAs"), RowKind::Explosion, -1, 1, false,
+                                        "ExplodeAs", 5}));
+    EXPECT_EQ(rows.record(7), (FieldRow{-1, RowKind::Weapon, -1, 2, false, "Weapon77", 7}))
         << "a field outside the catalog";
     EXPECT_EQ(rows.rowOf(&rows.choiceBox(2)), 7);
-    EXPECT_EQ(entries(rows.choiceBox(1)), texts(catalog.ExplodeList));
+    EXPECT_EQ(entries(rows.choiceBox(1)), texts(catalog.explodeList));
 
     ASSERT_TRUE(w.open("second.fbi", unitFile({"A=0", "B=1", "C=2", "SelfDestructAs=S", "D=4"})));
     ASSERT_EQ(rows.choiceBoxes().count(), 1);
     EXPECT_EQ(rows.record(3), (FieldRow{catalogIndex(catalog, "SelfDestructAs"), RowKind::SelfDestruct, -1, 0,
-                                        false, "SelfDestructAs"}));
+                                        false, "SelfDestructAs", 3}));
     EXPECT_EQ(rows.rowOf(&rows.choiceBox(0)), 3);
-    EXPECT_EQ(entries(rows.choiceBox(0)), texts(catalog.SelfDestructList)) << "its own list and nothing else";
+    EXPECT_EQ(entries(rows.choiceBox(0)), texts(catalog.selfDestructList)) << "its own list and nothing else";
     EXPECT_EQ(rows.choiceBox(0).text(), "S");
     EXPECT_EQ(rows.choiceBox(0).top(), rows.valueBox(3).top());
     for (const int plain : {0, 1, 2, 4})
@@ -127,7 +127,7 @@ TEST(FieldLayout, ChoiceBoxesAreHandedOutAgainByTheNextLayout) {
 TEST(FieldLayout, InsideTheOpenListTheArrowKeysGoOnFromItsValueAndAChoiceIsOneStep) {
     EditorWindow w;
     EditorHost& window = *w;
-    const QStringList explosions = texts(window.editor().catalog().ExplodeList);
+    const QStringList explosions = texts(window.editor().catalog().explodeList);
     ASSERT_GT(explosions.size(), 7);
     struct Case {
         QString value;
@@ -179,7 +179,7 @@ TEST(FieldLayout, AChoiceListWithoutEntriesLeavesAPlainRow) {
         const editor::FieldRows& rows = w->editor().rows();
         if (c.entries.isEmpty()) {
             EXPECT_EQ(rows.record(1),
-                      (editor::FieldRow{-1, editor::RowKind::Weapon, -1, -1, false, "Weapon1"}));
+                      (editor::FieldRow{-1, editor::RowKind::Weapon, -1, -1, false, "Weapon1", 1}));
             EXPECT_FALSE(rows.choiceBox(0).visible());
             EXPECT_TRUE(rows.valueBox(1).visible());
         } else {

@@ -52,11 +52,11 @@ TEST(FieldNames, BlanksAndLetterCaseAroundANameGiveTheFieldsTooltipHelpAndBox) {
         ASSERT_GE(index, 0);
         EXPECT_EQ(rows.record(k).catalogIndex, index);
         // The same field written twice is a problem, whose message comes first.
-        EXPECT_TRUE(rows.valueBox(k).toolTip().endsWith(catalogText(catalog.FieldTips, index)))
+        EXPECT_TRUE(rows.valueBox(k).toolTip().endsWith(catalogText(catalog.fieldTips, index)))
             << rows.valueBox(k).toolTip().toStdString();
         EXPECT_EQ(rows.label(k).caption(), c.name.trimmed()) << "the label shows the name without blanks";
         EXPECT_EQ(rows.record(k).choiceBox >= 0, c.choice);
-        EXPECT_EQ(helpOnRow(w, k), catalogText(catalog.FieldHelp, index));
+        EXPECT_EQ(helpOnRow(w, k), catalogText(catalog.fieldHelp, index));
     }
     ASSERT_TRUE(w->editor().document().saveUnitFile());
     EXPECT_EQ(w.work.read("unit.fbi"), file) << "the saved names keep their blanks";
@@ -72,9 +72,9 @@ TEST(FieldNames, ACommentedOutRowIsGreyedSaysSoAndIsSavedWhereItStands) {
     ASSERT_GE(weapon2, 0);
 
     const QString said = "Commented out: the game does not read this line.";
-    EXPECT_EQ(rows.valueBox(1).toolTip(), said + " " + catalogText(catalog.FieldTips, weapon2));
+    EXPECT_EQ(rows.valueBox(1).toolTip(), said + " " + catalogText(catalog.fieldTips, weapon2));
     EXPECT_EQ(rows.valueBox(2).toolTip(), said) << "a name the catalog does not know";
-    EXPECT_EQ(helpOnRow(w, 1), catalogText(catalog.FieldHelp, weapon2));
+    EXPECT_EQ(helpOnRow(w, 1), catalogText(catalog.fieldHelp, weapon2));
     EXPECT_EQ(rows.label(1).caption(), "//weapon2");
     EXPECT_EQ(rows.label(2).caption(), "// Mystery");
     for (const int k : {1, 2}) {
@@ -111,9 +111,9 @@ TEST(FieldNames, ARowOfASubSectionNamesTheSectionThenItsFieldsTooltip) {
     const editor::FieldRows& rows = w->editor().rows();
     ASSERT_EQ(rows.rowCount(), 3);
     EXPECT_EQ(rows.valueBox(0).toolTip(),
-              "[customParams] " + catalogText(catalog.FieldTips, catalogIndex(catalog, "fireproof")));
+              "[customParams] " + catalogText(catalog.fieldTips, catalogIndex(catalog, "fireproof")));
     EXPECT_EQ(rows.valueBox(1).toolTip(),
-              "[customParams] " + catalogText(catalog.FieldTips, catalogIndex(catalog, "MaxDamage")));
+              "[customParams] " + catalogText(catalog.fieldTips, catalogIndex(catalog, "MaxDamage")));
     EXPECT_EQ(rows.valueBox(2).toolTip(), "[customParams]") << "a name the catalog does not know";
 }
 

@@ -65,9 +65,9 @@ TEST(FieldRows, clearFieldRowsRemovesAllButMemberZeroWhichKeepsTheFirstRow) {
     const QString toolTip = rows.valueBox(0).toolTip();
     EXPECT_FALSE(toolTip.isEmpty());
     const editor::FieldRow record{
-        catalogIndex(w->editor().catalog(), "Weapon1"), editor::RowKind::Weapon, -1, 0, false, "Weapon1"};
+        catalogIndex(w->editor().catalog(), "Weapon1"), editor::RowKind::Weapon, -1, 0, false, "Weapon1", 0};
     ASSERT_EQ(rows.record(0), record);
-    const QStringList weapons = texts(w->editor().catalog().WeaponList);
+    const QStringList weapons = texts(w->editor().catalog().weaponList);
 
     for (int pass = 0; pass < 2; ++pass) {
         SCOPED_TRACE(pass == 0 ? "cleared once" : "cleared twice");
@@ -101,12 +101,12 @@ TEST(FieldRows, RowRecordsHoldTheCatalogIndexTheKindAndForChoiceRowsTheBox) {
     const int explode = catalogIndex(catalog, "ExplodeAs");
     ASSERT_GE(std::min({name, side, weapon, explode}), 0);
     const Expected expected[] = {
-        {{name, RowKind::Plain, -1, -1, false, "Name"}, name},
-        {{-1, RowKind::Plain, -1, -1, false, "Unknown"}, -1},
-        {{side, RowKind::Plain, -1, -1, false, "Side"}, side},
-        {{weapon, RowKind::Weapon, -1, 0, false, "Weapon1"}, weapon},
-        {{-1, RowKind::Plain, -1, -1, false, "Mystery"}, -1},
-        {{explode, RowKind::Explosion, -1, 1, false, "ExplodeAs"}, explode},
+        {{name, RowKind::Plain, -1, -1, false, "Name", 0}, name},
+        {{-1, RowKind::Plain, -1, -1, false, "Unknown", 1}, -1},
+        {{side, RowKind::Plain, -1, -1, false, "Side", 2}, side},
+        {{weapon, RowKind::Weapon, -1, 0, false, "Weapon1", 3}, weapon},
+        {{-1, RowKind::Plain, -1, -1, false, "Mystery", 4}, -1},
+        {{explode, RowKind::Explosion, -1, 1, false, "ExplodeAs", 5}, explode},
     };
     ASSERT_EQ(w->editor().rows().valueBoxes().count(), std::size(expected));
     for (int k = 0; k < w->editor().rows().valueBoxes().count(); ++k) {
@@ -117,7 +117,7 @@ TEST(FieldRows, RowRecordsHoldTheCatalogIndexTheKindAndForChoiceRowsTheBox) {
         const QString tip =
             expected[k].tip < 0
                 ? "'" + w->editor().rows().label(k).caption() + "' is not in the field catalog"
-                : QString::fromStdU16String(catalog.FieldTips[expected[k].tip]);
+                : QString::fromStdU16String(catalog.fieldTips[expected[k].tip]);
         EXPECT_EQ(box.toolTip(), tip);
     }
     EXPECT_FALSE(w->editor().rows().valueBox(0).toolTip().isEmpty());

@@ -60,7 +60,7 @@ inline const core::Catalog& tableCatalog() {
                            u"Description=x;Description;;text\r\nBuildTime=1;Work;;number\r\n"
                            u"MaxVelocity=1;Speed;;number\r\nWeapon1=x;Weapon;;text\r\n",
                            read);
-        read.CatalogLoaded = true;
+        read.loaded = true;
         return read;
     }();
     return catalog;

@@ -105,14 +105,14 @@ TEST(SaveInPlace, EveryWayOfSavingWritesTheUnitsOwnText) {
     }
 }
 
-TEST(SaveInPlace, FilesTheFixedLayoutHoldsAndNewAdvancedKeepTheFixedLayout) {
+TEST(SaveInPlace, FilesOfRowsAloneKeepTheirOwnTextAndNewAdvancedTakesTheFixedLayout) {
     {
         SCOPED_TRACE("LF line ends, spaces around \"=\", no comment");
         EditorWindow w;
         ASSERT_TRUE(w.open("plain.fbi", "[UNITINFO]\n{\n  Name = Tank;\n\tSide=ARM;\n}\n"));
         w->editor().rows().valueBox(1).setText("CORE");
         w->editor().save();
-        EXPECT_EQ(w.work.read("plain.fbi"), unitFile({"  Name = Tank", "Side=CORE"}));
+        EXPECT_EQ(w.work.read("plain.fbi"), "[UNITINFO]\n{\n  Name = Tank;\n\tSide=CORE;\n}\n");
     }
     {
         SCOPED_TRACE("New Advanced over a file with comments");
@@ -175,68 +175,22 @@ TEST(SaveInPlace, AValueThatWouldNotReadBackRefusesTheSaveInEitherLayout) {
     }
 }
 
-// No command changes a row's name or the number of rows yet; should one ever do so, the rows no longer fit
-// the text they came from and only the fixed layout can hold them. The old file is then kept first.
-struct RowsChangedUnit : EditorWindow {
-    QString path = work.file("tank.fbi");
-    QString backup = work.file("tank.fbi.bak");
-
-    RowsChangedUnit() {
-        EXPECT_TRUE(open("tank.fbi", kCommented));
-        std::vector<editor::RowContent> rows = window->editor().rows().contents();
-        rows[0].name = "Title";
-        window->editor().rows().fill(rows);
-        window->editor().layout().layoutFields();
-    }
-};
-
-TEST(SaveInPlace, RowsThatNoLongerMatchTheirTextKeepTheOldFileFirst) {
-    RowsChangedUnit w;
-    w.work.write("tank.fbi.bak", "an older backup");
-    w->editor().save();
-    EXPECT_EQ(fileBytes(w.backup), kCommented) << "the older backup is replaced";
-    EXPECT_EQ(w.work.read("tank.fbi"), unitFile(w.rowTexts()));
-    ASSERT_EQ(w.messages().size(), 1u);
-    EXPECT_EQ(w.messages().front().title, "Nirb");
-    EXPECT_TRUE(w.messages().front().text.contains(QDir::toNativeSeparators(w.backup)));
-
-    // The file is in the fixed layout now: later saves neither keep it nor say so again.
-    QFile::remove(w.backup);
-    w->editor().rows().valueBox(0).setText("x");
-    w->editor().save();
-    EXPECT_FALSE(QFileInfo::exists(w.backup));
-    EXPECT_EQ(w.messages().size(), 1u);
-    EXPECT_EQ(w.work.read("tank.fbi"), unitFile(w.rowTexts()));
-}
-
-TEST(SaveInPlace, ABackupThatCannotBeWrittenStopsTheSave) {
-    enum class Fault { FolderInTheWay, WriteFails };
-    for (const Fault fault : {Fault::FolderInTheWay, Fault::WriteFails}) {
-        SCOPED_TRACE(fault == Fault::FolderInTheWay ? "a folder of the backup's name" : "a failing write");
-        RowsChangedUnit w;
-        w->editor().document().markChanged();
-        if (fault == Fault::FolderInTheWay)
-            QDir(w.work.path()).mkdir("tank.fbi.bak");
-        const QStringList before = filesIn(w.work.path());
-        {
-            std::optional<FileSizeLimit> limit;
-            if (fault == Fault::WriteFails)
-                limit.emplace(16);
-            EXPECT_FALSE(w->editor().document().saveUnitFile());
-        }
-        expectFailureMessage(w, "Error saving unit file: ", w.path);
-        if (!w.messages().empty()) {
-            EXPECT_TRUE(w.messages().front().text.contains(QDir::toNativeSeparators(w.backup)))
-                << w.messages().front().text.toStdString();
-        }
-        EXPECT_EQ(w.work.read("tank.fbi"), kCommented) << "nothing saved";
-        EXPECT_EQ(filesIn(w.work.path()), before) << "nothing left behind";
-        EXPECT_TRUE(w->editor().document().isChanged());
-
-        QDir(w.work.path()).rmdir("tank.fbi.bak");
-        EXPECT_TRUE(w->editor().document().saveUnitFile());
-        EXPECT_EQ(fileBytes(w.backup), kCommented);
-    }
+// Rows that no longer stand for the lines of their text (a name changed under them) are not written over
+// it: the file stays as it is, and no copy of it is made beside it.
+TEST(SaveInPlace, RowsThatNoLongerMatchTheirTextLeaveTheFileAsItIs) {
+    EditorWindow w;
+    ASSERT_TRUE(w.open("tank.fbi", kCommented));
+    std::vector<editor::RowContent> rows = w->editor().rows().contents();
+    rows[0].name = "Title";
+    w->editor().rows().fill(rows);
+    w->editor().layout().layoutFields();
+    w->editor().document().markChanged();
+    const QStringList before = filesIn(w.work.path());
+    EXPECT_FALSE(w->editor().document().saveUnitFile());
+    expectFailureMessage(w, "Error saving unit file: ", w.work.file("tank.fbi"));
+    EXPECT_EQ(w.work.read("tank.fbi"), kCommented);
+    EXPECT_EQ(filesIn(w.work.path()), before) << "no backup, nothing left behind";
+    EXPECT_TRUE(w->editor().document().isChanged());
 }
 
 } // namespace

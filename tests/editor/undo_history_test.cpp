@@ -16,7 +16,7 @@ struct UndoFixture : ::testing::Test {
 
     void SetUp() override {
         QStringList rows = plainRows(200);
-        rows[2] = "ExplodeAs=" + texts(window.editor().catalog().ExplodeList).at(1);
+        rows[2] = "ExplodeAs=" + texts(window.editor().catalog().explodeList).at(1);
         ASSERT_TRUE(w.open("unit.fbi", unitFile(rows)));
         w.activate();
     }
@@ -82,7 +82,7 @@ TEST_F(UndoFixture, TypingBackToTheOldValueLeavesNoStep) {
 }
 
 TEST_F(UndoFixture, EachChoiceIsAStepAndTypingInTheBoxMergesAfterIt) {
-    const QStringList explosions = texts(window.editor().catalog().ExplodeList);
+    const QStringList explosions = texts(window.editor().catalog().explodeList);
     ASSERT_GE(explosions.size(), 4);
     pressInList(window.editor().rows().valueControl(2), {Qt::Key_Down});
     pressInList(window.editor().rows().valueControl(2), {Qt::Key_Down});

@@ -53,14 +53,18 @@ TEST(UnitDocument, ReadingAndSavingGiveTheSameLinesBack) {
     ASSERT_TRUE(w.open("tank.fbi", unit));
     EXPECT_EQ(w.rowTexts(), QStringList({"Name=Tank", "Armor=500"}));
     EXPECT_EQ(window.caption(), kCaption + "tank.fbi");
+    // Something else wrote the file since: the save asks before it writes over that.
     w.work.write("tank.fbi", "replaced");
+    w.fakes.messages.answers.push_back(forms::Answer::Yes);
 
     window.editor().save();
     EXPECT_EQ(w.work.read("tank.fbi"), unit);
     EXPECT_EQ(window.editor().document().location().path(), w.work.file("tank.fbi"));
     EXPECT_EQ(window.editor().document().location().title(), "tank.fbi");
     EXPECT_EQ(window.caption(), kCaption + "tank.fbi");
-    EXPECT_TRUE(w.messages().empty());
+    ASSERT_EQ(w.messages().size(), 1u);
+    EXPECT_EQ(w.messages().front().text,
+              "tank.fbi has changed on disk since it was read. Replace it with this unit?");
 
     // Row lines under several headers all become rows, in file order.
     ASSERT_TRUE(w.open("two.fbi", "A=0;\r\n[UNITINFO]\r\n{\r\nB=1;\r\n[SUB]\r\n{\r\nB=3;\r\n}\r\n}\r\n"));
@@ -218,7 +222,7 @@ TEST(UnitDocument, NewAdvancedMakesOneRowPerCatalogField) {
     EditorHost& window = *w;
     const core::Catalog& catalog = window.editor().catalog();
     ASSERT_TRUE(w.open("long.fbi", unitFile(plainRows(400))));
-    const int fields = static_cast<int>(catalog.FieldNames.size());
+    const int fields = static_cast<int>(catalog.fieldNames.size());
     ASSERT_GT(fields, 10);
     ASSERT_LT(fields, 400);
 
@@ -230,12 +234,12 @@ TEST(UnitDocument, NewAdvancedMakesOneRowPerCatalogField) {
     EXPECT_EQ(window.editor().rows().valueBoxes().count(), fields);
     QStringList expected;
     for (int i = 0; i < fields; ++i) {
-        const QString name = QString::fromStdU16String(catalog.FieldNames[i]);
-        expected << name + '=' + QString::fromStdU16String(catalog.FieldDefaults[i]);
+        const QString name = QString::fromStdU16String(catalog.fieldNames[i]);
+        expected << name + '=' + QString::fromStdU16String(catalog.fieldDefaults[i]);
         EXPECT_EQ(window.editor().rows().record(i).catalogIndex, catalogIndex(catalog, name))
             << name.toStdString();
         EXPECT_EQ(window.editor().rows().valueBox(i).toolTip(),
-                  QString::fromStdU16String(catalog.FieldTips[i]))
+                  QString::fromStdU16String(catalog.fieldTips[i]))
             << name.toStdString();
     }
     EXPECT_EQ(w.rowTexts(), expected);
@@ -316,8 +320,9 @@ TEST(UnitDocument, AUnitWithoutRowLinesShowsNoRowAndSavesOnlyTheFrame) {
     EXPECT_TRUE(window.editor().rowsCanvas().visible());
     EXPECT_EQ(window.editor().rowsCanvas().top(), 0);
 
+    // Saved into its own text, like every file read: nothing to change, so nothing changes.
     window.editor().save();
-    EXPECT_EQ(w.work.read("empty.fbi"), "[UNITINFO]\r\n\t{\r\n\t}\r\n");
+    EXPECT_EQ(w.work.read("empty.fbi"), "[UNITINFO]\r\n{\r\n}\r\n");
 }
 
 TEST(UnitDocument, SaveBeforeAnyUnitWritesNothing) {

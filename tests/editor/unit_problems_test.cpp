@@ -16,8 +16,6 @@
 namespace nirb::test {
 namespace {
 
-using RowMarks = std::vector<std::pair<int, bool>>;
-
 // Rows 2, 4 and 6 have a problem each; row 5 only a note.
 const QStringList kRows = {
     "Name=Tank",     // 0
@@ -32,13 +30,7 @@ const QStringList kRows = {
 struct Problems : ::testing::Test {
     MainEditorWindow w;
     shell::MainWindow& window = *w;
-    RowMarks marks;
-
-    void SetUp() override {
-        window.editor().problems().setOnRowProblemChanged(
-            [this](int row, bool on) { marks.emplace_back(row, on); });
-        ASSERT_TRUE(w.open("armtank.fbi", unitFile(kRows)));
-    }
+    void SetUp() override { ASSERT_TRUE(w.open("armtank.fbi", unitFile(kRows))); }
     editor::UnitProblems& problems() { return window.editor().problems(); }
     std::vector<int> markedRows() {
         std::vector<int> rows;
@@ -48,10 +40,19 @@ struct Problems : ::testing::Test {
         }
         return rows;
     }
+    // The rows that show the problem mark beside their label.
+    std::vector<int> problemMarks() {
+        std::vector<int> rows;
+        for (int k = 0; k < window.editor().rows().rowCount(); ++k) {
+            if (window.editor().marks().hasMark(k, editor::RowMark::Problem))
+                rows.push_back(k);
+        }
+        return rows;
+    }
     QString toolTip(int k) { return window.editor().rows().valueBox(k).toolTip(); }
     QString catalogToolTip(const QString& field) {
         return QString::fromStdU16String(
-            window.editor().catalog().FieldTips[std::size_t(catalogIndex(window.editor().catalog(), field))]);
+            window.editor().catalog().fieldTips[std::size_t(catalogIndex(window.editor().catalog(), field))]);
     }
     QString caption() { return window.windowTitle(); }
     void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
@@ -68,7 +69,7 @@ struct Problems : ::testing::Test {
 
 TEST_F(Problems, RowsWithAProblemAreMarkedTheirTooltipsBeginWithItAndTheCaptionCountsThem) {
     EXPECT_EQ(markedRows(), (std::vector<int>{2, 4, 6}));
-    EXPECT_EQ(marks, (RowMarks{{2, true}, {4, true}, {6, true}}));
+    EXPECT_EQ(problemMarks(), (std::vector<int>{2, 4, 6}));
     EXPECT_EQ(caption(), editor::kMainCaption + "     armtank.fbi  (3 problems)");
 
     EXPECT_EQ(toolTip(2), "'CanMove' is a switch (0 or 1), not '1.1'\n" + catalogToolTip("CanMove"));
@@ -88,16 +89,18 @@ TEST_F(Problems, TypingAFixClearsTheRowAndUndoBringsTheProblemBack) {
     press(Qt::Key_1); // replaces the selected "1.1"
     ASSERT_EQ(window.editor().rows().value(2), "1");
     EXPECT_FALSE(problems().hasProblem(2));
-    EXPECT_EQ(toolTip(2), catalogToolTip("CanMove"));
+    EXPECT_EQ(toolTip(2), catalogToolTip("CanMove") + "\nSaved value: 1.1");
+    EXPECT_EQ(problemMarks(), (std::vector<int>{4, 6}));
     EXPECT_EQ(caption(), editor::kMainCaption + "     armtank.fbi  (2 problems) *");
 
     window.editor().undo();
     EXPECT_EQ(window.editor().rows().value(2), "1.1");
     EXPECT_TRUE(problems().hasProblem(2));
     EXPECT_EQ(caption(), editor::kMainCaption + "     armtank.fbi  (3 problems)");
+    EXPECT_EQ(problemMarks(), (std::vector<int>{2, 4, 6}));
     window.editor().redo();
     EXPECT_FALSE(problems().hasProblem(2));
-    EXPECT_EQ(marks, (RowMarks{{2, true}, {4, true}, {6, true}, {2, false}, {2, true}, {2, false}}));
+    EXPECT_EQ(problemMarks(), (std::vector<int>{4, 6}));
 }
 
 TEST_F(Problems, F8AndShiftF8GoFromProblemToProblemWrappingRoundAndSelectTheValue) {
@@ -226,6 +229,47 @@ TEST(ProblemCount, FollowsTheFileNameInTheCaption) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(editor::withProblemCount("NIRB     armtank.fbi", c.count), c.caption);
+}
+
+// A row put in or taken away moves the problems of the rows after it with their rows, and the lines the
+// messages name; taking a field set twice away leaves it set once.
+TEST_F(Problems, AddingAndRemovingFieldsKeepsEachProblemWithItsRow) {
+    w.activate();
+    window.editor().navigator().goToRow(0, false);
+    ASSERT_TRUE(window.editor().addFieldNamed("Weapon1"));
+    EXPECT_EQ(problemMarks(), (std::vector<int>{3, 5, 7}));
+    EXPECT_EQ(markedRows(), (std::vector<int>{3, 5, 7}));
+    EXPECT_EQ(problems().messages(7), QStringList{"'BuildTime' is set twice in [UNITINFO] (lines 5 and 10)"});
+    EXPECT_EQ(toolTip(3).section('\n', 0, 0), "'CanMove' is a switch (0 or 1), not '1.1'");
+
+    window.editor().navigator().goToRow(7, false);
+    window.editor().removeField();
+    EXPECT_EQ(problemMarks(), (std::vector<int>{3, 5}));
+    EXPECT_EQ(caption(), editor::kMainCaption + "     armtank.fbi  (2 problems) *");
+    EXPECT_FALSE(toolTip(2).contains("set twice")) << toolTip(2).toStdString();
+
+    window.editor().undo();
+    EXPECT_EQ(problemMarks(), (std::vector<int>{3, 5, 7}));
+    EXPECT_EQ(problems().messages(7), QStringList{"'BuildTime' is set twice in [UNITINFO] (lines 5 and 10)"});
+    window.editor().undo();
+    EXPECT_EQ(problemMarks(), (std::vector<int>{2, 4, 6}));
+    EXPECT_EQ(problems().messages(6), QStringList{"'BuildTime' is set twice in [UNITINFO] (lines 4 and 9)"});
+    EXPECT_EQ(caption(), editor::kMainCaption + "     armtank.fbi  (3 problems)");
+}
+
+// A row taken away and put back by undo stands on its own line again, however far below the row above it
+// that was.
+TEST_F(Problems, ARowPutBackByUndoStandsOnItsOwnLineAgain) {
+    ASSERT_TRUE(w.open("gap.fbi", "[UNITINFO]\r\n{\r\n\tBuildTime=1;\r\n// one\r\n// two\r\n"
+                                  "\tBuildTime=2;\r\n\tSide=ARM;\r\n}\r\n"));
+    const QStringList twice{"'BuildTime' is set twice in [UNITINFO] (lines 3 and 6)"};
+    ASSERT_EQ(problems().messages(1), twice);
+    window.editor().navigator().goToRow(1, false);
+    window.editor().removeField();
+    EXPECT_EQ(problemMarks(), std::vector<int>{});
+    window.editor().undo();
+    EXPECT_EQ(problems().messages(1), twice);
+    EXPECT_EQ(problemMarks(), std::vector<int>{1});
 }
 
 } // namespace

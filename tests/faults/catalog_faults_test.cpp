@@ -70,9 +70,9 @@ TEST(CatalogFault, TheEditorStartsAndWorksWithWhatItCouldRead) {
         } else {
             EXPECT_TRUE(shell.fakes.messages.shown.empty());
         }
-        EXPECT_EQ(window.editor().catalog().CatalogLoaded, !c.reported);
-        EXPECT_EQ(window.editor().catalog().FieldNames.size(), c.fields);
-        EXPECT_EQ(window.editor().catalog().WeaponList.size(), c.weapons);
+        EXPECT_EQ(window.editor().catalog().loaded, !c.reported);
+        EXPECT_EQ(window.editor().catalog().fieldNames.size(), c.fields);
+        EXPECT_EQ(window.editor().catalog().weaponList.size(), c.weapons);
         shell.fakes.messages.shown.clear();
 
         // A typical unit: the land template, each of its field names looked up in the catalog.

@@ -72,7 +72,7 @@ TEST(OutOfMemory, ACatalogTooLargeForTheMemoryIsReportedAndTheEditorStartsWithou
                          QStringLiteral("Error opening NIRB configuration file: nirb.cfg\r\nThere is not "
                                         "enough memory for it.")))
             return 11;
-        if (window.editor().catalog().CatalogLoaded || !window.editor().catalog().FieldNames.empty())
+        if (window.editor().catalog().loaded || !window.editor().catalog().fieldNames.empty())
             return 12;
         shell.fakes.messages.shown.clear();
         shell.choose("mnuNewLand");

@@ -55,12 +55,12 @@ TEST(AboutBox, ShowsVersionAndThanksModallyOverTheMainWindow) {
     test::ShellHarness shell;
     shell::MainWindow& window = shell.openActive();
     withAboutBox(shell, [&](shell::AboutBox& about) {
-        EXPECT_EQ(about.lblVersion.caption(), QStringLiteral("Version 1.0 (Build 103)"));
+        EXPECT_EQ(about.m_versionLabel.caption(), QStringLiteral("Version 1.0 (Build 103)"));
         EXPECT_EQ(about.caption(), QStringLiteral("About NIRB"));
         EXPECT_EQ(about.innerWidth(), 5655.0f);
         EXPECT_EQ(about.innerHeight(), 3465.0f);
         EXPECT_FALSE(about.windowIcon().isNull());
-        EXPECT_EQ(about.picIcon.width(), 480.0f) << "the box takes the size of the 32 x 32 icon";
+        EXPECT_EQ(about.m_icon.width(), 480.0f) << "the box takes the size of the 32 x 32 icon";
 
         // Owned by the main window, which takes no input while the box is open.
         EXPECT_EQ(about.parentWidget(), &window);
@@ -70,12 +70,12 @@ TEST(AboutBox, ShowsVersionAndThanksModallyOverTheMainWindow) {
         const QPoint offCentre = about.frameGeometry().center() - window.frameGeometry().center();
         EXPECT_LE(offCentre.manhattanLength(), 4) << "centred over the main window";
 
-        ASSERT_EQ(about.lblThanks.size(), 7u);
-        EXPECT_EQ(about.lblThanks[0]->caption(), QStringLiteral("Thanks to"));
+        ASSERT_EQ(about.m_thanksLabels.size(), 7u);
+        EXPECT_EQ(about.m_thanksLabels[0]->caption(), QStringLiteral("Thanks to"));
         for (std::size_t i = 1; i < 7; ++i)
-            EXPECT_FALSE(about.lblThanks[i]->caption().isEmpty());
-        EXPECT_EQ(about.lblTip.caption(), QStringLiteral("Press F1 for extended help on any field."));
-        EXPECT_EQ(about.lblDescription.caption(), QStringLiteral("NIRB (Unit Field Editor)"));
+            EXPECT_FALSE(about.m_thanksLabels[i]->caption().isEmpty());
+        EXPECT_EQ(about.m_tipLabel.caption(), QStringLiteral("Press F1 for extended help on any field."));
+        EXPECT_EQ(about.m_descriptionLabel.caption(), QStringLiteral("NIRB (Unit Field Editor)"));
         about.accept();
     });
     EXPECT_TRUE(window.isLoaded());
@@ -91,7 +91,7 @@ TEST(AboutBox, ClosesByEnterEscOkAndTheCloseBox) {
     const Way ways[] = {
         {"Enter", [](shell::AboutBox& about) { QTest::keyClick(&about, Qt::Key_Return); }},
         {"Esc", [](shell::AboutBox& about) { QTest::keyClick(&about, Qt::Key_Escape); }},
-        {"OK", [](shell::AboutBox& about) { QTest::mouseClick(about.cmdOK.widget(), Qt::LeftButton); }},
+        {"OK", [](shell::AboutBox& about) { QTest::mouseClick(about.m_okButton.widget(), Qt::LeftButton); }},
         {"close box", [](shell::AboutBox& about) { EXPECT_TRUE(about.close()); }},
     };
     test::ShellHarness shell;
@@ -102,7 +102,7 @@ TEST(AboutBox, ClosesByEnterEscOkAndTheCloseBox) {
         withAboutBox(shell, [&](shell::AboutBox& about) {
             EXPECT_TRUE(earlier.isNull()) << "the box of the last opening is gone";
             earlier = &about;
-            EXPECT_EQ(about.lblVersion.caption(), QStringLiteral("Version 1.0 (Build 103)"));
+            EXPECT_EQ(about.m_versionLabel.caption(), QStringLiteral("Version 1.0 (Build 103)"));
             test::activate(about);
             way.close(about);
         });
@@ -131,8 +131,8 @@ TEST(AboutBox, LinksOpenTheirAddressesAndReportAShellFailure) {
     test::ShellHarness shell;
     shell::MainWindow& window = shell.openActive();
     withAboutBox(shell, [&](shell::AboutBox& about) {
-        EXPECT_TRUE(about.lblGoTo.caption().startsWith(QStringLiteral("https://")));
-        EXPECT_TRUE(about.lblMailTo.caption().contains(QLatin1Char('@')));
+        EXPECT_TRUE(about.m_webLinkLabel.caption().startsWith(QStringLiteral("https://")));
+        EXPECT_TRUE(about.m_mailLinkLabel.caption().contains(QLatin1Char('@')));
         for (const Click& click : clicks) {
             SCOPED_TRACE(::testing::Message() << (click.mail ? "mail " : "web ") << click.result);
             shell.fakes.shell.result = click.result;
@@ -140,10 +140,11 @@ TEST(AboutBox, LinksOpenTheirAddressesAndReportAShellFailure) {
             shell.fakes.shell.lastOwner = nullptr;
             shell.fakes.messages.shown.clear();
 
-            QTest::mouseClick((click.mail ? about.lblMailTo : about.lblGoTo).widget(), Qt::LeftButton);
+            QTest::mouseClick((click.mail ? about.m_mailLinkLabel : about.m_webLinkLabel).widget(),
+                              Qt::LeftButton);
 
-            const QString target =
-                click.mail ? QStringLiteral("mailto:") + about.lblMailTo.caption() : about.lblGoTo.caption();
+            const QString target = click.mail ? QStringLiteral("mailto:") + about.m_mailLinkLabel.caption()
+                                              : about.m_webLinkLabel.caption();
             EXPECT_EQ(shell.fakes.shell.opened, QStringList{target});
             EXPECT_EQ(shell.fakes.shell.lastOwner, &window);
             if (*click.message == '\0') {

@@ -148,7 +148,7 @@ TEST_F(FieldHelp, NothingHappensWithoutHelpOrOffTheRows) {
 
 TEST_F(FieldHelp, NothingHappensWhenTheCatalogCouldNotBeRead) {
     open(false);
-    ASSERT_FALSE(window().editor().catalog().CatalogLoaded);
+    ASSERT_FALSE(window().editor().catalog().loaded);
     press(window().editor().rows().valueBox(0), Qt::Key_F1);
     press(window().editor().rows().valueBox(2), Qt::Key_F1);
     EXPECT_TRUE(shell.fakes.messages.shown.empty());

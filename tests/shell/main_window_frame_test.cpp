@@ -50,7 +50,7 @@ TEST(MainWindowFrame, LoadingSetsCaptionIconBannerCanvasAndMetrics) {
     EXPECT_EQ(window.editor().metrics().textWidth, 3735);
     EXPECT_EQ(window.editor().layout().scrollScale(), 0.0f);
     EXPECT_FALSE(window.editor().scrollBar().visible()) << "the scroll bar shows only with rows";
-    EXPECT_TRUE(window.editor().catalog().CatalogLoaded);
+    EXPECT_TRUE(window.editor().catalog().loaded);
 }
 
 // The banner stays centred at top 100, to the half twip; the canvas keeps the window's width; the scroll
@@ -76,12 +76,12 @@ TEST(MainWindowFrame, ResizingCentresTheBannerAndFitsCanvasAndScrollBar) {
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.width << " x " << c.height);
         resizeInner(window, c.width, c.height);
-        const float W = float(c.width) * 15;
-        EXPECT_EQ(window.innerWidth(), W);
-        EXPECT_EQ(window.editor().rowsCanvas().width(), W);
+        const float expectedWidth = float(c.width) * 15;
+        EXPECT_EQ(window.innerWidth(), expectedWidth);
+        EXPECT_EQ(window.editor().rowsCanvas().width(), expectedWidth);
         EXPECT_EQ(window.editor().banner().left(), c.bannerLeft);
         EXPECT_EQ(window.editor().banner().top(), 100.0f);
-        EXPECT_EQ(window.editor().scrollBar().left(), W - 255 - 50);
+        EXPECT_EQ(window.editor().scrollBar().left(), expectedWidth - 255 - 50);
         EXPECT_EQ(window.editor().scrollBar().width(), 255.0f);
         EXPECT_EQ(window.editor().scrollBar().top(), 0.0f)
             << "before the first layout the bar stays at the top";
@@ -142,9 +142,9 @@ TEST(MainWindowFrame, UnreadableCatalogIsReportedAndLeavesTheCatalogNotLoaded) {
         EXPECT_EQ(shell.fakes.messages.shown[0].title, QStringLiteral("Nirb"));
         EXPECT_TRUE(shell.fakes.messages.questions.empty());
 
-        EXPECT_FALSE(window.editor().catalog().CatalogLoaded);
+        EXPECT_FALSE(window.editor().catalog().loaded);
         if (!c.folder) {
-            EXPECT_TRUE(window.editor().catalog().FieldNames.empty()) << "a failed open creates no arrays";
+            EXPECT_TRUE(window.editor().catalog().fieldNames.empty()) << "a failed open creates no arrays";
         }
         EXPECT_TRUE(window.isVisible()) << "the window opens all the same";
     }

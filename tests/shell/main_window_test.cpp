@@ -14,7 +14,7 @@ TEST(MainWindow, OpensWithDefaultPlacementAndReadsTheShippedCatalog) {
     window.showForm();
     EXPECT_EQ(window.windowWidth(), 6500);
     EXPECT_EQ(window.windowHeight(), 6500);
-    EXPECT_TRUE(window.editor().catalog().CatalogLoaded);
+    EXPECT_TRUE(window.editor().catalog().loaded);
     EXPECT_TRUE(fakes.messages.shown.empty());
     EXPECT_EQ(window.editor().metrics().rowHeight, 285);
     window.unload();

@@ -79,9 +79,10 @@ TEST(Menus, FileEditAndHelpMenus) {
     expectEntries(*bar[3]->menu(), {{"mnuHelpAbout", "&About NIRB ...", {}, true}});
 
     // Undo and Redo are there but disabled while there is nothing to undo or redo, and the problem
-    // commands while there is no problem to go to.
+    // commands while there is no problem to go to; Add Field and Remove Field do nothing before a unit is
+    // open.
     const QList<QAction*> edit = bar[1]->menu()->actions();
-    ASSERT_EQ(edit.size(), 9);
+    ASSERT_EQ(edit.size(), 12);
     const struct {
         const char* name;
         const char* caption;
@@ -94,10 +95,13 @@ TEST(Menus, FileEditAndHelpMenus) {
          {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)},
          false},
         {"mnuEditBar1", "", {}, true},
+        {"mnuEditAddField", "&Add Field...", {QKeySequence(Qt::Key_Insert)}, true},
+        {"mnuEditRemoveField", "Re&move Field", {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Delete)}, true},
+        {"mnuEditBar2", "", {}, true},
         {"mnuEditFind", "&Find...", {QKeySequence(Qt::CTRL | Qt::Key_F)}, true},
         {"mnuEditFindNext", "Find &Next", {QKeySequence(Qt::Key_F3)}, true},
         {"mnuEditFindPrevious", "Find &Previous", {QKeySequence(Qt::SHIFT | Qt::Key_F3)}, true},
-        {"mnuEditBar2", "", {}, true},
+        {"mnuEditBar3", "", {}, true},
         {"mnuEditNextProblem", "Ne&xt Problem", {QKeySequence(Qt::Key_F8)}, false},
         {"mnuEditPreviousProblem", "Pre&vious Problem", {QKeySequence(Qt::SHIFT | Qt::Key_F8)}, false},
     };
@@ -105,7 +109,7 @@ TEST(Menus, FileEditAndHelpMenus) {
         const auto& entry = entries[i];
         SCOPED_TRACE(entry.name);
         EXPECT_EQ(edit[i]->objectName(), QLatin1String(entry.name));
-        EXPECT_EQ(edit[i]->isSeparator(), i == 2 || i == 6);
+        EXPECT_EQ(edit[i]->isSeparator(), i == 2 || i == 5 || i == 9);
         EXPECT_EQ(edit[i]->text(), QLatin1String(entry.caption));
         EXPECT_EQ(edit[i]->shortcuts(), entry.shortcuts);
         EXPECT_EQ(edit[i]->isEnabled(), entry.enabled);

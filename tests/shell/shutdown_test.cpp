@@ -53,12 +53,12 @@ TEST(Shutdown, ExitAndCloseRequestStoreThePlacementAndEmptyTheWindow) {
             expectStored(shell, "0", "0", "7200", "6000");
             EXPECT_TRUE(shell.fakes.messages.shown.empty()) << "nothing was edited, nothing is asked";
             for (const core::TextArray* array :
-                 {&window.editor().catalog().FieldNames, &window.editor().catalog().FieldDefaults,
-                  &window.editor().catalog().FieldTips, &window.editor().catalog().FieldHelp,
-                  &window.editor().catalog().WeaponList, &window.editor().catalog().ExplodeList,
-                  &window.editor().catalog().SelfDestructList})
+                 {&window.editor().catalog().fieldNames, &window.editor().catalog().fieldDefaults,
+                  &window.editor().catalog().fieldTips, &window.editor().catalog().fieldHelp,
+                  &window.editor().catalog().weaponList, &window.editor().catalog().explodeList,
+                  &window.editor().catalog().selfDestructList})
                 EXPECT_EQ(*array, kOneEmpty);
-            EXPECT_TRUE(window.editor().catalog().CatalogLoaded) << "keeps its value";
+            EXPECT_TRUE(window.editor().catalog().loaded) << "keeps its value";
             EXPECT_EQ(window.editor().rows().rowCount(), 0);
             EXPECT_EQ(window.editor().rows().labels().count(), 1);
             EXPECT_EQ(window.editor().rows().valueBoxes().count(), 1);

@@ -35,18 +35,18 @@ TEST(Splash, LaysOutLogoTitleVersionAndOkCentredBelowEachOther) {
     shell::SplashWindow* splash = loadedSplash();
     ASSERT_NE(splash, nullptr);
 
-    const float W = splash->innerWidth();
-    EXPECT_EQ(W, 6255.0f);
+    const float areaWidth = splash->innerWidth();
+    EXPECT_EQ(areaWidth, 6255.0f);
     EXPECT_EQ(splash->innerHeight(), 4455.0f);
 
     // The logo is the 224 x 112 banner picture; halves are kept, not rounded.
-    EXPECT_EQ(splash->picLogo.width(), 3360.0f);
-    EXPECT_EQ(splash->picLogo.height(), 1680.0f);
-    EXPECT_EQ(splash->picLogo.left(), 1447.5f);
-    EXPECT_EQ(splash->picLogo.top(), 1000.0f);
-    EXPECT_EQ(splash->picLogo.widget()->x(), 96) << "96.5 pixels show as the even neighbour";
+    EXPECT_EQ(splash->m_logo.width(), 3360.0f);
+    EXPECT_EQ(splash->m_logo.height(), 1680.0f);
+    EXPECT_EQ(splash->m_logo.left(), 1447.5f);
+    EXPECT_EQ(splash->m_logo.top(), 1000.0f);
+    EXPECT_EQ(splash->m_logo.widget()->x(), 96) << "96.5 pixels show as the even neighbour";
 
-    EXPECT_EQ(splash->lblVersion.caption(), QStringLiteral("Version 1.0"));
+    EXPECT_EQ(splash->m_versionLabel.caption(), QStringLiteral("Version 1.0"));
     struct Step {
         const char* name;
         const forms::Control& control;
@@ -54,27 +54,27 @@ TEST(Splash, LaysOutLogoTitleVersionAndOkCentredBelowEachOther) {
         float gap;
     };
     const Step steps[] = {
-        {"lblDesc", splash->lblDesc, splash->picLogo, 200},
-        {"lblVersion", splash->lblVersion, splash->lblDesc, 100},
-        {"cmdAccept", splash->cmdAccept, splash->lblVersion, 100},
+        {"description label", splash->m_descriptionLabel, splash->m_logo, 200},
+        {"version label", splash->m_versionLabel, splash->m_descriptionLabel, 100},
+        {"OK button", splash->m_okButton, splash->m_versionLabel, 100},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);
         EXPECT_GT(step.control.width(), 0.0f);
-        EXPECT_EQ(step.control.left(), (W - step.control.width()) / 2);
+        EXPECT_EQ(step.control.left(), (areaWidth - step.control.width()) / 2);
         EXPECT_EQ(step.control.top(), step.above.top() + step.above.height() + step.gap);
     }
-    EXPECT_EQ(splash->cmdAccept.left(), 2640.0f);
-    EXPECT_EQ(splash->cmdAccept.width(), 975.0f);
-    EXPECT_EQ(splash->cmdAccept.height(), 495.0f);
+    EXPECT_EQ(splash->m_okButton.left(), 2640.0f);
+    EXPECT_EQ(splash->m_okButton.width(), 975.0f);
+    EXPECT_EQ(splash->m_okButton.height(), 495.0f);
     // The version label is centred with the width of its final text, wider than "Version".
-    EXPECT_GT(splash->lblVersion.width(), splash->lblVersion.captionWidth(QStringLiteral("Version")));
+    EXPECT_GT(splash->m_versionLabel.width(), splash->m_versionLabel.captionWidth(QStringLiteral("Version")));
 
     // The brand stays where it was designed.
-    EXPECT_EQ(splash->lblProductName.left(), 1680.0f);
-    EXPECT_EQ(splash->lblProductName.top(), 240.0f);
-    EXPECT_EQ(splash->lblProductName.caption(), QStringLiteral("DRUVE Utilities"));
-    EXPECT_EQ(splash->lblDesc.caption(), QStringLiteral("NIRB (Unit Field Editor)"));
+    EXPECT_EQ(splash->m_productNameLabel.left(), 1680.0f);
+    EXPECT_EQ(splash->m_productNameLabel.top(), 240.0f);
+    EXPECT_EQ(splash->m_productNameLabel.caption(), QStringLiteral("DRUVE Utilities"));
+    EXPECT_EQ(splash->m_descriptionLabel.caption(), QStringLiteral("NIRB (Unit Field Editor)"));
 
     closeEverything();
 }
@@ -112,13 +112,13 @@ TEST(Splash, OkOpensTheMainWindowAndThenGoesAway) {
     EXPECT_EQ(forms::Form::loadedForms().size(), 1u);
     EXPECT_TRUE(splash->isVisible());
 
-    QTest::mouseClick(splash->cmdAccept.widget(), Qt::LeftButton);
+    QTest::mouseClick(splash->m_okButton.widget(), Qt::LeftButton);
 
     ASSERT_EQ(forms::Form::loadedForms().size(), 1u);
     auto* main = dynamic_cast<shell::MainWindow*>(forms::Form::loadedForms().front());
     ASSERT_NE(main, nullptr);
     EXPECT_TRUE(main->isVisible());
-    EXPECT_TRUE(main->editor().catalog().CatalogLoaded);
+    EXPECT_TRUE(main->editor().catalog().loaded);
     EXPECT_EQ(main->parentWidget(), nullptr) << "the main window has no owner";
     EXPECT_FALSE(main->isModal());
     test::deletePendingWindows();
@@ -158,7 +158,7 @@ TEST(Splash, MissingCatalogIsReportedWhileTheSplashIsUpAndTheMainWindowOpensAfte
     auto* main = dynamic_cast<shell::MainWindow*>(forms::Form::loadedForms().front());
     ASSERT_NE(main, nullptr);
     EXPECT_TRUE(main->isVisible());
-    EXPECT_FALSE(main->editor().catalog().CatalogLoaded);
+    EXPECT_FALSE(main->editor().catalog().loaded);
 
     closeEverything();
 }

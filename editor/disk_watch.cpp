@@ -1,0 +1,47 @@
+#include "editor/disk_watch.h"
+
+#include <QFileInfo>
+
+namespace nirb::editor {
+
+DiskWatch::DiskWatch() {
+    QObject::connect(&m_watcher, &QFileSystemWatcher::fileChanged, &m_watcher, [this] { fileChanged(); });
+    QObject::connect(&m_watcher, &QFileSystemWatcher::directoryChanged, &m_watcher,
+                     [this] { folderChanged(); });
+}
+
+void DiskWatch::watch(const QString& path) {
+    const QString absolute = path.isEmpty() ? QString() : QFileInfo(path).absoluteFilePath();
+    if (absolute == m_path) {
+        rewatch();
+        return;
+    }
+    if (const QStringList watched = m_watcher.files() + m_watcher.directories(); !watched.isEmpty())
+        m_watcher.removePaths(watched);
+    m_path = absolute;
+    if (m_path.isEmpty())
+        return;
+    m_watcher.addPath(QFileInfo(m_path).absolutePath());
+    rewatch();
+}
+
+bool DiskWatch::rewatch() {
+    if (m_path.isEmpty() || m_watcher.files().contains(m_path) || !QFileInfo::exists(m_path))
+        return false;
+    return m_watcher.addPath(m_path);
+}
+
+void DiskWatch::fileChanged() {
+    rewatch();
+    if (m_onChanged)
+        m_onChanged();
+}
+
+void DiskWatch::folderChanged() {
+    // Other files of the folder come and go too: only the file's coming back (after a rename over it, or
+    // being deleted and written again) is news here; its changes in place come through its own watch.
+    if (rewatch() && m_onChanged)
+        m_onChanged();
+}
+
+} // namespace nirb::editor

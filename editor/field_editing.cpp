@@ -1,0 +1,151 @@
+#include "editor/field_editing.h"
+
+#include "editor/catalog_texts.h"
+#include "editor/layout_metrics.h"
+#include "editor/program_texts.h"
+#include "editor/unit_document.h"
+
+namespace nirb::editor {
+
+FieldEditing::FieldEditing(forms::Form& window, FieldRows& rows, FieldLayout& layout, RowMarks& marks,
+                           ChangedRows& changedRows, RowNavigator& navigator, UnitHistory& history,
+                           const core::Catalog& catalog, forms::MessageBoxService& messages)
+    : m_window(window), m_rows(rows), m_layout(layout), m_marks(marks), m_changedRows(changedRows),
+      m_navigator(navigator), m_history(history), m_catalog(catalog), m_messages(messages) {}
+
+void FieldEditing::insertRow(int k, const RowContent& content) {
+    m_rows.insertRow(k, content);
+    m_layout.rowInserted(k);
+    m_layout.fitValueWidths(kDesignedWindowWidth);
+    m_marks.rowInserted(k);
+    m_changedRows.refresh(k);
+    if (m_onRowsChanged)
+        m_onRowsChanged(k, true);
+}
+
+RowContent FieldEditing::removeRow(int k) {
+    RowContent taken = m_rows.takeRow(k);
+    m_layout.rowRemoved(k);
+    m_layout.fitValueWidths(kDesignedWindowWidth);
+    m_marks.rowRemoved(k);
+    if (m_onRowsChanged)
+        m_onRowsChanged(k, false);
+    return taken;
+}
+
+int FieldEditing::findInSection(const QString& name, std::int32_t section) const {
+    for (int k = 0; k < m_rows.rowCount(); ++k) {
+        if (m_rows.record(k).section == section &&
+            m_rows.label(k).caption().trimmed().compare(name, Qt::CaseInsensitive) == 0)
+            return k;
+    }
+    return -1;
+}
+
+RowContent FieldEditing::newRow(const QString& name, std::int32_t section) const {
+    const std::int32_t index = core::findField(m_catalog, u16View(name));
+    QString toolTip = CatalogTexts(m_catalog).toolTip(index);
+    // A row of a sub-section says so first, as the rows read from the file do.
+    if (section >= 0 && m_sectionName) {
+        const QString sectionName = m_sectionName(section);
+        toolTip = toolTip.isEmpty() ? sectionName : sectionName + QLatin1Char(' ') + toolTip;
+    }
+    const bool hasDefault = index >= 0 && std::size_t(index) < m_catalog.fieldDefaults.size();
+    QString value = hasDefault ? toQString(m_catalog.fieldDefaults[std::size_t(index)]) : QString();
+    return {name, std::move(value), std::move(toolTip),
+            FieldRow{index, rowKindOf(name), section, -1, false, name}, std::nullopt};
+}
+
+bool FieldEditing::addField(const QString& typed) {
+    const QString name = typed.trimmed();
+    if (name.isEmpty())
+        return false;
+    const int current = m_navigator.currentRow();
+    int k = 0;
+    std::int32_t section = -1;
+    if (current >= 0 && current < m_rows.rowCount()) {
+        k = current + 1;
+        section = m_rows.record(current).section;
+    } else {
+        for (int j = 0; j < m_rows.rowCount(); ++j) {
+            if (m_rows.record(j).section == -1)
+                k = j + 1;
+        }
+    }
+    if (const int existing = findInSection(name, section); existing >= 0) {
+        m_navigator.goToRow(existing, true);
+        return true;
+    }
+    if (m_rows.rowCount() >= UnitDocument::kMaxRows) {
+        m_messages.show(&m_window,
+                        QStringLiteral("The field %1 was not added: a unit can have at most %2 fields.")
+                            .arg(name)
+                            .arg(UnitDocument::kMaxRows),
+                        kAppTitle);
+        return false;
+    }
+    // The value column stands right of the widest name and must stay within 32,767 twips.
+    if (m_rows.label(0).captionWidth(name) >= 32767.0f - 100.0f - 200.0f) {
+        m_messages.show(&m_window, QStringLiteral("The field name is too long to show; it was not added."),
+                        kAppTitle);
+        return false;
+    }
+    // A catalog field typed in another letter case is written as the catalog writes it.
+    const std::int32_t index = core::findField(m_catalog, u16View(name));
+    QString written = name;
+    if (index >= 0 && std::size_t(index) < m_catalog.fieldNames.size()) {
+        const QString catalogName = toQString(m_catalog.fieldNames[std::size_t(index)]).trimmed();
+        if (catalogName.compare(name, Qt::CaseInsensitive) == 0)
+            written = catalogName;
+    }
+    const RowContent row = newRow(written, section);
+    insertRow(k, row);
+    m_history.recordInserted(k, row);
+    m_navigator.goToRow(k, true);
+    return true;
+}
+
+bool FieldEditing::removeFocusedField() {
+    const int k = m_navigator.currentRow();
+    if (k < 0 || k >= m_rows.rowCount())
+        return false;
+    const RowContent taken = removeRow(k);
+    m_history.recordRemoved(k, taken);
+    if (m_rows.rowCount() > 0)
+        m_navigator.goToRow(std::min(k, m_rows.rowCount() - 1), false);
+    else
+        m_navigator.forget();
+    return true;
+}
+
+bool FieldEditing::revertFocusedField() {
+    const int k = m_navigator.currentRow();
+    if (k < 0 || k >= m_rows.rowCount())
+        return false;
+    const std::optional<QString> saved = m_rows.savedValue(k);
+    const QString before = m_rows.value(k);
+    if (!saved || *saved == before)
+        return false;
+    m_history.endTyping();
+    m_rows.setValue(k, *saved);
+    // A step of its own, never merged with typing.
+    m_history.record(RowEdit{k, before, forms::EditKind::Chosen});
+    m_changedRows.refresh(k);
+    m_navigator.goToRow(k, false);
+    return true;
+}
+
+void FieldEditing::catalogNames(QStringList& names, QStringList& toolTips) const {
+    CatalogTexts texts(m_catalog);
+    names.clear();
+    toolTips.clear();
+    for (std::size_t i = 0; i < m_catalog.fieldNames.size(); ++i) {
+        const QString name = toQString(m_catalog.fieldNames[i]).trimmed();
+        if (name.isEmpty())
+            continue;
+        names.append(name);
+        toolTips.append(texts.toolTip(static_cast<std::int32_t>(i)));
+    }
+}
+
+} // namespace nirb::editor

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "core/catalog.h"
+#include "editor/changed_rows.h"
+#include "editor/field_layout.h"
+#include "editor/field_rows.h"
+#include "editor/row_marks.h"
+#include "editor/row_navigator.h"
+#include "editor/unit_history.h"
+#include "forms/form.h"
+#include "forms/services.h"
+
+#include <QStringList>
+
+#include <functional>
+
+namespace nirb::editor {
+
+// The commands that change which rows a unit has, and Revert to Saved Value: each one a step of the
+// history. Rows go in and out through here, for the commands and for the history alike, so that the rows,
+// their layout and their marks always move together.
+class FieldEditing {
+public:
+    FieldEditing(forms::Form& window, FieldRows& rows, FieldLayout& layout, RowMarks& marks,
+                 ChangedRows& changedRows, RowNavigator& navigator, UnitHistory& history,
+                 const core::Catalog& catalog, forms::MessageBoxService& messages);
+    Q_DISABLE_COPY_MOVE(FieldEditing)
+
+    // Adds a field named name (blanks around it dropped) right after the focused row, in its section, with
+    // the catalog's default value, and focuses its value, selected. A name the section has already (in any
+    // letter case) takes the user to that row instead. With no focused row the field goes after the last
+    // row of the unit's own section. False when nothing was added or found (the user is told why).
+    bool addField(const QString& name);
+    // Removes the focused row; false when no row has the focus.
+    bool removeFocusedField();
+    // Sets the focused row back to its saved value; false when it has none or holds it already.
+    bool revertFocusedField();
+
+    // The catalog's field names for completing a name, each with its tooltip.
+    void catalogNames(QStringList& names, QStringList& toolTips) const;
+
+    // Section names by the rows' section numbers, for the tooltips of rows added to them.
+    void setSectionNames(std::function<QString(int section)> sectionName) {
+        m_sectionName = std::move(sectionName);
+    }
+
+    // Runs after row k was put in (inserted) or taken away, by a command or a step of the history.
+    void setOnRowsChanged(std::function<void(int k, bool inserted)> onRowsChanged) {
+        m_onRowsChanged = std::move(onRowsChanged);
+    }
+
+    // What the history's steps run, and the commands: put content in as row k, take row k away.
+    void insertRow(int k, const RowContent& content);
+    RowContent removeRow(int k);
+
+private:
+    // The row a name stands in within section, or -1.
+    int findInSection(const QString& name, std::int32_t section) const;
+    RowContent newRow(const QString& name, std::int32_t section) const;
+
+    forms::Form& m_window;
+    FieldRows& m_rows;
+    FieldLayout& m_layout;
+    RowMarks& m_marks;
+    ChangedRows& m_changedRows;
+    RowNavigator& m_navigator;
+    UnitHistory& m_history;
+    const core::Catalog& m_catalog;
+    forms::MessageBoxService& m_messages;
+    std::function<QString(int)> m_sectionName;
+    std::function<void(int, bool)> m_onRowsChanged;
+};
+
+} // namespace nirb::editor

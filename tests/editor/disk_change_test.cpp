@@ -1,0 +1,111 @@
+// The unit's file changed on disk while it is open: read again when nothing is unsaved, asked about when
+// something is, and never written over unasked.
+#include "editor_window.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+#include <gtest/gtest.h>
+
+namespace nirb::test {
+namespace {
+
+const QString kReadAgain = "unit.fbi has changed on disk. Read it again and lose your edits?";
+const QString kReplace = "unit.fbi has changed on disk since it was read. Replace it with this unit?";
+
+struct DiskFixture : ::testing::Test {
+    EditorWindow w;
+    editor::UnitEditor& editor = w->editor();
+    const QByteArray file = unitFile(plainRows(300));
+    QByteArray outside = unitFile(plainRows(300).replaceInStrings("=", "=9"));
+
+    void SetUp() override { ASSERT_TRUE(w.open("unit.fbi", file)); }
+    // Another program writes the file as editors do: a new file renamed over the old one.
+    void writeOutside(const QByteArray& bytes) {
+        QSaveFile save(w.work.file("unit.fbi"));
+        ASSERT_TRUE(save.open(QIODevice::WriteOnly));
+        save.write(bytes);
+        ASSERT_TRUE(save.commit());
+    }
+    void edit(int k) {
+        const QString before = editor.rows().value(k);
+        editor.rows().setValue(k, before + "x");
+        editor.history().record({k, before, forms::EditKind::Typed});
+    }
+};
+
+TEST_F(DiskFixture, WithoutEditsTheFileIsReadAgainByItselfKeepingTheFocusedRowAndTheScroll) {
+    editor.navigator().goToRow(250, false);
+    const int scroll = editor.layout().scrollValue();
+    ASSERT_GT(scroll, 0);
+    writeOutside(outside);
+    // The watch reports the rename over the file.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return editor.rows().value(0) == "90"; }, 5000));
+    EXPECT_EQ(editor.rows().value(250), "9250");
+    EXPECT_EQ(editor.navigator().currentRow(), 250);
+    EXPECT_EQ(editor.layout().scrollValue(), scroll);
+    EXPECT_TRUE(w.messages().empty());
+    EXPECT_FALSE(editor.document().isChanged());
+
+    // The watch goes on after the rename: a second change is read too.
+    writeOutside(file);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return editor.rows().value(0) == "0"; }, 5000));
+}
+
+TEST_F(DiskFixture, WithEditsTheUserIsAskedAndNoKeepsTheEditsAndSaveAsksAgain) {
+    edit(3);
+    writeOutside(outside);
+    editor.checkDisk();
+    ASSERT_EQ(w.fakes.messages.questions, std::vector<QString>{kReadAgain});
+    EXPECT_EQ(editor.rows().value(3), "3x") << "No, the default, keeps the edits";
+    editor.checkDisk();
+    EXPECT_EQ(w.fakes.messages.questions.size(), 1u) << "not asked again about the same change";
+
+    // Save asks before writing over the change; No writes nothing.
+    EXPECT_FALSE(editor.document().saveUnitFile());
+    EXPECT_EQ(w.fakes.messages.questions.back(), kReplace);
+    EXPECT_EQ(w.work.read("unit.fbi"), outside);
+    EXPECT_TRUE(editor.document().isChanged());
+
+    w.fakes.messages.answers.push_back(forms::Answer::Yes);
+    EXPECT_TRUE(editor.document().saveUnitFile());
+    EXPECT_EQ(w.work.read("unit.fbi"), unitFile(w.rowTexts()));
+    EXPECT_EQ(w.rowTexts()[3], "Field3=3x");
+    const std::size_t asked = w.fakes.messages.questions.size();
+    editor.checkDisk();
+    EXPECT_TRUE(editor.document().saveUnitFile()) << "its own save is no change from outside";
+    EXPECT_EQ(w.fakes.messages.questions.size(), asked);
+}
+
+TEST_F(DiskFixture, YesReadsTheFileAgain) {
+    edit(3);
+    writeOutside(outside);
+    w.fakes.messages.answers.push_back(forms::Answer::Yes);
+    editor.checkDisk();
+    EXPECT_EQ(editor.rows().value(3), "93");
+    EXPECT_FALSE(editor.document().isChanged());
+    EXPECT_FALSE(editor.canUndo());
+}
+
+TEST_F(DiskFixture, ADeletedFileIsWrittenAgainOnSaveWithoutAQuestion) {
+    edit(3);
+    ASSERT_TRUE(QFile::remove(w.work.file("unit.fbi")));
+    editor.checkDisk();
+    EXPECT_TRUE(editor.document().saveUnitFile());
+    EXPECT_TRUE(w.fakes.messages.questions.empty());
+    EXPECT_EQ(w.work.read("unit.fbi"), unitFile(w.rowTexts()));
+}
+
+TEST_F(DiskFixture, AChangeOfTheSameSizeIsSeenByItsBytes) {
+    QByteArray same = file;
+    same.replace("Field7=7;", "Field7=8;");
+    ASSERT_EQ(same.size(), file.size());
+    edit(3);
+    w.work.write("unit.fbi", same);
+    EXPECT_FALSE(editor.document().saveUnitFile());
+    EXPECT_EQ(w.fakes.messages.questions, std::vector<QString>{kReplace});
+    EXPECT_EQ(w.work.read("unit.fbi"), same);
+}
+
+} // namespace
+} // namespace nirb::test
