@@ -13,7 +13,8 @@ namespace nirb::core {
 // What the catalog says about a field name, by the name's bytes as a unit file writes them (blanks around it
 // removed): the mods' units write the same few hundred names unit after unit, so most rows of a unit are
 // answered here without decoding, folding and looking up their name. Only names of up to kLongest bytes are
-// kept, each in a slot picked by its bytes, where a later name of the same slot takes its place.
+// kept, each in one of the two slots of a set picked by its bytes: a further name of the set takes the place
+// of the one kept longer.
 class NameBytesCache {
 public:
     static constexpr std::size_t kLongest = 38;
@@ -37,7 +38,8 @@ private:
         std::size_t length = 0;
     };
     static Key keyOf(std::string_view name);
-    static std::size_t slotOf(const Key& key);
+    // The first of the two slots of the key's set.
+    static std::size_t setOf(const Key& key);
 
     // One cache line each.
     struct alignas(64) Slot {
@@ -48,8 +50,12 @@ private:
         bool used = false;
         char middle[kLongest - 16] = {}; // the bytes between the first and the last eight
     };
-    static constexpr std::size_t kSlots = 1024; // a power of two, several times the names of a catalog
-    std::vector<Slot> m_slots;                  // made when the first name is kept
+    bool holds(const Slot& slot, const Key& key, std::string_view name) const;
+
+    // Sets of two slots: two names of a unit that fall into one set both stay, where with one slot each
+    // they would take each other's place in every unit.
+    static constexpr std::size_t kSets = 1024; // a power of two, several times the names of a catalog
+    std::vector<Slot> m_slots;                 // made when the first name is kept
 };
 
 } // namespace nirb::core
