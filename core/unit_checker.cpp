@@ -67,21 +67,21 @@ const char* choiceWord(ChoiceKind choice) {
     return "";
 }
 
-// The bytes as the code page reads them, into out, which has room for them; the ASCII bytes of nearly every
-// name and value are their own characters.
-// A piece of plain ASCII goes in a loop without branches, which the compiler does many bytes at a time.
+// The bytes as the code page reads them, into out, which has room for them. As decodeCodePage does it: each
+// byte first as its Latin-1 character in one loop (the ASCII bytes of nearly every name and value are their
+// own characters), then the bytes beyond ASCII again, which most names and values do not hold at all.
 void decodeInto(std::string_view bytes, char16_t* out) {
+    const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
     unsigned char high = 0;
-    for (const char byte : bytes)
-        high |= static_cast<unsigned char>(byte);
-    if (high < 0x80) {
-        for (std::size_t i = 0; i < bytes.size(); ++i)
-            out[i] = static_cast<unsigned char>(bytes[i]);
-        return;
-    }
     for (std::size_t i = 0; i < bytes.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(bytes[i]);
-        out[i] = byte < 0x80 ? char16_t(byte) : decodeByte(byte);
+        out[i] = in[i];
+        high |= in[i];
+    }
+    if (high < 0x80)
+        return;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (in[i] >= 0x80)
+            out[i] = decodeByte(in[i]);
     }
 }
 

@@ -119,10 +119,17 @@ public:
         }
     }
 
+    // Asked for every row, most of which stand in no sub-section: that is answered without a call.
     void row(std::size_t index) {
-        if (m_open.empty()) {
-            return;
-        }
+        if (!m_open.empty())
+            rowInSection(index);
+    }
+
+    std::u16string takeUnitHeader() { return std::move(m_unitHeader); }
+    bool bracesPair() const { return !m_unpaired && m_depth == 0; }
+
+private:
+    void rowInSection(std::size_t index) {
         if (m_changed || m_sections.empty()) {
             std::u16string name;
             for (const Open& section : m_open) {
@@ -134,10 +141,6 @@ public:
         ++m_sections.back().rowCount;
     }
 
-    std::u16string takeUnitHeader() { return std::move(m_unitHeader); }
-    bool bracesPair() const { return !m_unpaired && m_depth == 0; }
-
-private:
     struct Open {
         std::u16string name;
         long depth; // the brace depth at its header
