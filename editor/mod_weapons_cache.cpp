@@ -7,14 +7,18 @@
 
 namespace nirb::editor {
 
-std::shared_ptr<const core::ModWeapons> ModWeaponsCache::weaponsOf(const QString& unitPath) {
+std::optional<core::UnitMod> ModWeaponsCache::modOf(const QString& unitPath) {
     if (unitPath.isEmpty())
-        return nullptr;
+        return std::nullopt;
     const QString folder = QFileInfo(unitPath).absolutePath();
     auto known = m_modOfFolder.constFind(folder);
     if (known == m_modOfFolder.constEnd())
         known = m_modOfFolder.insert(folder, core::modOfUnit(QFile::encodeName(unitPath).toStdString()));
-    const std::optional<core::UnitMod>& mod = *known;
+    return *known;
+}
+
+std::shared_ptr<const core::ModWeapons> ModWeaponsCache::weaponsOf(const QString& unitPath) {
+    const std::optional<core::UnitMod> mod = modOf(unitPath);
     if (!mod)
         return nullptr;
     if (const auto found = m_byMod.find(mod->folder); found != m_byMod.end())

@@ -23,6 +23,8 @@ public:
     // weapon files could not all be read: weapons missing from the names would make working units look
     // wrong, and no weapon check is better than a false one.
     std::shared_ptr<const core::ModWeapons> weaponsOf(const QString& unitPath);
+    // The mod the unit at unitPath belongs to, if any.
+    std::optional<core::UnitMod> modOf(const QString& unitPath);
 
 private:
     // By folder of units (absolute): its mod, or none.

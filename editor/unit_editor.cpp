@@ -88,6 +88,7 @@ void UnitEditor::wireEditing() {
         m_diskWatch.watch(m_document.watchedFile());
         m_navigator.forget();
         m_layout.fitValueWidths(kDesignedWindowWidth);
+        followUnitsMod();
         checkUnit(true);
         m_navigator.goToRow(0, false);
     });
@@ -96,12 +97,21 @@ void UnitEditor::wireEditing() {
         m_changedRows.clear();
         m_keptOverDisk.reset();
         m_diskWatch.watch(m_document.watchedFile());
+        followUnitsMod();
         checkUnit(false);
     });
 }
 
+void UnitEditor::followUnitsMod() {
+    const QString path = m_document.location().path();
+    const std::optional<core::UnitMod> mod = m_weaponsCache.modOf(path);
+    m_modFolder = mod ? QFile::decodeName(QByteArray::fromStdString(mod->folder)) : QString();
+    m_modWeapons = m_weaponsCache.weaponsOf(path);
+    m_layout.setModWeapons(m_modWeapons);
+}
+
 void UnitEditor::checkUnit(bool freshRows) {
-    m_problems.checkUnit(m_document.fileOutline(), m_document.location().path(), freshRows);
+    m_problems.checkUnit(m_document.fileOutline(), m_modWeapons, freshRows);
 }
 
 void UnitEditor::problemCountChanged() {

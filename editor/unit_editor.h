@@ -12,6 +12,7 @@
 #include "editor/file_commands.h"
 #include "editor/find_box.h"
 #include "editor/layout_metrics.h"
+#include "editor/mod_weapons_cache.h"
 #include "editor/row_marks.h"
 #include "editor/row_navigator.h"
 #include "editor/unit_document.h"
@@ -149,6 +150,9 @@ private:
     void problemCountChanged();
     void goToProblem(SearchDirection direction);
     void createRowMenu();
+    // The open unit was shown or saved (Save As may take it into another mod): its mod's weapons, looked
+    // up once here, go to its choice boxes and its checks.
+    void followUnitsMod();
     // Reads the unit's file again, keeping the focused row and the scroll position where that row still is.
     void reloadKeepingPlace();
 
@@ -168,6 +172,11 @@ private:
     RowMarks m_marks{m_window, m_rowsCanvas, m_rows};
     ChangedRows m_changedRows{m_rows, m_marks};
     UnitDocument m_document;
+    // The weapons of each mod a unit was opened from, read once per mod.
+    ModWeaponsCache m_weaponsCache;
+    // The open unit's mod, and its weapons (nullptr for a unit of none, or whose weapons could not be read).
+    QString m_modFolder;
+    std::shared_ptr<const core::ModWeapons> m_modWeapons;
     UnitProblems m_problems{m_rows, m_catalog};
     FieldEditing m_fieldEditing;
     DiskWatch m_diskWatch;
