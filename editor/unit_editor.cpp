@@ -1,5 +1,6 @@
 #include "editor/unit_editor.h"
 
+#include "core/field_name.h"
 #include "core/numeric.h"
 #include "core/whole_file.h"
 #include "editor/program_texts.h"
@@ -273,6 +274,9 @@ void UnitEditor::createRowMenu() {
                                 QKeySequence(), [this] { removeField(); });
     m_revertItem = menu.addItem(QStringLiteral("mnuRowRevert"), QStringLiteral("Re&vert to Saved Value"),
                                 QKeySequence(), [this] { revertField(); });
+    m_fieldTableItem =
+        menu.addItem(QStringLiteral("mnuRowShowInFieldTable"), QStringLiteral("Show in &Field Table"),
+                     QKeySequence(), [this] { showFieldInTable(); });
     m_rowMenu.setOnOpening([this](forms::Control* control) {
         if (!m_document.hasUnit())
             return false;
@@ -286,8 +290,19 @@ void UnitEditor::createRowMenu() {
         const bool onRow = current >= 0 && current < m_rows.rowCount();
         m_removeItem->setEnabled(onRow);
         m_revertItem->setEnabled(onRow && m_rows.savedValue(current) && m_changedRows.isChanged(current));
+        m_fieldTableItem->setEnabled(onRow && m_showInFieldTable && m_canShowInFieldTable &&
+                                     m_canShowInFieldTable());
         return true;
     });
+}
+
+void UnitEditor::showFieldInTable() {
+    const int k = m_navigator.currentRow();
+    if (!m_document.hasUnit() || k < 0 || k >= m_rows.rowCount() || !m_showInFieldTable)
+        return;
+    const std::u16string name = toU16(m_rows.name(k));
+    const core::FieldName field = core::classifyFieldName(name);
+    m_showInFieldTable(toQString(std::u16string(field.field)));
 }
 
 void UnitEditor::addField() {

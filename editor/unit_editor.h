@@ -94,6 +94,17 @@ public:
     void removeField() { m_fieldEditing.removeFocusedField(); }
     // Sets the focused row back to the value the file last read or saved holds.
     void revertField() { m_fieldEditing.revertFocusedField(); }
+    // Shows the focused row's field across the units of the open unit's mod (see setFieldTableLink).
+    void showFieldInTable();
+    // Show in Field Table on the rows' menu: offered while canShow says the open unit can be shown in the
+    // field table, and show runs with the field name of the row it was asked on (as the game reads it:
+    // without blanks, and without the "//" of a commented-out row). Without them the entry is greyed out.
+    void setFieldTableLink(std::function<bool()> canShow, std::function<void(const QString&)> show) {
+        m_canShowInFieldTable = std::move(canShow);
+        m_showInFieldTable = std::move(show);
+    }
+    // The folder of the mod the open unit belongs to (see core::modOfUnit); empty when it belongs to none.
+    QString modFolder() const { return m_modFolder; }
 
     // The unit's file may have changed on disk: read again when nothing is unsaved, else the user is asked.
     // The file watch runs this; it does nothing while the file holds what was read or last written.
@@ -186,6 +197,9 @@ private:
     forms::ContextMenu m_rowMenu{m_window, m_rowsCanvas};
     std::optional<forms::MenuItem> m_revertItem;
     std::optional<forms::MenuItem> m_removeItem;
+    std::optional<forms::MenuItem> m_fieldTableItem;
+    std::function<bool()> m_canShowInFieldTable;
+    std::function<void(const QString&)> m_showInFieldTable;
     std::unique_ptr<AddFieldBox> m_addFieldBox;
     FileCommands m_fileCommands;
     std::unique_ptr<FindBox> m_findBox;
