@@ -19,20 +19,22 @@ std::optional<core::UnitMod> ModWeaponsCache::modOf(const QString& unitPath) {
 
 std::shared_ptr<const core::ModWeapons> ModWeaponsCache::weaponsOf(const QString& unitPath) {
     const std::optional<core::UnitMod> mod = modOf(unitPath);
-    if (!mod)
-        return nullptr;
-    if (const auto found = m_byMod.find(mod->folder); found != m_byMod.end())
+    return mod ? weaponsOfMod(*mod) : nullptr;
+}
+
+std::shared_ptr<const core::ModWeapons> ModWeaponsCache::weaponsOfMod(const core::UnitMod& mod) {
+    if (const auto found = m_byMod.find(mod.folder); found != m_byMod.end())
         return found->second;
     std::shared_ptr<const core::ModWeapons> weapons;
     try {
-        auto read = std::make_shared<core::ModWeapons>(core::readModWeapons(*mod));
+        auto read = std::make_shared<core::ModWeapons>(core::readModWeapons(mod));
         if (read->unreadable.empty())
             weapons = std::move(read);
     } catch (const std::exception&) {
         // Running out of memory or a folder that fails while it is listed only costs the weapon checks:
         // the unit itself still opens.
     }
-    m_byMod.emplace(mod->folder, weapons);
+    m_byMod.emplace(mod.folder, weapons);
     return weapons;
 }
 

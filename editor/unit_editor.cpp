@@ -104,10 +104,9 @@ void UnitEditor::wireEditing() {
 }
 
 void UnitEditor::followUnitsMod() {
-    const QString path = m_document.location().path();
-    const std::optional<core::UnitMod> mod = m_weaponsCache.modOf(path);
+    const std::optional<core::UnitMod> mod = m_weaponsCache.modOf(m_document.location().path());
     m_modFolder = mod ? QFile::decodeName(QByteArray::fromStdString(mod->folder)) : QString();
-    m_modWeapons = m_weaponsCache.weaponsOf(path);
+    m_modWeapons = mod ? m_weaponsCache.weaponsOfMod(*mod) : nullptr;
     m_layout.setModWeapons(m_modWeapons);
 }
 
