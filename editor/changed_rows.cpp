@@ -21,6 +21,11 @@ void ChangedRows::refresh(int k) {
                                       : kAddedNote);
 }
 
+void ChangedRows::refreshAll() {
+    for (int k = 0; k < m_rows.rowCount(); ++k)
+        refresh(k);
+}
+
 void ChangedRows::clear() {
     for (int k = 0; k < m_rows.rowCount(); ++k) {
         if (m_marks.hasMark(k, RowMark::Changed))

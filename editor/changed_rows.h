@@ -17,6 +17,7 @@ public:
     bool isChanged(int k) const;
     // Row k's value or presence changed: its mark and tooltip follow.
     void refresh(int k);
+    void refreshAll();
     // The unit was read, made or saved: no row differs from it.
     void clear();
 

@@ -51,10 +51,13 @@ UnitEditor::~UnitEditor() {
 }
 
 void UnitEditor::wireEditing() {
+    // The history takes the step last: should memory run out before, the box takes the edit back and no
+    // step of the history holds it. What was said about the row meanwhile is put right once the command has
+    // been stopped (resyncAfterOutOfMemory).
     m_rows.setOnEdited([this](const RowEdit& edit) {
-        m_history.record(edit);
         m_changedRows.refresh(edit.row);
         m_problems.rowChanged(edit.row);
+        m_history.record(edit);
     });
     m_history.setRowOperations({
         [this](int row, const RowContent& content) { m_fieldEditing.insertRow(row, content); },
@@ -146,6 +149,29 @@ void UnitEditor::recoverFromOutOfMemory() {
     m_rowsCanvas.setVisible(true);
     m_services.messages.show(
         &m_window, QStringLiteral("The command was stopped: there is not enough memory for it."), kAppTitle);
+    // The rows and the history are as they were before the command, or as it left them whole; the marks,
+    // tooltips and the problem count may have followed it half way. They are made again from the rows once
+    // every box has put back what it held: a choice box does so on the next turn of the event loop, so the
+    // work waits for the turn after that.
+    try {
+        QMetaObject::invokeMethod(
+            &m_window,
+            [this] {
+                QMetaObject::invokeMethod(
+                    &m_window, [this] { m_window.runCommand([this] { resyncAfterOutOfMemory(); }); },
+                    Qt::QueuedConnection);
+            },
+            Qt::QueuedConnection);
+    } catch (const std::bad_alloc&) {
+        // Nothing is said again: the next check of the unit (a save, the next unit) puts them right.
+    }
+}
+
+void UnitEditor::resyncAfterOutOfMemory() {
+    if (!m_document.hasUnit())
+        return;
+    m_changedRows.refreshAll();
+    checkUnit(false);
 }
 
 void UnitEditor::load(const QPixmap& banner) {

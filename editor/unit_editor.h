@@ -158,6 +158,7 @@ private:
     bool findField(const QString& text, SearchDirection direction, bool exactFirst);
     void findAgain(SearchDirection direction);
     void checkUnit(bool freshRows);
+    void resyncAfterOutOfMemory();
     void problemCountChanged();
     void goToProblem(SearchDirection direction);
     void createRowMenu();

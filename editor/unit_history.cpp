@@ -165,10 +165,17 @@ void UnitHistory::clear() {
 void UnitHistory::apply(int row, const QString& value) {
     if (row < 0 || row >= m_rows.rowCount())
         return;
+    const QString shown = m_rows.value(row);
     m_rows.setValue(row, value);
-    if (m_operations.valueSet)
-        m_operations.valueSet(row);
-    m_navigator.goToRow(row, false);
+    try {
+        if (m_operations.valueSet)
+            m_operations.valueSet(row);
+        m_navigator.goToRow(row, false);
+    } catch (...) {
+        // The step did not happen: its row shows what it showed, and the stack stays where it was.
+        m_rows.setValue(row, shown);
+        throw;
+    }
 }
 
 } // namespace nirb::editor

@@ -348,19 +348,11 @@ TEST_F(NthAllocation, NewLand) {
         {"New Land", nothing, [](ShellHarness& shell) { shell.choose("mnuNewLand"); }, QString()});
 }
 
-// Open fault: a row's problems are checked again after its edit is recorded, and when memory runs out
-// in that re-check the edit stands while the caption's problem count does not follow it. Until the edit and
-// its re-check are one step, these commands are stepped through only as far as the test can show.
-constexpr const char* kStaleProblemCount =
-    "open fault: memory running out while a row's problems are checked again leaves the count stale";
-
 TEST_F(NthAllocation, TypingAValue) {
-    GTEST_SKIP() << kStaleProblemCount;
     failEachAllocation({"typing", focusMaxDamage, typeDigit, QString()});
 }
 
 TEST_F(NthAllocation, ChoosingFromAList) {
-    GTEST_SKIP() << kStaleProblemCount;
     failEachAllocation({"choosing", nothing,
                         [](ShellHarness& shell) {
                             // The next weapon of the row's list, as a click on it in the dropped-down list
@@ -373,13 +365,11 @@ TEST_F(NthAllocation, ChoosingFromAList) {
 }
 
 TEST_F(NthAllocation, UndoInARowOutOfView) {
-    GTEST_SKIP() << kStaleProblemCount;
     failEachAllocation(
         {"Undo", editFarRow, [](ShellHarness& shell) { shell.choose("mnuEditUndo"); }, QString()});
 }
 
 TEST_F(NthAllocation, RedoInARowOutOfView) {
-    GTEST_SKIP() << kStaleProblemCount;
     failEachAllocation({"Redo",
                         [](ShellHarness& shell) {
                             editFarRow(shell);
