@@ -1,5 +1,6 @@
 #include "editor/field_layout.h"
 
+#include "core/choice_list.h"
 #include "core/numeric.h"
 #include "editor/program_texts.h"
 
@@ -38,24 +39,56 @@ void FieldLayout::prepareChoiceLists() {
     m_listsConverted = true;
 }
 
+void FieldLayout::setModWeapons(std::shared_ptr<const core::ModWeapons> weapons) {
+    if (weapons == m_modWeapons)
+        return;
+    prepareChoiceLists();
+    forms::ChoiceList weaponChoices;
+    forms::ChoiceList explosionChoices;
+    forms::ChoiceList selfDestructChoices;
+    if (weapons != nullptr) {
+        // An explosion is a weapon too: the mod's weapons are offered in all three lists.
+        weaponChoices = toChoiceList(core::choicesWithModNames(m_catalog.weaponList, weapons->names()));
+        explosionChoices = toChoiceList(core::choicesWithModNames(m_catalog.explodeList, weapons->names()));
+        selfDestructChoices =
+            toChoiceList(core::choicesWithModNames(m_catalog.selfDestructList, weapons->names()));
+    }
+    m_modWeaponChoices = std::move(weaponChoices);
+    m_modExplosionChoices = std::move(explosionChoices);
+    m_modSelfDestructChoices = std::move(selfDestructChoices);
+    m_modWeapons = std::move(weapons);
+    for (int j = 0; j < m_rows.rowCount(); ++j) {
+        const FieldRow& record = m_rows.record(j);
+        if (record.choiceBox < 0)
+            continue;
+        if (const forms::ChoiceList* list = choiceListFor(record.kind))
+            m_rows.choiceBox(record.choiceBox).setList(*list);
+    }
+}
+
 const forms::ChoiceList* FieldLayout::choiceListFor(RowKind kind) {
+    const bool ofMod = m_modWeapons != nullptr;
     const forms::ChoiceList* list = nullptr;
+    const forms::ChoiceList* catalogList = nullptr;
     switch (kind) {
     case RowKind::Weapon:
-        list = &m_weapons;
+        list = ofMod ? &m_modWeaponChoices : &m_weapons;
+        catalogList = &m_weapons;
         break;
     case RowKind::Explosion:
-        list = &m_explosions;
+        list = ofMod ? &m_modExplosionChoices : &m_explosions;
+        catalogList = &m_explosions;
         break;
     case RowKind::SelfDestruct:
-        list = &m_selfDestructs;
+        list = ofMod ? &m_modSelfDestructChoices : &m_selfDestructs;
+        catalogList = &m_selfDestructs;
         break;
     case RowKind::Plain:
         return nullptr;
     }
     prepareChoiceLists();
-    // Without a catalog the list has no entries at all: the row stays a plain row.
-    return list->isEmpty() ? nullptr : list;
+    // Without a catalog the list has no entries at all: the row stays a plain row, in a mod as well.
+    return catalogList->isEmpty() ? nullptr : list;
 }
 
 void FieldLayout::layoutFields() {

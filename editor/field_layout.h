@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/catalog.h"
+#include "core/unit_mod.h"
 #include "editor/field_rows.h"
 #include "editor/layout_metrics.h"
 #include "forms/choice_list.h"
@@ -9,6 +10,7 @@
 #include "forms/vertical_scroll_bar.h"
 
 #include <cstdint>
+#include <memory>
 
 namespace nirb::editor {
 
@@ -44,6 +46,11 @@ public:
     // Converts the catalog's lists for the choice boxes, if not done yet; layoutFields does it when a row
     // first needs them, and a unit about to be shown has them made before the rows are replaced.
     void prepareChoiceLists();
+    // The open unit belongs to a mod with these weapons (nullptr: to none): its weapon, explosion and
+    // self-destruct boxes offer the catalog's list followed by the mod's own weapon names, and the rows
+    // covered already offer the new lists at once. The lists are made once per mod and shared by all rows;
+    // the same weapons again, or none again, cost nothing.
+    void setModWeapons(std::shared_ptr<const core::ModWeapons> weapons);
     // After the window's inner area changed: the canvas, the scale and the bar's range fit it again, and
     // the rows at the top of the window stay there as far as the new range allows.
     void fitToWindow();
@@ -107,6 +114,12 @@ private:
     forms::ChoiceList m_explosions;
     forms::ChoiceList m_selfDestructs;
     bool m_listsConverted = false;
+    // The open unit's mod's weapons, and the catalog's lists followed by them; used instead of the
+    // catalog's own while there is such a mod.
+    std::shared_ptr<const core::ModWeapons> m_modWeapons;
+    forms::ChoiceList m_modWeaponChoices;
+    forms::ChoiceList m_modExplosionChoices;
+    forms::ChoiceList m_modSelfDestructChoices;
     // How tall the rows of the last layout that placed any are, banner and margin included; 0 when none.
     double m_contentHeight = 0;
     std::int16_t m_textColumnLeft = 0;

@@ -85,9 +85,12 @@ QWidget* FieldTable::createContent(const core::Catalog& catalog) {
     layout->addWidget(m_view);
 
     auto* set = new QHBoxLayout;
-    set->addWidget(new QLabel(tr("Set selected cells to:"), content));
     m_setBox = new QLineEdit(content);
     m_setBox->setPlaceholderText(tr("a value, or *1.1, +50, -10%"));
+    // Alt+S reaches the box from the cells just selected, whose own Tab goes from cell to cell.
+    auto* setLabel = new QLabel(tr("&Set selected cells to:"), content);
+    setLabel->setBuddy(m_setBox);
+    set->addWidget(setLabel);
     auto* apply = new QPushButton(tr("Apply"), content);
     set->addWidget(m_setBox, 1);
     set->addWidget(apply);

@@ -13,9 +13,10 @@ class QThread;
 
 namespace nirb::editor {
 
-// Reads every unit of a mod folder on a thread of its own, so that the window answers while a mod of
-// thousands of units is read; reports its progress and can be stopped. One reading at a time: starting
-// another stops the one before, whose result is dropped.
+// Reads every unit of a mod folder off the window's thread, so that the window answers while a mod of
+// thousands of units is read: a thread of its own runs the reading, which shares the files out between
+// itself and the reader's further threads (core::readModUnits). Reports its progress and can be stopped.
+// One reading at a time: starting another stops the one before, whose result is dropped.
 class ModScan : public QObject {
     Q_OBJECT
 public:
@@ -25,7 +26,7 @@ public:
 
     // catalog is copied: the reading checks each unit against it while the window's catalog may change.
     void start(const QString& folder, const core::Catalog& catalog);
-    // Stops the reading under way, if any, and waits for its thread; finished() is not emitted for it.
+    // Stops the reading under way, if any, and waits for its threads; finished() is not emitted for it.
     void cancel();
     bool isRunning() const { return m_thread != nullptr; }
 

@@ -114,6 +114,34 @@ void ModSession::showFieldTable(const QString& fieldName) {
     m_table->activateWindow();
 }
 
+bool ModSession::isInOpenFolder(const QString& path) const {
+    const QString open = folder();
+    if (open.isEmpty() || path.isEmpty())
+        return false;
+    const QString inside = QDir::cleanPath(open) + QLatin1Char('/');
+    return QFileInfo(path).absoluteFilePath().startsWith(inside);
+}
+
+bool ModSession::canShowOpenUnitInTable() const {
+    if (!m_editor.document().hasUnit())
+        return false;
+    return isInOpenFolder(m_editor.document().location().path()) || !m_editor.modFolder().isEmpty();
+}
+
+void ModSession::showOpenUnitField(const QString& fieldName) {
+    if (!canShowOpenUnitInTable())
+        return;
+    if (!isInOpenFolder(m_editor.document().location().path())) {
+        // Only the mod a unit is known to belong to is opened, never merely the folder above it, which
+        // for a unit kept on its own may be a home folder.
+        const QString mod = m_editor.modFolder();
+        openFolder(mod);
+        if (QFileInfo(folder()) != QFileInfo(mod))
+            return; // the user kept the table's edits of the mod open before
+    }
+    showFieldTable(fieldName);
+}
+
 void ModSession::unitShown(const QString& path) {
     if (path == m_shownUnit)
         return;

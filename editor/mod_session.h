@@ -33,6 +33,13 @@ public:
     // View > Field Table: the table of the open mod (a message when no mod is open), with the field's column
     // when fieldName is given.
     void showFieldTable(const QString& fieldName = QString());
+    // Whether the open unit's fields can be shown in the field table: it lives in the open mod's folder, or
+    // else it belongs to a mod of its own (see UnitEditor::modFolder), which would be opened.
+    bool canShowOpenUnitInTable() const;
+    // Show in Field Table on a row: the table of the open unit's mod with the field's column, the unit's
+    // own mod opened first when the folder open is not one the unit lives in. Nothing happens when the
+    // user keeps the table's unsaved edits of another mod.
+    void showOpenUnitField(const QString& fieldName);
     // The panel follows the unit shown in the editor.
     void unitShown(const QString& path);
     // Whether the table's unsaved edits may go (after a Yes/No/Cancel question that can save them).
@@ -46,6 +53,8 @@ public:
 private:
     void createPanel();
     void unitsWritten(const QStringList& paths);
+    // Whether the file at path lies below the open mod's folder.
+    bool isInOpenFolder(const QString& path) const;
 
     forms::Form& m_window;
     UnitEditor& m_editor;

@@ -19,9 +19,12 @@ namespace nirb::editor {
 // above, which may be large (a home folder, /tmp).
 class ModWeaponsCache {
 public:
-    // The weapons of the mod the unit at unitPath belongs to; nullptr when it belongs to none, or when its
-    // weapon files could not all be read: weapons missing from the names would make working units look
-    // wrong, and no weapon check is better than a false one.
+    // The mod the unit at unitPath belongs to, if any.
+    std::optional<core::UnitMod> modOf(const QString& unitPath);
+    // The weapons of the mod; nullptr when its weapon files could not all be read: weapons missing from the
+    // names would make working units look wrong, and no weapon check is better than a false one.
+    std::shared_ptr<const core::ModWeapons> weaponsOfMod(const core::UnitMod& mod);
+    // The weapons of the mod the unit at unitPath belongs to; nullptr when it belongs to none, or as above.
     std::shared_ptr<const core::ModWeapons> weaponsOf(const QString& unitPath);
 
 private:

@@ -1,5 +1,6 @@
 #include "editor/unit_editor.h"
 
+#include "core/field_name.h"
 #include "core/numeric.h"
 #include "core/whole_file.h"
 #include "editor/program_texts.h"
@@ -91,6 +92,7 @@ void UnitEditor::wireEditing() {
         m_diskWatch.watch(m_document.watchedFile());
         m_navigator.forget();
         m_layout.fitValueWidths(kDesignedWindowWidth);
+        followUnitsMod();
         checkUnit(true);
         m_navigator.goToRow(0, false);
     });
@@ -99,12 +101,20 @@ void UnitEditor::wireEditing() {
         m_changedRows.clear();
         m_keptOverDisk.reset();
         m_diskWatch.watch(m_document.watchedFile());
+        followUnitsMod();
         checkUnit(false);
     });
 }
 
+void UnitEditor::followUnitsMod() {
+    const std::optional<core::UnitMod> mod = m_weaponsCache.modOf(m_document.location().path());
+    m_modFolder = mod ? QFile::decodeName(QByteArray::fromStdString(mod->folder)) : QString();
+    m_modWeapons = mod ? m_weaponsCache.weaponsOfMod(*mod) : nullptr;
+    m_layout.setModWeapons(m_modWeapons);
+}
+
 void UnitEditor::checkUnit(bool freshRows) {
-    m_problems.checkUnit(m_document.fileOutline(), m_document.location().path(), freshRows);
+    m_problems.checkUnit(m_document.fileOutline(), m_modWeapons, freshRows);
 }
 
 void UnitEditor::problemCountChanged() {
@@ -289,6 +299,9 @@ void UnitEditor::createRowMenu() {
                                 QKeySequence(), [this] { removeField(); });
     m_revertItem = menu.addItem(QStringLiteral("mnuRowRevert"), QStringLiteral("Re&vert to Saved Value"),
                                 QKeySequence(), [this] { revertField(); });
+    m_fieldTableItem =
+        menu.addItem(QStringLiteral("mnuRowShowInFieldTable"), QStringLiteral("Show in &Field Table"),
+                     QKeySequence(), [this] { showFieldInTable(); });
     m_rowMenu.setOnOpening([this](forms::Control* control) {
         if (!m_document.hasUnit())
             return false;
@@ -302,8 +315,19 @@ void UnitEditor::createRowMenu() {
         const bool onRow = current >= 0 && current < m_rows.rowCount();
         m_removeItem->setEnabled(onRow);
         m_revertItem->setEnabled(onRow && m_rows.savedValue(current) && m_changedRows.isChanged(current));
+        m_fieldTableItem->setEnabled(onRow && m_showInFieldTable && m_canShowInFieldTable &&
+                                     m_canShowInFieldTable());
         return true;
     });
+}
+
+void UnitEditor::showFieldInTable() {
+    const int k = m_navigator.currentRow();
+    if (!m_document.hasUnit() || k < 0 || k >= m_rows.rowCount() || !m_showInFieldTable)
+        return;
+    const std::u16string name = toU16(m_rows.name(k));
+    const core::FieldName field = core::classifyFieldName(name);
+    m_showInFieldTable(toQString(std::u16string(field.field)));
 }
 
 void UnitEditor::addField() {

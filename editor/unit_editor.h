@@ -12,6 +12,7 @@
 #include "editor/file_commands.h"
 #include "editor/find_box.h"
 #include "editor/layout_metrics.h"
+#include "editor/mod_weapons_cache.h"
 #include "editor/row_marks.h"
 #include "editor/row_navigator.h"
 #include "editor/unit_document.h"
@@ -93,6 +94,17 @@ public:
     void removeField() { m_fieldEditing.removeFocusedField(); }
     // Sets the focused row back to the value the file last read or saved holds.
     void revertField() { m_fieldEditing.revertFocusedField(); }
+    // Shows the focused row's field across the units of the open unit's mod (see setFieldTableLink).
+    void showFieldInTable();
+    // Show in Field Table on the rows' menu: offered while canShow says the open unit can be shown in the
+    // field table, and show runs with the field name of the row it was asked on (as the game reads it:
+    // without blanks, and without the "//" of a commented-out row). Without them the entry is greyed out.
+    void setFieldTableLink(std::function<bool()> canShow, std::function<void(const QString&)> show) {
+        m_canShowInFieldTable = std::move(canShow);
+        m_showInFieldTable = std::move(show);
+    }
+    // The folder of the mod the open unit belongs to (see core::modOfUnit); empty when it belongs to none.
+    QString modFolder() const { return m_modFolder; }
 
     // The unit's file may have changed on disk: read again when nothing is unsaved, else the user is asked.
     // The file watch runs this; it does nothing while the file holds what was read or last written.
@@ -150,6 +162,9 @@ private:
     void problemCountChanged();
     void goToProblem(SearchDirection direction);
     void createRowMenu();
+    // The open unit was shown or saved (Save As may take it into another mod): its mod's weapons, looked
+    // up once here, go to its choice boxes and its checks.
+    void followUnitsMod();
     // Reads the unit's file again, keeping the focused row and the scroll position where that row still is.
     void reloadKeepingPlace();
 
@@ -169,6 +184,11 @@ private:
     RowMarks m_marks{m_window, m_rowsCanvas, m_rows};
     ChangedRows m_changedRows{m_rows, m_marks};
     UnitDocument m_document;
+    // The weapons of each mod a unit was opened from, read once per mod.
+    ModWeaponsCache m_weaponsCache;
+    // The open unit's mod, and its weapons (nullptr for a unit of none, or whose weapons could not be read).
+    QString m_modFolder;
+    std::shared_ptr<const core::ModWeapons> m_modWeapons;
     UnitProblems m_problems{m_rows, m_catalog};
     FieldEditing m_fieldEditing;
     DiskWatch m_diskWatch;
@@ -178,6 +198,9 @@ private:
     forms::ContextMenu m_rowMenu{m_window, m_rowsCanvas};
     std::optional<forms::MenuItem> m_revertItem;
     std::optional<forms::MenuItem> m_removeItem;
+    std::optional<forms::MenuItem> m_fieldTableItem;
+    std::function<bool()> m_canShowInFieldTable;
+    std::function<void(const QString&)> m_showInFieldTable;
     std::unique_ptr<AddFieldBox> m_addFieldBox;
     FileCommands m_fileCommands;
     std::unique_ptr<FindBox> m_findBox;

@@ -33,7 +33,8 @@ void UnitProblems::catalogUnloaded() {
     m_checkCatalog.reset();
 }
 
-void UnitProblems::checkUnit(const core::UnitFileContent& outline, const QString& unitPath, bool freshRows) {
+void UnitProblems::checkUnit(const core::UnitFileContent& outline,
+                             std::shared_ptr<const core::ModWeapons> modWeapons, bool freshRows) {
     const auto rowCount = std::size_t(m_rows.rowCount());
     if (freshRows) {
         m_states.assign(rowCount, RowState{});
@@ -52,7 +53,7 @@ void UnitProblems::checkUnit(const core::UnitFileContent& outline, const QString
         return;
     }
 
-    m_weapons = m_weaponsCache.weaponsOf(unitPath);
+    m_weapons = std::move(modWeapons);
     core::UnitFileContent unit = outline;
     unit.rows.clear();
     unit.rows.reserve(rowCount);

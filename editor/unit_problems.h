@@ -3,9 +3,9 @@
 #include "core/catalog.h"
 #include "core/unit_checker.h"
 #include "core/unit_file.h"
+#include "core/unit_mod.h"
 #include "editor/field_rows.h"
 #include "editor/field_search.h"
-#include "editor/mod_weapons_cache.h"
 
 #include <QString>
 #include <QStringList>
@@ -36,9 +36,11 @@ public:
     void catalogUnloaded();
 
     // Checks the open unit whole. outline: where the rows stand in their file (its rows are not used: the
-    // field rows are); unitPath: where the unit lives, which tells its mod. freshRows: the rows were just
-    // made, so that their tooltips hold no problem yet and none of them is marked.
-    void checkUnit(const core::UnitFileContent& outline, const QString& unitPath, bool freshRows);
+    // field rows are); modWeapons: the weapons of the mod the unit belongs to, nullptr when it belongs to
+    // none (its weapons are not checked then). freshRows: the rows were just made, so that their tooltips
+    // hold no problem yet and none of them is marked.
+    void checkUnit(const core::UnitFileContent& outline, std::shared_ptr<const core::ModWeapons> modWeapons,
+                   bool freshRows);
     // Row k's value changed (its name stays): only that row is checked again. The rows of the same name
     // keep their own problems, as a field set twice stays set twice whatever its value.
     void rowChanged(int k);
@@ -82,7 +84,6 @@ private:
     FieldRows& m_rows;
     const core::Catalog& m_catalog;
     std::unique_ptr<core::CheckCatalog> m_checkCatalog;
-    ModWeaponsCache m_weaponsCache;
     // The open unit's mod's weapons, kept while its checker looks at them.
     std::shared_ptr<const core::ModWeapons> m_weapons;
     std::unique_ptr<core::UnitChecker> m_checker;

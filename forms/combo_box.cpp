@@ -4,6 +4,7 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QCompleter>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QStringListModel>
@@ -46,6 +47,40 @@ private:
     }
 };
 
+// The box's text line. What the user types is completed in place from the list, in any letter case, the
+// rest of the entry selected so that typing on replaces it; the completed text is shown as the list spells
+// it, as that is the value the row gets (a completion left in the letters typed would save "arm_lASER").
+class ListSpellingLineEdit : public QLineEdit {
+public:
+    using QLineEdit::QLineEdit;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        QLineEdit::keyPressEvent(event);
+        // Only a typed character completes: the other keys (arrows, Return, Backspace) leave the text alone.
+        if (!event->text().isEmpty() && event->text().front().isPrint())
+            takeListSpelling();
+    }
+
+private:
+    void takeListSpelling() {
+        const QCompleter* list = completer();
+        if (list == nullptr || list->completionMode() != QCompleter::InlineCompletion || !hasSelectedText())
+            return;
+        // An inline completion selects what it added, up to the end.
+        const QString shown = text();
+        const int typed = selectionStart();
+        if (typed + selectedText().size() != shown.size())
+            return;
+        const QString entry = list->currentCompletion();
+        if (entry == shown || entry.compare(shown, Qt::CaseInsensitive) != 0)
+            return;
+        setText(entry);
+        // Selected from the end back to where the typing stands, as the completion left it.
+        setSelection(int(entry.size()), typed - int(entry.size()));
+    }
+};
+
 } // namespace
 
 ComboBox::ComboBox(Form& form, Control* container, const QString& text)
@@ -62,7 +97,9 @@ ComboBox* ComboBox::createLike(const ComboBox& model, void* storage) {
 
 QWidget* ComboBox::makeWidget(QWidget* parent) const {
     auto* combo = new NoWheelComboBox(parent);
-    combo->setEditable(true);
+    combo->setLineEdit(new ListSpellingLineEdit(combo)); // makes the box editable, with a completer
+    combo->completer()->setCaseSensitivity(Qt::CaseInsensitive);
+    combo->completer()->setCompletionMode(QCompleter::InlineCompletion);
     combo->setInsertPolicy(QComboBox::NoInsert);
     combo->lineEdit()->setMaxLength(INT_MAX);
     return combo;

@@ -10,7 +10,8 @@ class QComboBox;
 
 namespace nirb::forms {
 
-// A drop-down list whose text can also be typed.
+// A drop-down list whose text can also be typed; what is typed is completed from the list, in any letter
+// case, and takes the list's spelling.
 class ComboBox : public Control {
 public:
     ComboBox(Form& form, Control* container, const QString& text);

@@ -24,6 +24,8 @@ MainWindow::MainWindow(forms::Services& services, const QStringList& installedDa
         updateEditCommands();
         m_mod.unitShown(m_editor.document().location().path());
     });
+    m_editor.setFieldTableLink([this] { return m_mod.canShowOpenUnitInTable(); },
+                               [this](const QString& field) { m_mod.showOpenUnitField(field); });
     setOnFilesDropped({QStringLiteral(".fbi")},
                       [this](const QStringList& files) { m_editor.openFile(files.front()); });
 }

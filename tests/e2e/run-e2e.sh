@@ -6,19 +6,23 @@
 # value of the wrong kind typed is counted in the caption, F8 goes back to it, and typing and undo update the count;
 # Save As over another unit; Insert adds a field and Ctrl+Shift+Delete removes another, saved as those lines;
 # File > Exit stores the window placement, and a second start opens the main window at the stored place and size.
+# A third start opens a fixture mod given on the command line; in its field table (Ctrl+T) one field of its three
+# units is raised by "*2", Save All (Ctrl+Shift+S) writes them, and each file is compared byte for byte with the
+# one expected, which differs from the fixture in its changed line alone.
 #
-# Usage: run-e2e.sh PROGRAM DATA_FOLDER SCREENSHOT_FOLDER
+# Usage: run-e2e.sh PROGRAM DATA_FOLDER SCREENSHOT_FOLDER TEST_DATA_FOLDER
 # A screenshot is taken at every step; when the test fails they are kept in SCREENSHOT_FOLDER as PNG files.
 # Everything runs in a temporary folder, with its own HOME and XDG folders; nothing of the user's is touched.
 set -uo pipefail
 
-if [[ $# -ne 3 ]]; then
-    echo "usage: $0 PROGRAM DATA_FOLDER SCREENSHOT_FOLDER" >&2
+if [[ $# -ne 4 ]]; then
+    echo "usage: $0 PROGRAM DATA_FOLDER SCREENSHOT_FOLDER TEST_DATA_FOLDER" >&2
     exit 2
 fi
 program=$(realpath "$1")
 data=$(realpath "$2")
 shots_out=$3
+test_data=$(realpath "$4")
 here=$(dirname "$(realpath "$0")")
 
 # X clients on Linux reach a display through an abstract socket first, and abstract sockets belong to the network
@@ -188,8 +192,9 @@ measure_outer() {
 }
 outer_is() { measure_outer "$1" && [[ $outer == "$2" ]]; }
 
+# Starts the program in the working folder with the given arguments.
 start_program() {
-    (cd "$work" && exec "$program") >>"$tmp/nirb.log" 2>&1 &
+    (cd "$work" && exec "$program" "$@") >>"$tmp/nirb.log" 2>&1 &
     nirb_pid=$!
 }
 
@@ -488,6 +493,54 @@ wait_until outer_is "$main" "$want" ||
 log "second start: the main window's outer bounds are $want pixels, as stored"
 exit_program 2
 check_stored_placement "$want"
+
+# --- Third start: a mod, one field of three units raised by *2 in the field table, Save All ------------------
+mod=$work/mod
+cp -R "$test_data/e2e-mod" "$mod" || fail "no e2e-mod in $test_data"
+saved_mod=$test_data/e2e-mod-saved
+mod_units=(units/armtank.fbi units/ARMLAB.FBI units/sub/corscout.fbi)
+for unit in "${mod_units[@]}"; do
+    cmp -s "$mod/$unit" "$saved_mod/$unit" && fail "the expected $unit does not differ from the fixture's"
+done
+start_program "$mod"
+accept_splash 3
+press ctrl+t
+wait_until find_window --name '^Field Table$' || fail "Ctrl+T opened no field table over the mod given"
+table=$found
+activate "$table"
+shot 3-field-table
+
+# The name box has the focus: the field's name and Return add its column.
+type_text BuildTime
+press Return
+shot 3-column-added
+# Shift+Tab from the set box (Alt+S) reaches the cells; End goes to the last column, the new one, on the first
+# unit, and Shift+Down twice selects down to the third: the field's cell of all three.
+press alt+s shift+Tab End shift+Down shift+Down
+shot 3-cells-selected
+press alt+s
+type_text '*2'
+press Return
+shot 3-cells-set
+press ctrl+shift+s
+saved_mod_as_expected() {
+    local unit
+    for unit in "${mod_units[@]}"; do
+        cmp -s "$saved_mod/$unit" "$mod/$unit" || return 1
+    done
+}
+if ! wait_until saved_mod_as_expected; then
+    for unit in "${mod_units[@]}"; do
+        cmp -s "$saved_mod/$unit" "$mod/$unit" && continue
+        log "$unit differs from the expected file:"
+        diff <(od -c "$saved_mod/$unit") <(od -c "$mod/$unit") | head -n 20
+    done
+    fail "Save All did not write the three units with BuildTime doubled, byte for byte"
+fi
+shot 3-saved-all
+log "the field table raised BuildTime of three units by *2, and Save All wrote only those lines"
+activate "$main"
+exit_program 3
 
 passed=1
 log "passed in $SECONDS s"

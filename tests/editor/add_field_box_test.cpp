@@ -92,5 +92,51 @@ TEST(RowMenu, ARightClickFocusesTheRowAndTheMenuRevertsAndRemovesIt) {
     EXPECT_EQ(w.rowTexts(), QStringList({"Name=Tank", "Side=ARM", "MaxDamage=5"}));
 }
 
+TEST(RowMenu, ShowInFieldTableNamesTheRowsFieldAsTheGameReadsItWhileTheWindowCanShowIt) {
+    EditorWindow w;
+    ASSERT_TRUE(w.open("unit.fbi", unitFile({"Name=Tank", "  BuildTime =5", "//Weapon2=ARM_GUN"})));
+    w.activate();
+    editor::UnitEditor& editor = w->editor();
+    // Right-clicks row k's label (closing the menu at once) and gives back the entry as the menu left it.
+    const auto rightClick = [&](int k) -> QAction* {
+        QWidget* label = editor.rows().label(k).widget();
+        QTimer::singleShot(0, [] {
+            if (QWidget* popup = QApplication::activePopupWidget())
+                popup->close();
+        });
+        QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(2, 2), label->mapToGlobal(QPoint(2, 2)));
+        QApplication::sendEvent(label, &click);
+        for (QAction* entry : editor.rowMenu().actions())
+            if (entry->objectName() == QLatin1String("mnuRowShowInFieldTable"))
+                return entry;
+        ADD_FAILURE() << "no Show in Field Table";
+        return nullptr;
+    };
+
+    // Nothing in the window to show a table: greyed out.
+    QAction* entry = rightClick(1);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_FALSE(entry->isEnabled());
+
+    bool canShow = false;
+    QStringList shown;
+    editor.setFieldTableLink([&] { return canShow; }, [&](const QString& field) { shown << field; });
+    EXPECT_FALSE(rightClick(1)->isEnabled());
+    canShow = true;
+    const struct {
+        int row;
+        const char* field;
+    } cases[] = {{1, "BuildTime"}, {2, "Weapon2"}, {0, "Name"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        entry = rightClick(c.row);
+        ASSERT_NE(entry, nullptr);
+        EXPECT_TRUE(entry->isEnabled());
+        entry->trigger();
+        EXPECT_EQ(shown, QStringList{c.field});
+        shown.clear();
+    }
+}
+
 } // namespace
 } // namespace nirb::test

@@ -95,7 +95,7 @@ TEST(EditReports, TextCompletedFromTheListIsWhatTheNextEditStartsFrom) {
     EditWindow window;
     window.type(window.choice, QStringLiteral("ch"));
     const QString shown = window.choice.text();
-    ASSERT_EQ(shown, QStringLiteral("chARLIE")) << "completed from the list";
+    ASSERT_EQ(shown, QStringLiteral("CHARLIE")) << "completed from the list, as the list spells it";
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("!"));
     ASSERT_FALSE(window.reports.empty());

@@ -5,9 +5,11 @@
 #include "editor/mod_panel.h"
 #include "shell_harness.h"
 
+#include <QContextMenuEvent>
 #include <QDirIterator>
 #include <QLineEdit>
 #include <QTableView>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -131,6 +133,81 @@ TEST(ModSession, FieldTableShowsTheModAndItsUnsavedEditsAreAskedAboutOnExit) {
     shell.choose("mnuFileExit");
     EXPECT_FALSE(window.isLoaded());
     EXPECT_EQ(shell.work.read(QStringLiteral("mod/units/armtank.fbi")), tankBefore);
+}
+
+// Right-clicks row k's label as a user does (the menu that opens is closed at once) and gives back the
+// Show in Field Table entry as the menu left it.
+QAction* showInTableEntry(shell::MainWindow& window, int k) {
+    QWidget* label = window.editor().rows().label(k).widget();
+    EXPECT_NE(label, nullptr);
+    if (label == nullptr)
+        return nullptr;
+    QTimer::singleShot(0, [] {
+        if (QWidget* popup = QApplication::activePopupWidget())
+            popup->close();
+    });
+    QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(2, 2), label->mapToGlobal(QPoint(2, 2)));
+    QApplication::sendEvent(label, &click);
+    EXPECT_EQ(window.editor().navigator().currentRow(), k) << "the row clicked is the one it acts on";
+    for (QAction* entry : window.editor().rowMenu().actions()) {
+        if (entry->objectName() == QLatin1String("mnuRowShowInFieldTable"))
+            return entry;
+    }
+    ADD_FAILURE() << "no Show in Field Table on the rows' menu";
+    return nullptr;
+}
+
+TEST(ModSession, ShowInFieldTableOpensTheUnitsModWithTheRowsFieldAsAColumn) {
+    test::ShellHarness shell;
+    shell.seedShippedData();
+    const QString mod = copyFixtureMod(shell.work);
+    shell.work.copyFrom(mod + QStringLiteral("/units/armtank.fbi"), QStringLiteral("loose.fbi"));
+    shell::MainWindow& window = shell.openActive();
+    const auto open = [&](const QString& path) {
+        return window.editor().document().loadUnitFile(path, QFileInfo(path).fileName());
+    };
+
+    // A unit of no mod, with no folder open: there is no table to show it in.
+    ASSERT_TRUE(open(shell.work.file(QStringLiteral("loose.fbi"))));
+    QAction* entry = showInTableEntry(window, shell.rowOf(QStringLiteral("BuildTime")));
+    ASSERT_NE(entry, nullptr);
+    EXPECT_FALSE(entry->isEnabled());
+    entry->trigger();
+    EXPECT_EQ(window.mod().panel(), nullptr);
+    EXPECT_EQ(window.mod().fieldTable(), nullptr);
+
+    // A unit of the mod, with no folder open: its mod is opened, and the table shows the row's field.
+    ASSERT_TRUE(open(mod + QStringLiteral("/units/armtank.fbi")));
+    entry = showInTableEntry(window, shell.rowOf(QStringLiteral("BuildTime")));
+    ASSERT_NE(entry, nullptr);
+    EXPECT_TRUE(entry->isEnabled());
+    entry->trigger();
+    ASSERT_NE(window.mod().panel(), nullptr);
+    EXPECT_EQ(QFileInfo(window.mod().folder()), QFileInfo(mod));
+    editor::FieldTable* table = window.mod().fieldTable();
+    ASSERT_NE(table, nullptr);
+    EXPECT_TRUE(table->isVisible());
+    ASSERT_TRUE(waitForUnits(*window.mod().panel()));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return table->model()->rowCount() == 4; }));
+    EXPECT_EQ(table->model()->fields(), QStringList{QStringLiteral("BuildTime")});
+
+    // With the mod open, another row of its unit adds its own column to the same table.
+    test::activate(window);
+    entry = showInTableEntry(window, shell.rowOf(QStringLiteral("MaxVelocity")));
+    ASSERT_NE(entry, nullptr);
+    EXPECT_TRUE(entry->isEnabled());
+    entry->trigger();
+    EXPECT_EQ(window.mod().fieldTable(), table);
+    EXPECT_FALSE(window.mod().panel()->isReading()) << "the open mod is not read again";
+    EXPECT_EQ(table->model()->fields(),
+              QStringList({QStringLiteral("BuildTime"), QStringLiteral("MaxVelocity")}));
+
+    // A unit outside the open mod and of no mod of its own: nothing to show.
+    test::activate(window);
+    ASSERT_TRUE(open(shell.work.file(QStringLiteral("loose.fbi"))));
+    entry = showInTableEntry(window, shell.rowOf(QStringLiteral("BuildTime")));
+    ASSERT_NE(entry, nullptr);
+    EXPECT_FALSE(entry->isEnabled());
 }
 
 } // namespace

@@ -1,0 +1,154 @@
+// The choice boxes of a unit of a mod: the catalog's lists followed by the mod's own weapons, and what is
+// typed in a choice box completed from its list.
+#include "editor_window.h"
+
+#include <QComboBox>
+#include <QDirIterator>
+#include <QLineEdit>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <iterator>
+
+namespace nirb::test {
+namespace {
+
+const QByteArray kCatalog = "[UNITINFO]\r\n"
+                            "Name=My Unit;Name;The name.;text\r\n"
+                            "Weapon1=ARM_LASER;First weapon;The first weapon.;text\r\n"
+                            "Weapon2=ARM_LASER;Second weapon;The second weapon.;text\r\n"
+                            "ExplodeAs=BIG_UNITEX;Explosion;The explosion.;text\r\n"
+                            "SelfDestructAs=BIG_UNIT;Self-destruct;The explosion.;text\r\n"
+                            "[WEAPONS]\r\nARM_LASER;\r\nCORE_GUN;\r\n"
+                            "[EXPLODEAS]\r\nBIG_UNITEX;\r\n"
+                            "[SELFDESTRUCTAS]\r\nBIG_UNIT;\r\n";
+
+// The rows of the fixture's tank.fbi.
+enum Row { NameRow, WeaponRow, ExplosionRow, SelfDestructRow, SecondWeaponRow };
+
+// The fixture mod copied into the working folder as "mod".
+QString copyChoiceMod(const TempWorkDir& work) {
+    const QString source = testData(QStringLiteral("choice-mod"));
+    const QString target = work.file(QStringLiteral("mod"));
+    for (QDirIterator files(source, QDir::Files, QDirIterator::Subdirectories); files.hasNext();) {
+        const QString from = files.next();
+        const QString to = target + QLatin1Char('/') + QDir(source).relativeFilePath(from);
+        QDir().mkpath(QFileInfo(to).path());
+        EXPECT_TRUE(QFile::copy(from, to)) << to.toStdString();
+    }
+    return target;
+}
+
+// The entries row k's choice box offers.
+QStringList offered(const editor::UnitEditor& editor, int k) {
+    const int m = editor.rows().record(k).choiceBox;
+    EXPECT_GE(m, 0) << "row " << k << " has a choice box";
+    QStringList entries;
+    if (m < 0)
+        return entries;
+    const forms::ComboBox& box = const_cast<editor::FieldRows&>(editor.rows()).choiceBox(m);
+    for (int i = 0; i < box.listCount(); ++i)
+        entries << box.list(i);
+    return entries;
+}
+
+QStringList texts(const core::TextArray& list) {
+    QStringList entries;
+    for (const std::u16string& entry : list)
+        entries << QString::fromStdU16String(entry);
+    return entries;
+}
+
+TEST(ModChoices, AModUnitsBoxesOfferTheCatalogsListThenTheModsWeaponsSortedWithoutCaseTwins) {
+    EditorWindow w(kCatalog);
+    editor::UnitEditor& editor = w.editor();
+    const QString mod = copyChoiceMod(w.work);
+    const core::Catalog& catalog = editor.catalog();
+    const struct {
+        int row;
+        QStringList catalogList;
+        QStringList modNames; // after the catalog's, sorted in any letter case
+    } cases[] = {
+        // arm_laser is the catalog's ARM_LASER, offered once in the catalog's spelling.
+        {WeaponRow, texts(catalog.weaponList), {"Alpha_Beam", "big_unit", "Zeta_Gun"}},
+        {SecondWeaponRow, texts(catalog.weaponList), {"Alpha_Beam", "big_unit", "Zeta_Gun"}},
+        {ExplosionRow, texts(catalog.explodeList), {"Alpha_Beam", "arm_laser", "big_unit", "Zeta_Gun"}},
+        // big_unit is the catalog's self-destruct BIG_UNIT.
+        {SelfDestructRow, texts(catalog.selfDestructList), {"Alpha_Beam", "arm_laser", "Zeta_Gun"}},
+    };
+    ASSERT_TRUE(texts(catalog.weaponList).contains("CORE_GUN"));
+
+    ASSERT_TRUE(editor.document().loadUnitFile(mod + "/units/tank.fbi", "tank.fbi"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.row);
+        EXPECT_EQ(offered(editor, c.row), c.catalogList + c.modNames);
+    }
+    // The boxes show the unit's own values, a weapon of the mod among them, and the unit is unchanged.
+    EXPECT_EQ(editor.rows().value(WeaponRow), "CORE_GUN");
+    EXPECT_EQ(editor.rows().value(SecondWeaponRow), "Zeta_Gun");
+    EXPECT_FALSE(editor.document().isChanged());
+
+    // The same unit outside any mod, opened next: the same boxes offer the catalog's lists alone.
+    w.work.copyFrom(mod + "/units/tank.fbi", "tank.fbi");
+    ASSERT_TRUE(editor.document().loadUnitFile(w.work.file("tank.fbi"), "tank.fbi"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.row);
+        EXPECT_EQ(offered(editor, c.row), c.catalogList);
+    }
+
+    // And back in the mod, a field added later offers the mod's list too.
+    ASSERT_TRUE(editor.document().loadUnitFile(mod + "/units/tank.fbi", "tank.fbi"));
+    editor.navigator().goToRow(NameRow, false);
+    ASSERT_TRUE(editor.addFieldNamed("Weapon3"));
+    EXPECT_EQ(offered(editor, NameRow + 1), texts(catalog.weaponList) + cases[0].modNames);
+}
+
+TEST(ModChoices, TypingInAChoiceBoxCompletesFromItsListInAnyCaseWithTheListsSpelling) {
+    EditorWindow w(kCatalog);
+    editor::UnitEditor& editor = w.editor();
+    const QString mod = copyChoiceMod(w.work);
+    ASSERT_TRUE(editor.document().loadUnitFile(mod + "/units/tank.fbi", "tank.fbi"));
+    w.activate();
+    const struct {
+        int row;
+        const char* typed;
+        const char* value;
+    } cases[] = {
+        {WeaponRow, "zeta", "Zeta_Gun"},         // a weapon of the mod
+        {WeaponRow, "core_g", "CORE_GUN"},       // the catalog's
+        {ExplosionRow, "ALPHA_", "Alpha_Beam"},  // in capitals
+        {SelfDestructRow, "arm_l", "arm_laser"}, // the mod's own spelling where the catalog has none
+        {SecondWeaponRow, "arm_l", "ARM_LASER"}, // the catalog's where it has the name
+        {SecondWeaponRow, "no_such", "no_such"}, // nothing to complete: the text as typed
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        // Arrived at with the keys, the value is selected whole: typing replaces it.
+        editor.navigator().goToRow(c.row, true);
+        auto* combo = qobject_cast<QComboBox*>(editor.rows().valueControl(c.row).widget());
+        ASSERT_NE(combo, nullptr);
+        ASSERT_EQ(QApplication::focusWidget(), combo);
+        QTest::keyClicks(combo, c.typed);
+        EXPECT_EQ(editor.rows().value(c.row), c.value);
+        // The completed part is selected, so that typing on replaces it.
+        EXPECT_EQ(combo->lineEdit()->selectedText(), QString(c.value).mid(int(qstrlen(c.typed))));
+        EXPECT_FALSE(editor.rows().choiceBox(editor.rows().record(c.row).choiceBox).isListOpen());
+
+        // Down still goes to the next row (the last row stays), and leaves the completed value as it is.
+        QTest::keyClick(combo, Qt::Key_Down);
+        EXPECT_EQ(editor.navigator().currentRow(), std::min(c.row + 1, int(SecondWeaponRow)));
+        EXPECT_EQ(editor.rows().value(c.row), c.value);
+    }
+    EXPECT_EQ(w.rowTexts(), QStringList({"Name=Tank", "Weapon1=CORE_GUN", "ExplodeAs=Alpha_Beam",
+                                         "SelfDestructAs=arm_laser", "Weapon2=no_such"}));
+    // Each visit's typing is one step back, its completions with it.
+    EXPECT_EQ(editor.history().count(), int(std::size(cases)));
+    while (editor.canUndo())
+        editor.undo();
+    EXPECT_EQ(w.rowTexts(), QStringList({"Name=Tank", "Weapon1=CORE_GUN", "ExplodeAs=BIG_UNITEX",
+                                         "SelfDestructAs=BIG_UNIT", "Weapon2=Zeta_Gun"}));
+}
+
+} // namespace
+} // namespace nirb::test
