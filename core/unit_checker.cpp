@@ -114,6 +114,14 @@ void UnitChecker::check(const UnitFileContent& unit) {
               [&](std::size_t row) { readRow(row, unit.rows[row].name, unit.rows[row].value); });
 }
 
+void UnitChecker::check(const UnitFileContent& outline, std::size_t rowCount,
+                        const std::function<RowText(std::size_t)>& rowAt) {
+    checkRows(outline, rowCount, [&](std::size_t row) {
+        const RowText text = rowAt(row);
+        readRow(row, text.first, text.second);
+    });
+}
+
 void UnitChecker::check(const UnitFileBytes& unit) {
     checkRows(unit.content, unit.rows.size(),
               [&](std::size_t row) { readRowBytes(row, unit.rows[row].name, unit.rows[row].value); });

@@ -8,9 +8,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace nirb::core {
@@ -78,6 +80,11 @@ public:
     // The same for a unit whose rows are still the file's bytes (readUnitRowBytes): each row is decoded
     // only while it is checked, into room used again.
     void check(const UnitFileBytes& unit);
+    // The same for rows held elsewhere (the window's rows): outline says where they stand (its own rows are
+    // not read), and rowAt(k) gives row k's name and value, looked at only until the next call.
+    using RowText = std::pair<std::u16string_view, std::u16string_view>;
+    void check(const UnitFileContent& outline, std::size_t rowCount,
+               const std::function<RowText(std::size_t)>& rowAt);
     // Row row (of the unit last checked) now has this name and value; its line stays where it was.
     void changeRow(std::size_t row, std::u16string_view name, std::u16string_view value);
 

@@ -54,15 +54,16 @@ void UnitProblems::checkUnit(const core::UnitFileContent& outline,
     }
 
     m_weapons = std::move(modWeapons);
-    core::UnitFileContent unit = outline;
-    unit.rows.clear();
-    unit.rows.reserve(rowCount);
-    for (int k = 0; k < m_rows.rowCount(); ++k)
-        unit.rows.push_back({toU16(m_rows.name(k)), toU16(m_rows.value(k))});
     // A check stopped half way (no memory left) leaves no checker behind to be asked about rows it never
-    // read.
+    // read. The checker looks at the rows' own texts where they are, one row at a time: a copy of a large
+    // unit's texts would cost more than the check.
     auto checker = std::make_unique<core::UnitChecker>(*m_checkCatalog, m_weapons.get());
-    checker->check(unit);
+    QString value; // holds the row's value while the checker looks at it
+    checker->check(outline, rowCount, [&](std::size_t row) {
+        const int k = static_cast<int>(row);
+        value = m_rows.value(k);
+        return core::UnitChecker::RowText{u16View(m_rows.name(k)), u16View(value)};
+    });
     m_checker = std::move(checker);
 
     // Row by row, the first row last: it also carries the file's own problems, which are the ones no row
