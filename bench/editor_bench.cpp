@@ -324,8 +324,8 @@ void BM_WindowCheckLargestUnit(benchmark::State& state) {
         // No name searched for before, as when a unit has just been opened.
         window.problems().catalogLoaded();
         whole.time([&] {
-            window.problems().checkUnit(window.document().fileOutline(), window.document().location().path(),
-                                        false);
+            // The unit stands in no mod: no weapons of its own to check against.
+            window.problems().checkUnit(window.document().fileOutline(), nullptr, false);
         });
         nirb::core::CheckCatalog prepared(shipped.catalog());
         nirb::core::UnitChecker checker(prepared, nullptr);

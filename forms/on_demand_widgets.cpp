@@ -40,6 +40,9 @@ void OnDemandWidgets::forget(Control* child) noexcept {
     const std::size_t slot = child->m_containerSlot;
     if (slot >= m_entries.size() || m_entries[slot].child != child)
         return;
+    // The last member takes this one's slot: the slots noted as changed no longer say which member.
+    if (!m_changedSlots.empty())
+        m_lookAtAll = true;
     m_entries[slot] = m_entries.back();
     m_entries[slot].child->m_containerSlot = static_cast<std::uint32_t>(slot);
     m_entries.pop_back();
@@ -64,11 +67,25 @@ void OnDemandWidgets::sync(const Control& child) noexcept {
 void OnDemandWidgets::childChanged(const Control& child) {
     sync(child);
     const QWidget* box = boxWidget();
-    if (!m_updatePending && !m_box.m_frozen && box != nullptr && box->isVisible())
-        scheduleUpdate();
+    if (m_box.m_frozen || box == nullptr || !box->isVisible())
+        return;
+    const std::size_t slot = child.m_containerSlot;
+    if (!m_lookAtAll) {
+        // The room was made beforehand: noting a change never allocates.
+        if (slot < m_entries.size() && m_changedSlots.size() < m_changedSlots.capacity())
+            m_changedSlots.push_back(static_cast<std::uint32_t>(slot));
+        else
+            m_lookAtAll = true;
+    }
+    schedulePendingLook();
 }
 
 void OnDemandWidgets::scheduleUpdate() {
+    m_lookAtAll = true;
+    schedulePendingLook();
+}
+
+void OnDemandWidgets::schedulePendingLook() {
     QWidget* box = boxWidget();
     if (m_updatePending || box == nullptr)
         return;
@@ -77,8 +94,64 @@ void OnDemandWidgets::scheduleUpdate() {
     // widgets is a command of the window: it runs from the event loop, outside any other command.
     QTimer::singleShot(0, box, [this] {
         if (m_updatePending)
-            m_box.form().runCommand([this] { update(); });
+            m_box.form().runCommand([this] { lookAtPending(); });
     });
+}
+
+void OnDemandWidgets::lookAtPending() {
+    if (m_lookAtAll || m_changedSlots.empty()) {
+        update();
+        return;
+    }
+    m_updatePending = false;
+    QWidget* box = boxWidget();
+    if (box == nullptr || m_box.m_frozen || !box->isVisible()) {
+        m_changedSlots.clear();
+        return;
+    }
+    const QRect area = lookedAtArea(*box);
+    const QWidget* focus = QApplication::focusWidget();
+    bool realized = false;
+    for (const std::uint32_t slot : m_changedSlots) {
+        if (slot < m_entries.size())
+            realized = lookAt(slot, area, focus) || realized;
+    }
+    m_changedSlots.clear();
+    m_updatePending = false;
+    if (realized)
+        restack();
+}
+
+QRect OnDemandWidgets::lookedAtArea(const QWidget& box) const {
+    // What of the box its parent shows, and as much again above and below, so that scrolling by a little
+    // finds its widgets already there.
+    QRect view = box.rect();
+    if (const QWidget* parent = box.parentWidget())
+        view &= parent->rect().translated(-box.pos());
+    view.adjust(0, -view.height() / 2 - 1, 0, view.height() / 2 + 1);
+    return view;
+}
+
+bool OnDemandWidgets::lookAt(std::size_t slot, const QRect& view, const QWidget* focus) {
+    const Entry& entry = m_entries[slot];
+    const int top = twipsToPixels(entry.top);
+    const int bottom = twipsToPixels(double(entry.top) + entry.height);
+    const int left = twipsToPixels(entry.left);
+    const int right = twipsToPixels(double(entry.left) + entry.width);
+    const bool seen = entry.visible && bottom >= view.top() && top <= view.bottom() && right >= view.left() &&
+                      left <= view.right();
+    if (seen == entry.hasWidget)
+        return false;
+    Control* child = entry.child;
+    if (seen) {
+        child->realize();
+        return true;
+    }
+    const bool hasFocus =
+        focus != nullptr && (focus == child->m_widget || child->m_widget->isAncestorOf(focus));
+    if (!hasFocus)
+        child->release();
+    return false;
 }
 
 OnDemandWidgets::Pool* OnDemandWidgets::poolFor(const Control& child) noexcept {
@@ -115,40 +188,17 @@ void OnDemandWidgets::giveBack(const Control& child, QWidget* widget) noexcept {
 
 void OnDemandWidgets::update() {
     m_updatePending = false;
+    m_changedSlots.clear();
+    m_lookAtAll = false;
     QWidget* box = boxWidget();
     if (box == nullptr || m_box.m_frozen || !box->isVisible() || m_entries.empty())
         return;
-    // What of the box its parent shows, and as much again above and below, so that scrolling by a little
-    // finds its widgets already there.
-    QRect view = box->rect();
-    if (const QWidget* parent = box->parentWidget())
-        view &= parent->rect().translated(-box->pos());
-    view.adjust(0, -view.height() / 2 - 1, 0, view.height() / 2 + 1);
-
+    const QRect view = lookedAtArea(*box);
     const QWidget* focus = QApplication::focusWidget();
     bool realized = false;
     // Entries may change while widgets are given or taken, but none comes or goes.
-    for (std::size_t slot = 0; slot < m_entries.size(); ++slot) {
-        const Entry& entry = m_entries[slot];
-        const int top = twipsToPixels(entry.top);
-        const int bottom = twipsToPixels(double(entry.top) + entry.height);
-        const int left = twipsToPixels(entry.left);
-        const int right = twipsToPixels(double(entry.left) + entry.width);
-        const bool seen = entry.visible && bottom >= view.top() && top <= view.bottom() &&
-                          right >= view.left() && left <= view.right();
-        if (seen == entry.hasWidget)
-            continue;
-        Control* child = entry.child;
-        if (seen) {
-            child->realize();
-            realized = true;
-        } else {
-            const bool hasFocus =
-                focus != nullptr && (focus == child->m_widget || child->m_widget->isAncestorOf(focus));
-            if (!hasFocus)
-                child->release();
-        }
-    }
+    for (std::size_t slot = 0; slot < m_entries.size(); ++slot)
+        realized = lookAt(slot, view, focus) || realized;
     // Giving widgets asked for another look; this one has just been taken.
     m_updatePending = false;
     if (realized)

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QRect>
 #include <QtGlobal>
 
 #include <cstddef>
+#include <cstdint>
 #include <typeindex>
 #include <vector>
 
@@ -22,7 +24,7 @@ class PictureBox;
 // failed allocation would end the program. The room a widget needs in the pool is made when it is given.
 class OnDemandWidgets {
 public:
-    explicit OnDemandWidgets(PictureBox& box) : m_box(box) {}
+    explicit OnDemandWidgets(PictureBox& box) : m_box(box) { m_changedSlots.reserve(kMaxChangedSlots); }
     // Members that outlive the box keep their state without widgets and stop asking for any.
     ~OnDemandWidgets();
     Q_DISABLE_COPY_MOVE(OnDemandWidgets)
@@ -44,7 +46,7 @@ public:
     // is full or the box has no widget to keep it in.
     void giveBack(const Control& child, QWidget* widget) noexcept;
 
-    // A look at what is in view, once the event at hand is over.
+    // A look at what is in view, once the event at hand is over (the view itself moved).
     void scheduleUpdate();
     // Gives widgets to the members that can now be seen and takes them from those that cannot.
     void update();
@@ -70,11 +72,25 @@ private:
         std::vector<QWidget*> widgets;
     };
     Pool* poolFor(const Control& child) noexcept;
+    // The part of the box that members get widgets in: what its parent shows, and as much again above and
+    // below.
+    QRect lookedAtArea(const QWidget& box) const;
+    // Gives the member at slot its widget or takes it, as it is in view or not; true when it was given one.
+    bool lookAt(std::size_t slot, const QRect& area, const QWidget* focus);
+    void schedulePendingLook();
+    // The look scheduled: at the members that changed when only they did, else at every one.
+    void lookAtPending();
     void restack();
     QWidget* boxWidget() const;
 
     PictureBox& m_box;
     bool m_updatePending = false;
+    // The members that changed since the last look, when the view did not: a mark set or a row added in a
+    // unit of tens of thousands of rows looks at those alone. Too many, or slots moved by a member going,
+    // and every member is looked at.
+    static constexpr std::size_t kMaxChangedSlots = 64;
+    std::vector<std::uint32_t> m_changedSlots;
+    bool m_lookAtAll = false;
     std::vector<Entry> m_entries;
     std::vector<Pool> m_pools;
 };

@@ -106,6 +106,26 @@ TEST(OnDemandWidgets, MembersMovedOrHiddenInPlaceFollowAtTheNextLook) {
     EXPECT_EQ(static_cast<QLabel*>(near.widget())->text(), QStringLiteral("Field3"));
 }
 
+// Many members changed at once, or members going while changes wait for their look, are all followed
+// as well as one alone.
+TEST(OnDemandWidgets, ManyChangesAndMembersGoingAreFollowedToo) {
+    ShownRows shown;
+    RowsWindow& window = shown.window;
+    for (int row = 1000; row < 1100; ++row)
+        window.boxes(row).setTop(float(row - 1000) * 10);
+    QCoreApplication::processEvents();
+    for (int row = 1000; row < 1100; ++row)
+        ASSERT_TRUE(window.boxes(row).hasWidget()) << row;
+
+    // The last row goes while the change of another waits: the slots move, and that row still follows.
+    TextBox& moved = window.boxes(1500);
+    moved.setTop(RowsWindow::kPitch);
+    window.boxes.removeLast();
+    window.labels.removeLast();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(moved.hasWidget());
+}
+
 TEST(OnDemandWidgets, ARowScrolledBackIntoViewIsAsItWas) {
     ShownRows shown;
     RowsWindow& window = shown.window;
