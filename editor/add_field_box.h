@@ -1,7 +1,6 @@
 #pragma once
 
-#include "forms/form.h"
-#include "forms/label.h"
+#include "editor/prompt_box.h"
 #include "forms/text_box.h"
 #include "forms/text_completion.h"
 
@@ -13,7 +12,7 @@ namespace nirb::editor {
 // The small Add Field box over the editor's window: a field name, completed from the catalog as it is
 // typed. Return adds the field (a completion highlighted in the list is the name taken), Escape closes the
 // box.
-class AddFieldBox : public forms::Form {
+class AddFieldBox : public PromptBox {
     Q_OBJECT
 public:
     explicit AddFieldBox(forms::Form& editorWindow);
@@ -26,7 +25,7 @@ public:
     // What Return runs with the name; true when the box may close.
     void setOnAdd(std::function<bool(const QString&)> onAdd) { m_onAdd = std::move(onAdd); }
 
-    forms::TextBox& nameBox() { return m_nameBox; }
+    using PromptBox::nameBox;
     forms::TextCompletion* completion() const { return m_completion.get(); }
 
 protected:
@@ -36,9 +35,6 @@ private:
     // Return: adds the highlighted completion, or else the name typed.
     void accept();
 
-    forms::Form& m_editorWindow;
-    forms::Label m_promptLabel{*this, nullptr, QStringLiteral("Field name:")};
-    forms::TextBox m_nameBox{*this, nullptr, QString()};
     std::unique_ptr<forms::TextCompletion> m_completion;
     std::function<bool(const QString&)> m_onAdd;
 };

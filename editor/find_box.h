@@ -1,10 +1,8 @@
 #pragma once
 
-#include "forms/form.h"
+#include "editor/prompt_box.h"
 #include "forms/label.h"
-#include "forms/picture_box.h"
 #include "forms/text_box.h"
-#include "forms/vertical_scroll_bar.h"
 
 #include <functional>
 
@@ -12,7 +10,7 @@ namespace nirb::editor {
 
 // The small find box over the editor's window: a field name, or a part of one, to go to. Return looks for
 // it, Escape closes the box; when no field matches the box stays open and says so.
-class FindBox : public forms::Form {
+class FindBox : public PromptBox {
     Q_OBJECT
 public:
     inline static const QString kNoMatch = QStringLiteral("No field name contains this text.");
@@ -27,16 +25,13 @@ public:
     void showNoMatch() { m_noMatchLabel.setVisible(true); }
     bool showsNoMatch() const { return m_noMatchLabel.visible(); }
 
-    forms::TextBox& textBox() { return m_textBox; }
+    forms::TextBox& textBox() { return nameBox(); }
     const forms::Label& noMatchLabel() const { return m_noMatchLabel; }
 
 protected:
     void onKeyDown(int keyCode, int shift) override;
 
 private:
-    forms::Form& m_editorWindow;
-    forms::Label m_promptLabel{*this, nullptr, QStringLiteral("Field name:")};
-    forms::TextBox m_textBox{*this, nullptr, QString()};
     forms::Label m_noMatchLabel{*this, nullptr, kNoMatch};
     std::function<bool(const QString&)> m_onFind;
 };

@@ -265,6 +265,7 @@ void UnitDocument::becomeCurrentUnit(UnitLocation location, std::optional<std::s
     m_keptText = std::move(keptText);
     m_outline = std::move(outline);
     m_savedPlaces = std::move(savedPlaces);
+    m_rowsMovedSinceSave = false;
     m_changed = false;
     m_hasUnit = true;
     setCaption();
@@ -428,6 +429,11 @@ bool UnitDocument::reload() {
     return loadUnitFile(m_location.path(), m_location.title(), path);
 }
 
+void UnitDocument::rowRemoved(int k) {
+    core::removeOutlineRow(m_outline, std::size_t(k));
+    m_rowsMovedSinceSave = true;
+}
+
 void UnitDocument::rowInserted(int k) {
     const FieldRow& row = m_rows.record(k);
     std::optional<std::size_t> line;
@@ -450,6 +456,7 @@ void UnitDocument::rowInserted(int k) {
         }
     }
     core::insertOutlineRow(m_outline, std::size_t(k), row.section, line);
+    m_rowsMovedSinceSave = true;
 }
 
 bool UnitDocument::saveUnitFile() {
@@ -510,18 +517,24 @@ bool UnitDocument::saveTo(const QString& path, bool pathConfirmed) {
     for (int k = 0; k < m_rows.rowCount() && !anyAdded; ++k)
         anyAdded = m_rows.record(k).sourceRow < 0;
     try {
-        core::UnitFileContent reread = core::readUnitBytes(bytes);
-        if (anyAdded) {
-            names.reserve(reread.rows.size());
-            for (const core::UnitRow& row : reread.rows)
-                names.push_back(toQString(row.name));
+        if (anyAdded || m_rowsMovedSinceSave) {
+            core::UnitFileContent reread = core::readUnitBytes(bytes);
+            if (anyAdded) {
+                names.reserve(reread.rows.size());
+                for (const core::UnitRow& row : reread.rows)
+                    names.push_back(toQString(row.name));
+            }
+            std::vector<core::RowPlace> savedPlaces = reread.places;
+            m_outline = outlineOf(std::move(reread));
+            m_savedPlaces = std::move(savedPlaces);
+        } else {
+            // Only values changed: every row stands on the line it stood on, as the outline says already.
+            m_savedPlaces = m_outline.places;
         }
-        std::vector<core::RowPlace> savedPlaces = reread.places;
-        m_outline = outlineOf(std::move(reread));
-        m_savedPlaces = std::move(savedPlaces);
     } catch (const std::bad_alloc&) {
         names.clear();
     }
+    m_rowsMovedSinceSave = false;
     m_rows.markSaved(names);
     // The caption names the file just written, which Save writes from now on.
     setCaption();

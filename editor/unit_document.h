@@ -77,7 +77,7 @@ public:
     // A row was put in as row k in section (-1: the unit's own), or row k was taken away: the outline
     // follows, as the next save will write the rows.
     void rowInserted(int k);
-    void rowRemoved(int k) { core::removeOutlineRow(m_outline, std::size_t(k)); }
+    void rowRemoved(int k);
 
     // Whether the user edited a value since the unit was read, made or saved.
     bool isChanged() const { return m_changed; }
@@ -163,6 +163,9 @@ private:
     // Where the rows stood when the unit was read or last saved, which a row taken away and put back
     // returns to.
     std::vector<core::RowPlace> m_savedPlaces;
+    // Whether rows were added or removed since the unit was read or saved: only then do its rows stand on
+    // other lines of the file a save writes.
+    bool m_rowsMovedSinceSave = false;
     std::size_t m_problemCount = 0;
     std::vector<QString> m_sectionNames;
 };

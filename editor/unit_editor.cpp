@@ -101,16 +101,22 @@ void UnitEditor::wireEditing() {
         m_changedRows.clear();
         m_keptOverDisk.reset();
         m_diskWatch.watch(m_document.watchedFile());
-        followUnitsMod();
-        checkUnit(false);
+        // The rows' lines were kept right as fields came and went, and a save changes no name or value: the
+        // problems stay what they were, unless the unit now stands in another mod (Save As), or the last
+        // check was stopped.
+        if (followUnitsMod() || !m_problems.isChecking())
+            checkUnit(false);
     });
 }
 
-void UnitEditor::followUnitsMod() {
+bool UnitEditor::followUnitsMod() {
     const std::optional<core::UnitMod> mod = m_weaponsCache.modOf(m_document.location().path());
     m_modFolder = mod ? QFile::decodeName(QByteArray::fromStdString(mod->folder)) : QString();
-    m_modWeapons = mod ? m_weaponsCache.weaponsOfMod(*mod) : nullptr;
+    std::shared_ptr<const core::ModWeapons> weapons = mod ? m_weaponsCache.weaponsOfMod(*mod) : nullptr;
+    const bool changed = weapons != m_modWeapons;
+    m_modWeapons = std::move(weapons);
     m_layout.setModWeapons(m_modWeapons);
+    return changed;
 }
 
 void UnitEditor::checkUnit(bool freshRows) {

@@ -164,7 +164,8 @@ private:
     void createRowMenu();
     // The open unit was shown or saved (Save As may take it into another mod): its mod's weapons, looked
     // up once here, go to its choice boxes and its checks.
-    void followUnitsMod();
+    // Looks up the open unit's mod; true when its weapons are not the ones the unit had.
+    bool followUnitsMod();
     // Reads the unit's file again, keeping the focused row and the scroll position where that row still is.
     void reloadKeepingPlace();
 

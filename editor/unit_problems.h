@@ -51,6 +51,10 @@ public:
     void rowInserted(int k);
     void rowRemoved(int k);
 
+    // Whether the open unit is checked and kept checked (not when the catalog is missing or a check was
+    // stopped half way).
+    bool isChecking() const { return m_checker != nullptr; }
+
     // Whether row k has a problem (not only a note).
     bool hasProblem(int k) const;
     // The problems and notes of row k, in the order its tooltip shows them.
