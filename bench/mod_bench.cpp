@@ -1,5 +1,6 @@
 // A mod read into the mod panel and the field table: every unit read, checked and summarised (as the
-// reading thread does), then given to the panel's list and to the table with a column shown.
+// reading thread does), then given to the panel's list and to the table with a column shown. And the
+// table's Save All of a hundred changed units.
 #include "bench_inputs.h"
 #include "core/catalog.h"
 #include "core/mod_units.h"
@@ -23,7 +24,12 @@ namespace {
 // 400 as mods keep them, with the catalog's own fields and defaults: units that mostly check clean.
 class BenchMod {
 public:
-    explicit BenchMod(int units) {
+    // folder: where the mod's temporary folder is made; the system's temporary folder when empty.
+    explicit BenchMod(int units, const QString& folder = QString())
+        : m_dir(folder.isEmpty() ? QDir::tempPath() + QStringLiteral("/nirb-bench-XXXXXX")
+                                 : folder + QStringLiteral("/nirb-bench-XXXXXX")) {
+        if (!m_dir.isValid())
+            qFatal("no folder for the benchmark's mod");
         const nirb::core::Catalog& catalog = nirb::bench::shippedCatalog();
         std::vector<QByteArray> rows;
         for (std::size_t i = 1; i < catalog.fieldNames.size(); ++i) {
@@ -81,5 +87,33 @@ void BM_ModOf20000Units(benchmark::State& state) {
     readModIntoPanelAndTable(state);
 }
 BENCHMARK(BM_ModOf20000Units)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Save All of a table in which one field of 100 units was set: each unit written into its own text (the
+// field's line changed, or added where the unit lacks it), each file in place whole, on a memory file
+// system so that only the program's own work counts. Each pass sets another value, so that every file
+// changes at every pass.
+void BM_SaveAllHundredUnits(benchmark::State& state) {
+    const BenchMod mod(100, QStringLiteral("/dev/shm"));
+    nirb::bench::PassTimes times(state);
+    bool allWritten = true;
+    int pass = 0;
+    for (auto _ : state) {
+        nirb::core::CheckCatalog check(nirb::bench::shippedCatalog());
+        nirb::editor::FieldTableModel table(nirb::bench::shippedCatalog());
+        table.setUnits(
+            std::make_shared<const nirb::core::ModUnits>(nirb::core::readModUnits(mod.path(), check)));
+        table.addField(QStringLiteral("BuildTime"));
+        QModelIndexList cells;
+        for (int row = 0; row < table.rowCount(); ++row)
+            cells.append(table.index(row, nirb::editor::FieldTableModel::FirstFieldColumn));
+        table.editCells(cells, QString::number(1000 + ++pass));
+        nirb::editor::FieldTableModel::SaveResult saved;
+        times.time([&] { saved = table.saveAll(); });
+        allWritten = allWritten && saved.written.size() == 100 && saved.failures.isEmpty();
+    }
+    if (!allWritten)
+        state.SkipWithError("Save All did not write the 100 units");
+}
+BENCHMARK(BM_SaveAllHundredUnits)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(21);
 
 } // namespace
