@@ -23,18 +23,23 @@ UnitProblems::UnitProblems(FieldRows& rows, const core::Catalog& catalog)
 UnitProblems::~UnitProblems() = default;
 
 void UnitProblems::catalogLoaded() {
-    // The checker looks at the prepared catalog: it goes first.
+    // The checker looks at the prepared catalog: it goes first. The catalog is prepared for the checks when
+    // the first unit is checked, not while the program starts.
     m_checker.reset();
-    m_checkCatalog = std::make_unique<core::CheckCatalog>(m_catalog);
+    m_checkCatalog.reset();
+    m_hasCatalog = true;
 }
 
 void UnitProblems::catalogUnloaded() {
     m_checker.reset();
     m_checkCatalog.reset();
+    m_hasCatalog = false;
 }
 
 void UnitProblems::checkUnit(const core::UnitFileContent& outline,
                              std::shared_ptr<const core::ModWeapons> modWeapons, bool freshRows) {
+    if (m_hasCatalog && !m_checkCatalog)
+        m_checkCatalog = std::make_unique<core::CheckCatalog>(m_catalog);
     const auto rowCount = std::size_t(m_rows.rowCount());
     if (freshRows) {
         m_states.assign(rowCount, RowState{});

@@ -87,6 +87,7 @@ private:
 
     FieldRows& m_rows;
     const core::Catalog& m_catalog;
+    bool m_hasCatalog = false;
     std::unique_ptr<core::CheckCatalog> m_checkCatalog;
     // The open unit's mod's weapons, kept while its checker looks at them.
     std::shared_ptr<const core::ModWeapons> m_weapons;
