@@ -307,17 +307,26 @@ private:
     nirb::core::Catalog m_catalog;
 };
 
-nirb::core::UnitFileContent unitOfBytes(const QByteArray& bytes) {
-    return nirb::core::readUnitBytes(std::string_view(bytes.constData(), std::size_t(bytes.size())));
-}
+// The largest unit open in the window against the shipped catalog, and the same unit as the reader gives
+// it to the core's checker.
+struct CheckedLargestUnit {
+    explicit CheckedLargestUnit(EditorFixture& editor)
+        : shipped(editor), bytes(nirb::bench::makeUnitFile(32766, 10)),
+          unit(nirb::core::readUnitBytes(std::string_view(bytes.constData(), std::size_t(bytes.size())))),
+          window(editor.window().editor()) {
+        editor.open(editor.writeFile(QStringLiteral("large-checked.fbi"), bytes));
+    }
+    ShippedCatalogInWindow shipped;
+    const QByteArray bytes;
+    const nirb::core::UnitFileContent unit;
+    nirb::editor::UnitEditor& window;
+};
 
 void BM_WindowCheckLargestUnit(benchmark::State& state) {
-    EditorFixture& editor = EditorFixture::instance();
-    ShippedCatalogInWindow shipped(editor);
-    const QByteArray bytes = nirb::bench::makeUnitFile(32766, 10);
-    editor.open(editor.writeFile(QStringLiteral("large-checked.fbi"), bytes));
-    nirb::editor::UnitEditor& window = editor.window().editor();
-    const nirb::core::UnitFileContent unit = unitOfBytes(bytes);
+    CheckedLargestUnit large(EditorFixture::instance());
+    const ShippedCatalogInWindow& shipped = large.shipped;
+    nirb::editor::UnitEditor& window = large.window;
+    const nirb::core::UnitFileContent& unit = large.unit;
     PassTimes whole(state, QStringLiteral("window_median_ms"));
     PassTimes core(state, QStringLiteral("core_median_ms"));
     for (auto _ : state) {
@@ -336,12 +345,10 @@ BENCHMARK(BM_WindowCheckLargestUnit)->Unit(benchmark::kMillisecond)->UseRealTime
 
 // A keystroke in a row of the largest unit: the row's value changes and the window checks that row again.
 void BM_WindowRecheckAfterKeystroke(benchmark::State& state) {
-    EditorFixture& editor = EditorFixture::instance();
-    ShippedCatalogInWindow shipped(editor);
-    const QByteArray bytes = nirb::bench::makeUnitFile(32766, 10);
-    editor.open(editor.writeFile(QStringLiteral("large-checked.fbi"), bytes));
-    nirb::editor::UnitEditor& window = editor.window().editor();
-    const nirb::core::UnitFileContent unit = unitOfBytes(bytes);
+    CheckedLargestUnit large(EditorFixture::instance());
+    const ShippedCatalogInWindow& shipped = large.shipped;
+    nirb::editor::UnitEditor& window = large.window;
+    const nirb::core::UnitFileContent& unit = large.unit;
     nirb::core::CheckCatalog prepared(shipped.catalog());
     nirb::core::UnitChecker checker(prepared, nullptr);
     checker.check(unit);

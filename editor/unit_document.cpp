@@ -129,9 +129,6 @@ std::optional<UnitDocument::ReadUnit> UnitDocument::readUnitOrThrow(const QStrin
         unit.rows = rowContents(content);
         for (std::size_t i = 0; i < unit.rows.size(); ++i)
             unit.rows[i].record.sourceRow = static_cast<std::int32_t>(i);
-        unit.sectionNames.reserve(content.sections.size());
-        for (const core::RowSection& section : content.sections)
-            unit.sectionNames.push_back(toQString(section.name));
         // A unit read from a file is saved into that file's text: an unchanged save gives the very bytes
         // back, one edit changes one line.
         unit.text = std::move(file.bytes);
@@ -241,7 +238,6 @@ void UnitDocument::restoreRows(const std::vector<RowContent>& rows, int scrollVa
         m_keptText.reset();
         m_outline = core::UnitFileContent();
         m_savedPlaces.clear();
-        m_sectionNames.clear();
         m_changed = false;
         m_hasUnit = false;
     }
@@ -253,7 +249,6 @@ bool UnitDocument::loadUnitFile(const QString& path, const QString& title, const
         return false;
     UnitLocation location(path, title, readPath);
     showRows(unit->rows);
-    m_sectionNames = std::move(unit->sectionNames);
     becomeCurrentUnit(std::move(location), std::move(unit->text), std::move(unit->outline),
                       std::move(unit->savedPlaces));
     return true;
@@ -306,7 +301,6 @@ bool UnitDocument::newAdvanced() {
     std::vector<core::RowPlace> savedPlaces = outline.places;
     UnitLocation location(QStringLiteral("MyAdvUnit.fbi"), QStringLiteral("MyAdvUnit.fbi"), QString());
     showRows(contents);
-    m_sectionNames.clear();
     becomeCurrentUnit(std::move(location), std::nullopt, std::move(outline), std::move(savedPlaces));
     return true;
 }
@@ -427,6 +421,13 @@ bool UnitDocument::reload() {
     if (path.isEmpty())
         return false;
     return loadUnitFile(m_location.path(), m_location.title(), path);
+}
+
+QString UnitDocument::sectionName(int section) const {
+    // The outline keeps the unit's sub-sections, by the numbers the rows' records give them.
+    return section >= 0 && std::size_t(section) < m_outline.sections.size()
+               ? toQString(m_outline.sections[std::size_t(section)].name)
+               : QString();
 }
 
 void UnitDocument::rowRemoved(int k) {

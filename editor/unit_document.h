@@ -68,11 +68,7 @@ public:
     // Reads the watched file again as the current unit; false when it could not (the user was told).
     bool reload();
     // The name of the sub-section numbered section in the rows' records.
-    QString sectionName(int section) const {
-        return section >= 0 && std::size_t(section) < m_sectionNames.size()
-                   ? m_sectionNames[std::size_t(section)]
-                   : QString();
-    }
+    QString sectionName(int section) const;
 
     // A row was put in as row k in section (-1: the unit's own), or row k was taken away: the outline
     // follows, as the next save will write the rows.
@@ -111,7 +107,6 @@ private:
         std::optional<std::string> text;
         core::UnitFileContent outline;
         std::vector<core::RowPlace> savedPlaces;
-        std::vector<QString> sectionNames;
     };
     std::optional<ReadUnit> readUnit(const QString& path);
     std::optional<ReadUnit> readUnitOrThrow(const QString& path);
@@ -167,7 +162,6 @@ private:
     // other lines of the file a save writes.
     bool m_rowsMovedSinceSave = false;
     std::size_t m_problemCount = 0;
-    std::vector<QString> m_sectionNames;
 };
 
 } // namespace nirb::editor

@@ -11,8 +11,10 @@
 
 #include <QApplication>
 #include <QByteArray>
+#include <QComboBox>
 #include <QDir>
 #include <QInputMethodEvent>
+#include <QLineEdit>
 #include <QString>
 #include <QStringList>
 #include <QTest>
@@ -40,6 +42,15 @@ inline void PrintTo(const QStringList& list, std::ostream* os) {
 }
 
 namespace nirb::test {
+
+// The text selected in the edit box or choice box with the focus.
+inline QString selectedText() {
+    QWidget* focus = QApplication::focusWidget();
+    if (auto* combo = qobject_cast<QComboBox*>(focus))
+        return combo->lineEdit()->selectedText();
+    auto* edit = qobject_cast<QLineEdit*>(focus);
+    return edit != nullptr ? edit->selectedText() : QStringLiteral("(no edit box has the focus)");
+}
 
 // The unit editor on a bare window of its own: the window only forwards its loading, resizing, keys and
 // unloading to the editor, as the main window does, without the main window's menus and placement.

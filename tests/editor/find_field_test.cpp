@@ -68,15 +68,6 @@ struct FindFixture : ::testing::Test {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         return *box;
     }
-
-    // The text selected in the edit box or choice box with the focus.
-    static QString selectedText() {
-        QWidget* focus = QApplication::focusWidget();
-        if (auto* combo = qobject_cast<QComboBox*>(focus))
-            return combo->lineEdit()->selectedText();
-        auto* edit = qobject_cast<QLineEdit*>(focus);
-        return edit != nullptr ? edit->selectedText() : QStringLiteral("(no edit box has the focus)");
-    }
 };
 
 TEST_F(FindFixture, ReturnGoesToTheRowWithItsValueSelectedSoTypingReplacesIt) {

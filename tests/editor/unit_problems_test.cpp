@@ -58,13 +58,6 @@ struct Problems : ::testing::Test {
     void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         QTest::keyClick(QApplication::focusWidget(), key, modifiers);
     }
-    static QString selectedText() {
-        QWidget* focus = QApplication::focusWidget();
-        if (auto* combo = qobject_cast<QComboBox*>(focus))
-            return combo->lineEdit()->selectedText();
-        auto* edit = qobject_cast<QLineEdit*>(focus);
-        return edit != nullptr ? edit->selectedText() : QStringLiteral("(no edit box has the focus)");
-    }
 };
 
 TEST_F(Problems, RowsWithAProblemAreMarkedTheirTooltipsBeginWithItAndTheCaptionCountsThem) {
