@@ -1,6 +1,7 @@
 #include "editor/data_files.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 namespace nirb::editor {
@@ -14,6 +15,10 @@ QString DataFiles::locate(const QString& name) const {
             return path;
     }
     return name;
+}
+
+std::string DataFiles::catalogPath() const {
+    return QFile::encodeName(locate(QStringLiteral("nirb.cfg"))).toStdString();
 }
 
 } // namespace nirb::editor

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <string>
+
 namespace nirb::editor {
 
 // Finds the files the editor reads by name (the catalog and the templates): in the working directory
@@ -14,6 +16,9 @@ public:
     // The path to read name from; name itself when it is in the working directory or found nowhere, so
     // that a failure names the file as the user knows it.
     QString locate(const QString& name) const;
+
+    // The catalog's file, "nirb.cfg", located as above and named as the system names it.
+    std::string catalogPath() const;
 
 private:
     QStringList m_installedFolders;

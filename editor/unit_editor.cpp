@@ -1,5 +1,6 @@
 #include "editor/unit_editor.h"
 
+#include "core/catalog_preload.h"
 #include "core/field_name.h"
 #include "core/numeric.h"
 #include "core/whole_file.h"
@@ -216,9 +217,16 @@ void UnitEditor::loadCatalog() {
     m_catalog.loaded = false;
     const QString failure = QStringLiteral("Error opening NIRB configuration file: nirb.cfg\r\n");
     try {
-        const core::FileBytes file = core::readWholeFile(
-            QFile::encodeName(m_dataFiles.locate(QStringLiteral("nirb.cfg"))).toStdString(),
-            UnitDocument::kMaxFileBytes);
+        const std::string path = m_dataFiles.catalogPath();
+        if (const auto preload = std::exchange(m_catalogPreload, nullptr)) {
+            if (std::optional<core::Catalog> preloaded = preload->take(path)) {
+                m_catalog = std::move(*preloaded);
+                m_catalog.loaded = true;
+                m_problems.catalogLoaded();
+                return;
+            }
+        }
+        const core::FileBytes file = core::readWholeFile(path, UnitDocument::kMaxFileBytes);
         if (file.opened)
             core::parseCatalogBytes(file.bytes, m_catalog);
         if (file.error) {

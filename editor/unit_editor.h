@@ -33,6 +33,10 @@
 #include <optional>
 #include <utility>
 
+namespace nirb::core {
+class CatalogPreload;
+}
+
 namespace nirb::editor {
 
 // The unit editor: the rows of the open unit on a canvas that scrolls under a banner, moving between rows,
@@ -113,6 +117,11 @@ public:
     bool canUndo() const { return m_history.canUndo(); }
     bool hasProblems() const { return m_problems.problemCount() > 0; }
     bool canRedo() const { return m_history.canRedo(); }
+    // The catalog being read on a thread of its own since the program started: load() takes it from there
+    // when it is the catalog's file, unchanged, instead of reading the file again.
+    void setCatalogPreload(std::shared_ptr<core::CatalogPreload> preload) {
+        m_catalogPreload = std::move(preload);
+    }
     // Runs whenever the unit changed: replaced, edited, undone or redone, or saved.
     void setOnChanged(std::function<void()> onChanged) { m_onChanged = std::move(onChanged); }
 
@@ -177,6 +186,7 @@ private:
     forms::VScrollBar m_scrollBar{m_window, &m_rowsCanvas};
     FieldRows m_rows{m_window, m_rowsCanvas};
     core::Catalog m_catalog;
+    std::shared_ptr<core::CatalogPreload> m_catalogPreload;
     DataFiles m_dataFiles;
     LayoutMetrics m_metrics;
     FieldLayout m_layout{Canvas{m_window, m_rowsCanvas, m_banner, m_scrollBar}, m_rows, m_catalog, m_metrics};

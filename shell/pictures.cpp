@@ -4,21 +4,58 @@
 #include <QImageReader>
 #include <QPixmapCache>
 
+#include <exception>
+#include <future>
+#include <new>
+#include <vector>
+
 namespace nirb::shell {
 
 namespace {
 
+const QString kBannerPath = QStringLiteral(":/nirb/banner.png");
+const QString kIcon16Path = QStringLiteral(":/nirb/icon-16.png");
+const QString kIcon32Path = QStringLiteral(":/nirb/icon-32.png");
+
+struct DecodedPicture {
+    QString path;
+    QImage image;
+};
+
+// The pictures decoded ahead by startDecodingPictures, until the first picture is wanted.
+std::future<std::vector<DecodedPicture>>& picturesDecodedAhead() {
+    static std::future<std::vector<DecodedPicture>> decoded;
+    return decoded;
+}
+
+QImage decodePicture(const QString& path) {
+    // Our pictures are PNG files of our own: naming the format and turning off detection keeps the reader
+    // from loading every image format plugin on the system to ask whether it knows the file, which would
+    // cost the start-up several milliseconds.
+    QImageReader reader(path, "png");
+    reader.setAutoDetectImageFormat(false);
+    return reader.read();
+}
+
+// The pictures decoded ahead go to the cache once they are all decoded; the ones that could not be are
+// decoded again when wanted.
+void keepPicturesDecodedAhead() {
+    std::future<std::vector<DecodedPicture>>& ahead = picturesDecodedAhead();
+    if (!ahead.valid())
+        return;
+    for (const DecodedPicture& picture : ahead.get()) {
+        if (!picture.image.isNull())
+            QPixmapCache::insert(picture.path, QPixmap::fromImage(picture.image));
+    }
+}
+
 // Each picture is decoded once, however many windows show it; Qt's pixmap cache lives as long as the
 // application does.
 QPixmap cachedPicture(const QString& path) {
+    keepPicturesDecodedAhead();
     QPixmap picture;
     if (!QPixmapCache::find(path, &picture)) {
-        // Our pictures are PNG files of our own: naming the format and turning off detection keeps the reader
-        // from loading every image format plugin on the system to ask whether it knows the file, which would
-        // cost the start-up several milliseconds.
-        QImageReader reader(path, "png");
-        reader.setAutoDetectImageFormat(false);
-        picture = QPixmap::fromImage(reader.read());
+        picture = QPixmap::fromImage(decodePicture(path));
         QPixmapCache::insert(path, picture);
     }
     return picture;
@@ -42,14 +79,31 @@ QString arialFamily() {
 
 } // namespace
 
+void startDecodingPictures() {
+    try {
+        picturesDecodedAhead() = std::async(std::launch::async, [] {
+            std::vector<DecodedPicture> decoded;
+            try {
+                for (const QString& path : {kBannerPath, kIcon16Path, kIcon32Path})
+                    decoded.push_back({path, decodePicture(path)});
+            } catch (const std::bad_alloc&) {
+                // What is missing is decoded when it is wanted, where running out of memory is reported.
+            }
+            return decoded;
+        });
+    } catch (const std::exception&) {
+        // No thread to be had (or no memory for one): each picture is decoded when it is wanted.
+    }
+}
+
 QPixmap bannerPicture() {
-    return cachedPicture(QStringLiteral(":/nirb/banner.png"));
+    return cachedPicture(kBannerPath);
 }
 
 QIcon programIcon() {
     QIcon icon;
-    icon.addPixmap(cachedPicture(QStringLiteral(":/nirb/icon-16.png")));
-    icon.addPixmap(cachedPicture(QStringLiteral(":/nirb/icon-32.png")));
+    icon.addPixmap(cachedPicture(kIcon16Path));
+    icon.addPixmap(cachedPicture(kIcon32Path));
     return icon;
 }
 
@@ -61,7 +115,7 @@ QFont arial(double points, bool bold) {
 }
 
 QPixmap iconPicture() {
-    return cachedPicture(QStringLiteral(":/nirb/icon-32.png"));
+    return cachedPicture(kIcon32Path);
 }
 
 } // namespace nirb::shell

@@ -6,6 +6,10 @@
 
 namespace nirb::shell {
 
+// Starts decoding the pictures below on a thread of their own, so that the first window to show one finds
+// it decoded: at start, this core is busy loading the splash window's fonts meanwhile.
+void startDecodingPictures();
+
 // The banner above the rows and the splash window's logo, 224 x 112 pixels.
 QPixmap bannerPicture();
 // The icon of every window, 32 x 32 and 16 x 16.

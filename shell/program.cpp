@@ -1,12 +1,18 @@
 #include "shell/program.h"
 
+#include "core/catalog_preload.h"
+#include "editor/data_files.h"
+#include "editor/unit_document.h"
 #include "forms/forms_style.h"
+#include "shell/pictures.h"
 #include "shell/version.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
+
+#include <exception>
 
 namespace nirb::shell {
 
@@ -28,6 +34,16 @@ void setApplicationNames() {
     QCoreApplication::setApplicationVersion(QStringLiteral("%1.%2").arg(kVersionMajor).arg(kVersionMinor));
 }
 
+// The catalog read on a thread of its own; nullptr when no thread can be had, and the main window reads it.
+std::shared_ptr<core::CatalogPreload> startReadingCatalog(const QStringList& dataFolders) {
+    try {
+        return std::make_shared<core::CatalogPreload>(editor::DataFiles(dataFolders).catalogPath(),
+                                                      editor::UnitDocument::kMaxFileBytes);
+    } catch (const std::exception&) {
+        return nullptr;
+    }
+}
+
 } // namespace
 
 void startProgram(forms::Services& services, StartOptions options) {
@@ -36,6 +52,10 @@ void startProgram(forms::Services& services, StartOptions options) {
     // The main window ends the program itself once it has stored its placement.
     QApplication::setQuitOnLastWindowClosed(false);
     options.dataFolders = installedDataFolders();
+    // The splash window's fonts keep this core busy for several milliseconds: meanwhile others decode the
+    // pictures and read the catalog.
+    startDecodingPictures();
+    options.catalogPreload = startReadingCatalog(options.dataFolders);
     showSplashWindow(services, options);
 }
 

@@ -7,6 +7,8 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 
+#include <utility>
+
 namespace nirb::shell {
 
 SplashWindow::SplashWindow(forms::Services& services, StartOptions options)
@@ -54,6 +56,7 @@ void SplashWindow::showEvent(QShowEvent* event) {
 
 void SplashWindow::openMainWindow() {
     auto* main = new MainWindow(m_services, m_options.dataFolders);
+    main->editor().setCatalogPreload(std::exchange(m_options.catalogPreload, nullptr));
     main->setAttribute(Qt::WA_DeleteOnClose);
     main->showForm();
     unload();

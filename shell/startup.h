@@ -6,13 +6,21 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
+namespace nirb::core {
+class CatalogPreload;
+}
+
 namespace nirb::shell {
 
-// What the program is started with: a unit file named on the command line, and the folders the shipped
-// catalog and templates were installed in.
+// What the program is started with: a unit file named on the command line, the folders the shipped
+// catalog and templates were installed in, and the catalog being read since the start (nullptr when the
+// main window is to read it itself).
 struct StartOptions {
     QString fileToOpen;
     QStringList dataFolders;
+    std::shared_ptr<core::CatalogPreload> catalogPreload;
 };
 
 // Starts the program: shows the splash window, which leads on to the main window.

@@ -1,6 +1,8 @@
 // A configuration file the editor cannot use, or one far larger than it was made for: the editor starts,
 // says what it could not read, and units still open, are made and show their help as far as the catalog
 // allows.
+#include "core/catalog_preload.h"
+#include "editor/data_files.h"
 #include "faults/fault_harness.h"
 #include "support/non_regular_files.h"
 
@@ -56,78 +58,86 @@ TEST(CatalogFault, TheEditorStartsAndWorksWithWhatItCouldRead) {
          },
          true, 0, 0, ""},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        ShellHarness shell;
-        for (const char* name : {"land unit.cfg", "sea unit.cfg", "air unit.cfg"})
-            shell.work.copyFrom(shippedData(QLatin1String(name)), QLatin1String(name));
-        c.make(shell.work);
-        shell::MainWindow& window = shell.openActive();
+    // Read when the window loads, or read ahead as the program's start does: the same either way.
+    for (const bool readAhead : {false, true})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            SCOPED_TRACE(readAhead ? "read ahead" : "read on load");
+            ShellHarness shell;
+            for (const char* name : {"land unit.cfg", "sea unit.cfg", "air unit.cfg"})
+                shell.work.copyFrom(shippedData(QLatin1String(name)), QLatin1String(name));
+            c.make(shell.work);
+            if (readAhead) {
+                shell.catalogPreload = std::make_shared<core::CatalogPreload>(
+                    editor::DataFiles().catalogPath(), editor::UnitDocument::kMaxFileBytes);
+            }
+            shell::MainWindow& window = shell.openActive();
 
-        if (c.reported) {
-            expectOneReport(shell.fakes.messages,
-                            QStringLiteral("Error opening NIRB configuration file: nirb.cfg"));
-        } else {
+            if (c.reported) {
+                expectOneReport(shell.fakes.messages,
+                                QStringLiteral("Error opening NIRB configuration file: nirb.cfg"));
+            } else {
+                EXPECT_TRUE(shell.fakes.messages.shown.empty());
+            }
+            EXPECT_EQ(window.editor().catalog().loaded, !c.reported);
+            EXPECT_EQ(window.editor().catalog().fieldNames.size(), c.fields);
+            EXPECT_EQ(window.editor().catalog().weaponList.size(), c.weapons);
+            shell.fakes.messages.shown.clear();
+
+            // A typical unit: the land template, each of its field names looked up in the catalog.
+            shell.choose("mnuNewLand");
             EXPECT_TRUE(shell.fakes.messages.shown.empty());
-        }
-        EXPECT_EQ(window.editor().catalog().loaded, !c.reported);
-        EXPECT_EQ(window.editor().catalog().fieldNames.size(), c.fields);
-        EXPECT_EQ(window.editor().catalog().weaponList.size(), c.weapons);
-        shell.fakes.messages.shown.clear();
+            EXPECT_EQ(window.caption(), QStringLiteral("NIRB (Unit Field Editor)     land unit.fbi"));
+            ASSERT_GT(window.editor().rows().rowCount(), 30);
+            const int unitName = shell.rowOf(QStringLiteral("UnitName"));
+            ASSERT_GE(unitName, 0);
+            // A catalog read without the field says so in the row's tooltip; one that could not be read
+            // checks nothing.
+            EXPECT_EQ(window.editor().rows().valueBox(unitName).toolTip(),
+                      !c.help.isEmpty() ? "Internal name"
+                      : c.reported      ? ""
+                                        : "'UnitName' is not in the field catalog");
+            const int weapon = shell.rowOf(QStringLiteral("Weapon1"));
+            ASSERT_GE(weapon, 0);
+            const int box = window.editor().rows().record(weapon).choiceBox;
+            EXPECT_EQ(box < 0, c.weapons == 0) << "a choice box only over a list with entries";
+            if (box >= 0) {
+                EXPECT_EQ(window.editor().rows().choiceBox(box).listCount(),
+                          std::min<int>(int(c.weapons), 32767));
+            }
 
-        // A typical unit: the land template, each of its field names looked up in the catalog.
-        shell.choose("mnuNewLand");
-        EXPECT_TRUE(shell.fakes.messages.shown.empty());
-        EXPECT_EQ(window.caption(), QStringLiteral("NIRB (Unit Field Editor)     land unit.fbi"));
-        ASSERT_GT(window.editor().rows().rowCount(), 30);
-        const int unitName = shell.rowOf(QStringLiteral("UnitName"));
-        ASSERT_GE(unitName, 0);
-        // A catalog read without the field says so in the row's tooltip; one that could not be read checks
-        // nothing.
-        EXPECT_EQ(window.editor().rows().valueBox(unitName).toolTip(),
-                  !c.help.isEmpty() ? "Internal name"
-                  : c.reported      ? ""
-                                    : "'UnitName' is not in the field catalog");
-        const int weapon = shell.rowOf(QStringLiteral("Weapon1"));
-        ASSERT_GE(weapon, 0);
-        const int box = window.editor().rows().record(weapon).choiceBox;
-        EXPECT_EQ(box < 0, c.weapons == 0) << "a choice box only over a list with entries";
-        if (box >= 0) {
-            EXPECT_EQ(window.editor().rows().choiceBox(box).listCount(),
-                      std::min<int>(int(c.weapons), 32767));
-        }
+            // F1 shows the field's help when the catalog has it, and nothing otherwise.
+            window.editor().rows().valueBox(unitName).setFocus();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
+            const std::vector<FakeMessages::Shown> shown = reports(shell.fakes.messages);
+            if (c.help.isEmpty()) {
+                EXPECT_TRUE(shown.empty());
+            } else {
+                ASSERT_EQ(shown.size(), 1u);
+                EXPECT_EQ(shown.front().text, c.help);
+            }
+            shell.fakes.messages.shown.clear();
 
-        // F1 shows the field's help when the catalog has it, and nothing otherwise.
-        window.editor().rows().valueBox(unitName).setFocus();
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
-        const std::vector<FakeMessages::Shown> shown = reports(shell.fakes.messages);
-        if (c.help.isEmpty()) {
-            EXPECT_TRUE(shown.empty());
-        } else {
-            ASSERT_EQ(shown.size(), 1u);
-            EXPECT_EQ(shown.front().text, c.help);
+            // New Advanced makes one row per catalog entry; a catalog larger than any unit is refused.
+            ShellHarness::typeInto(window.editor().rows().valueBox(unitName), QStringLiteral("X"));
+            const UnitState before = stateOf(window);
+            shell.fakes.messages.answers.push_back(forms::Answer::No);
+            shell.choose("mnuNewAdvanced");
+            if (c.fields > 32766) {
+                const QString text = expectOneReport(
+                    shell.fakes.messages, QStringLiteral("The field catalog cannot be made into a unit."));
+                EXPECT_TRUE(text.contains(QStringLiteral("32766"))) << text.toStdString();
+                EXPECT_EQ(stateOf(window), before);
+            } else {
+                EXPECT_TRUE(reports(shell.fakes.messages).empty());
+                // A unit of no field is a problem, when a catalog was read to check it against.
+                EXPECT_EQ(window.caption(), QStringLiteral("NIRB (Unit Field Editor)     MyAdvUnit.fbi") +
+                                                (c.fields <= 1 && !c.reported ? "  (1 problem)" : ""));
+                // A catalog without fields (its arrays hold only their first, empty element) makes an empty
+                // unit.
+                EXPECT_EQ(std::size_t(window.editor().rows().rowCount()), c.fields <= 1 ? 0 : c.fields);
+            }
         }
-        shell.fakes.messages.shown.clear();
-
-        // New Advanced makes one row per catalog entry; a catalog larger than any unit is refused.
-        ShellHarness::typeInto(window.editor().rows().valueBox(unitName), QStringLiteral("X"));
-        const UnitState before = stateOf(window);
-        shell.fakes.messages.answers.push_back(forms::Answer::No);
-        shell.choose("mnuNewAdvanced");
-        if (c.fields > 32766) {
-            const QString text = expectOneReport(
-                shell.fakes.messages, QStringLiteral("The field catalog cannot be made into a unit."));
-            EXPECT_TRUE(text.contains(QStringLiteral("32766"))) << text.toStdString();
-            EXPECT_EQ(stateOf(window), before);
-        } else {
-            EXPECT_TRUE(reports(shell.fakes.messages).empty());
-            // A unit of no field is a problem, when a catalog was read to check it against.
-            EXPECT_EQ(window.caption(), QStringLiteral("NIRB (Unit Field Editor)     MyAdvUnit.fbi") +
-                                            (c.fields <= 1 && !c.reported ? "  (1 problem)" : ""));
-            // A catalog without fields (its arrays hold only their first, empty element) makes an empty unit.
-            EXPECT_EQ(std::size_t(window.editor().rows().rowCount()), c.fields <= 1 ? 0 : c.fields);
-        }
-    }
 }
 
 } // namespace

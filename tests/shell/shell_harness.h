@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 
 namespace nirb::test {
 
@@ -62,6 +63,7 @@ public:
     // Loads and shows the main window.
     shell::MainWindow& open() {
         window = std::make_unique<shell::MainWindow>(fakes.services);
+        window->editor().setCatalogPreload(std::exchange(catalogPreload, nullptr));
         window->showForm();
         return *window;
     }
@@ -98,6 +100,8 @@ public:
 
     TempWorkDir work;
     FakeServices fakes;
+    // The catalog read ahead, as the program's start reads it, for the next window open() makes.
+    std::shared_ptr<core::CatalogPreload> catalogPreload;
     std::unique_ptr<shell::MainWindow> window;
 };
 

@@ -7,11 +7,14 @@
 
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QPixmapCache>
 #include <QPointer>
 #include <QScreen>
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace nirb;
 
@@ -27,6 +30,26 @@ void closeEverything() {
     while (!forms::Form::loadedForms().empty())
         forms::Form::loadedForms().back()->unload();
     test::deletePendingWindows();
+}
+
+TEST(Splash, PicturesDecodedAheadAreThePicturesThemselves) {
+    struct Picture {
+        const char* path;
+        std::function<QImage()> shown;
+    };
+    const Picture pictures[] = {
+        {":/nirb/banner.png", [] { return shell::bannerPicture().toImage(); }},
+        {":/nirb/icon-32.png", [] { return shell::iconPicture().toImage(); }},
+        {":/nirb/icon-16.png", [] { return shell::programIcon().pixmap(16, 16).toImage(); }},
+    };
+    QPixmapCache::clear();
+    shell::startDecodingPictures();
+    for (const Picture& picture : pictures) {
+        SCOPED_TRACE(picture.path);
+        const QImage expected = QPixmap::fromImage(QImage(QLatin1String(picture.path))).toImage();
+        ASSERT_FALSE(expected.isNull());
+        EXPECT_EQ(picture.shown(), expected);
+    }
 }
 
 TEST(Splash, LaysOutLogoTitleVersionAndOkCentredBelowEachOther) {
