@@ -8,9 +8,9 @@ namespace nirb::core {
 
 namespace {
 
-std::optional<CatalogPreload::FileStamp> stampOf(const std::string& path) {
+std::optional<FileStamp> stampOf(const std::string& path) {
     std::error_code error;
-    CatalogPreload::FileStamp stamp;
+    FileStamp stamp;
     stamp.size = std::filesystem::file_size(path, error);
     if (error)
         return std::nullopt;
@@ -26,8 +26,8 @@ CatalogPreload::CatalogPreload(std::string path, std::uintmax_t maxBytes)
     : m_path(std::move(path)),
       m_read(std::async(std::launch::async, &CatalogPreload::read, m_path, maxBytes)) {}
 
-std::optional<CatalogPreload::Read> CatalogPreload::read(const std::string& path,
-                                                         std::uintmax_t maxBytes) noexcept {
+std::optional<StampedCatalog> CatalogPreload::read(const std::string& path,
+                                                   std::uintmax_t maxBytes) noexcept {
     try {
         // Stamped before the read: a file written while it is read then differs from its stamp afterwards.
         const std::optional<FileStamp> stamp = stampOf(path);
@@ -36,9 +36,9 @@ std::optional<CatalogPreload::Read> CatalogPreload::read(const std::string& path
         const FileBytes file = readWholeFile(path, maxBytes);
         if (!file.opened || file.error)
             return std::nullopt;
-        std::optional<Read> result(std::in_place);
-        parseCatalogBytes(file.bytes, result->catalog);
-        result->stamp = *stamp;
+        StampedCatalog result;
+        parseCatalogBytes(file.bytes, result.catalog);
+        result.stamp = *stamp;
         return result;
     } catch (const std::exception&) {
         // Out of memory, most likely; the ordinary read meets the same fault and says so.
@@ -49,7 +49,7 @@ std::optional<CatalogPreload::Read> CatalogPreload::read(const std::string& path
 std::optional<Catalog> CatalogPreload::take(const std::string& path) {
     if (path != m_path || !m_read.valid())
         return std::nullopt;
-    std::optional<Read> read = m_read.get();
+    std::optional<StampedCatalog> read = m_read.get();
     if (!read || stampOf(path) != read->stamp)
         return std::nullopt;
     return std::move(read->catalog);

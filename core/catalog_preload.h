@@ -10,6 +10,19 @@
 
 namespace nirb::core {
 
+// What says that a file is still the one that was read: its size and its time of writing.
+struct FileStamp {
+    std::uintmax_t size = 0;
+    std::filesystem::file_time_type writeTime;
+    bool operator==(const FileStamp&) const = default;
+};
+
+// A catalog as it was read, with the stamp its file had.
+struct StampedCatalog {
+    Catalog catalog;
+    FileStamp stamp;
+};
+
 // A catalog file read and parsed on a thread of its own while the program goes on with its start (the
 // fonts of the first window take several milliseconds on the first core). Whoever needs the catalog takes
 // it, waiting for the read if it has not ended. Only a catalog read whole from a file unchanged since is
@@ -29,22 +42,11 @@ public:
     // another file, the read failed, or the file is no longer the one that was read.
     std::optional<Catalog> take(const std::string& path);
 
-    // What says that a file is still the one that was read: its size and its time of writing.
-    struct FileStamp {
-        std::uintmax_t size = 0;
-        std::filesystem::file_time_type writeTime;
-        bool operator==(const FileStamp&) const = default;
-    };
-
 private:
-    struct Read {
-        Catalog catalog;
-        FileStamp stamp;
-    };
-    static std::optional<Read> read(const std::string& path, std::uintmax_t maxBytes) noexcept;
+    static std::optional<StampedCatalog> read(const std::string& path, std::uintmax_t maxBytes) noexcept;
 
     std::string m_path;
-    std::future<std::optional<Read>> m_read;
+    std::future<std::optional<StampedCatalog>> m_read;
 };
 
 } // namespace nirb::core
