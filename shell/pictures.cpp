@@ -7,6 +7,7 @@
 #include <exception>
 #include <future>
 #include <new>
+#include <utility>
 #include <vector>
 
 namespace nirb::shell {
@@ -43,9 +44,10 @@ void keepPicturesDecodedAhead() {
     std::future<std::vector<DecodedPicture>>& ahead = picturesDecodedAhead();
     if (!ahead.valid())
         return;
-    for (const DecodedPicture& picture : ahead.get()) {
+    std::vector<DecodedPicture> decoded = ahead.get();
+    for (DecodedPicture& picture : decoded) {
         if (!picture.image.isNull())
-            QPixmapCache::insert(picture.path, QPixmap::fromImage(picture.image));
+            QPixmapCache::insert(picture.path, QPixmap::fromImage(std::move(picture.image)));
     }
 }
 
