@@ -188,8 +188,15 @@ FieldSuggester::Answer FieldSuggester::ask(std::u16string_view field, const Fold
         answer.suggestion = closest(key.folded);
     answer.nameId =
         sameName >= 0 ? sameName : static_cast<std::int32_t>(m_catalog.fieldNames.size() + m_answers.size());
-    m_unknown.insert(key, static_cast<std::uint32_t>(m_answers.size()));
+    // The answer is kept before the table names it: should memory run out for either, no name is left
+    // pointing past the answers.
     m_answers.push_back(answer);
+    try {
+        m_unknown.insert(key, static_cast<std::uint32_t>(m_answers.size() - 1));
+    } catch (...) {
+        m_answers.pop_back();
+        throw;
+    }
     return answer;
 }
 

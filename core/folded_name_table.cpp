@@ -107,10 +107,16 @@ void FoldedNameTable::insert(const Key& key, std::uint32_t value) {
     // stays less than half full and every probe ends soon on a free slot.
     if (2 * (m_entries.size() + 1) > m_slots.size())
         rebuild(m_live + 1);
-    Entry entry{m_text.size(), key.folded.size(), key.hash, key.tag, value, true};
-    m_text.append(key.folded);
-    place(static_cast<std::uint32_t>(m_entries.size()), startOf(key.hash, key.tag));
-    m_entries.push_back(entry);
+    // The entry and its name go in before a slot names the entry: should memory run out for either, the
+    // table stays as it was, with no slot naming an entry that is not there.
+    m_entries.push_back(Entry{m_text.size(), key.folded.size(), key.hash, key.tag, value, true});
+    try {
+        m_text.append(key.folded);
+    } catch (...) {
+        m_entries.pop_back();
+        throw;
+    }
+    place(static_cast<std::uint32_t>(m_entries.size() - 1), startOf(key.hash, key.tag));
     ++m_live;
 }
 
@@ -127,18 +133,29 @@ void FoldedNameTable::erase(const Key& key) {
 }
 
 void FoldedNameTable::clear(std::size_t entries) {
+    // The slots for that many first (growing step by step would place every name again at each step):
+    // should memory run out for them, the table keeps what it held, whole.
+    if (2 * entries > m_slots.size())
+        m_slots = std::vector<Slot>(slotCountFor(entries), Slot{kFree, 0});
+    else
+        std::fill(m_slots.begin(), m_slots.end(), Slot{kFree, 0});
     m_entries.clear();
     m_text.clear();
     m_live = 0;
-    if (2 * entries > m_slots.size())
-        rebuild(entries); // growing step by step would place every name again at each step
-    else
-        std::fill(m_slots.begin(), m_slots.end(), Slot{kFree, 0});
     m_entries.reserve(entries);
+}
+
+std::size_t FoldedNameTable::slotCountFor(std::size_t entries) const {
+    std::size_t slots = std::max<std::size_t>(16, m_slots.size());
+    while (2 * entries > slots)
+        slots *= 2;
+    return slots;
 }
 
 // Drops the erased entries and their names, and makes room for entriesToHold entries at most half full.
 void FoldedNameTable::rebuild(std::size_t entriesToHold) {
+    // Everything new is made before anything is replaced: should memory run out, the table is as it was.
+    std::vector<Slot> slots(slotCountFor(entriesToHold), Slot{kFree, 0});
     if (m_live < m_entries.size()) {
         std::vector<Entry> kept;
         kept.reserve(m_live);
@@ -153,10 +170,7 @@ void FoldedNameTable::rebuild(std::size_t entriesToHold) {
         m_entries = std::move(kept);
         m_text = std::move(text);
     }
-    std::size_t slots = std::max<std::size_t>(16, m_slots.size());
-    while (2 * entriesToHold > slots)
-        slots *= 2;
-    m_slots.assign(slots, Slot{kFree, 0});
+    m_slots = std::move(slots);
     for (std::size_t i = 0; i < m_entries.size(); ++i)
         place(static_cast<std::uint32_t>(i), startOf(m_entries[i].hash, m_entries[i].tag));
 }

@@ -63,6 +63,8 @@ private:
     };
 
     static std::size_t startOf(std::uint64_t hash, std::uint32_t tag);
+    // Slots for entries at most half full: at least as many as there are now, a power of two.
+    std::size_t slotCountFor(std::size_t entries) const;
     std::size_t slotOf(const Key& key) const; // the slot holding key, or the free slot that ends its probe
     bool holds(const Entry& entry, const Key& key) const;
     void rebuild(std::size_t entriesToHold);
