@@ -15,22 +15,46 @@ FieldEditing::FieldEditing(forms::Form& window, FieldRows& rows, FieldLayout& la
 
 void FieldEditing::insertRow(int k, const RowContent& content) {
     m_rows.insertRow(k, content);
-    m_layout.rowInserted(k);
-    m_layout.fitValueWidths(kDesignedWindowWidth);
-    m_marks.rowInserted(k);
-    m_changedRows.refresh(k);
-    if (m_onRowsChanged)
-        m_onRowsChanged(k, true);
+    try {
+        if (m_onRowsMoved)
+            m_onRowsMoved(k, true);
+    } catch (...) {
+        // Taking the row out again allocates nothing.
+        m_rows.takeRow(k);
+        throw;
+    }
 }
 
 RowContent FieldEditing::removeRow(int k) {
     RowContent taken = m_rows.takeRow(k);
-    m_layout.rowRemoved(k);
-    m_layout.fitValueWidths(kDesignedWindowWidth);
-    m_marks.rowRemoved(k);
-    if (m_onRowsChanged)
-        m_onRowsChanged(k, false);
+    if (m_onRowsMoved)
+        m_onRowsMoved(k, false);
     return taken;
+}
+
+void FieldEditing::showRowChange(int k, bool inserted) {
+    m_displayBehind = true;
+    if (inserted)
+        m_layout.rowInserted(k);
+    else
+        m_layout.rowRemoved(k);
+    m_layout.fitValueWidths(kDesignedWindowWidth);
+    if (inserted) {
+        m_marks.rowInserted(k);
+        m_changedRows.refresh(k);
+    } else {
+        m_marks.rowRemoved(k);
+    }
+    if (m_onRowsChanged)
+        m_onRowsChanged(k, inserted);
+    m_displayBehind = false;
+}
+
+void FieldEditing::remakeDisplay() {
+    m_layout.layoutFields();
+    m_layout.fitValueWidths(kDesignedWindowWidth);
+    m_marks.reset();
+    m_displayBehind = false;
 }
 
 int FieldEditing::findInSection(const QString& name, std::int32_t section) const {
@@ -99,8 +123,10 @@ bool FieldEditing::addField(const QString& typed) {
             written = catalogName;
     }
     const RowContent row = newRow(written, section);
+    UnitHistory::Step step = m_history.rowStep(k, row, true);
     insertRow(k, row);
-    m_history.recordInserted(k, row);
+    m_history.record(std::move(step));
+    showRowChange(k, true);
     m_navigator.goToRow(k, true);
     return true;
 }
@@ -109,8 +135,10 @@ bool FieldEditing::removeFocusedField() {
     const int k = m_navigator.currentRow();
     if (k < 0 || k >= m_rows.rowCount())
         return false;
-    const RowContent taken = removeRow(k);
-    m_history.recordRemoved(k, taken);
+    UnitHistory::Step step = m_history.rowStep(k, m_rows.content(k), false);
+    removeRow(k);
+    m_history.record(std::move(step));
+    showRowChange(k, false);
     if (m_rows.rowCount() > 0)
         m_navigator.goToRow(std::min(k, m_rows.rowCount() - 1), false);
     else

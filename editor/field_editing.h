@@ -19,6 +19,11 @@ namespace nirb::editor {
 // The commands that change which rows a unit has, and Revert to Saved Value: each one a step of the
 // history. Rows go in and out through here, for the commands and for the history alike, so that the rows,
 // their layout and their marks always move together.
+//
+// Running out of memory: a command makes its history step first, then changes the unit (all or nothing),
+// then records the step (which cannot fail), and only then shows the change. A stop before the unit changed
+// leaves it as it was; a stop after leaves the new unit whole, with its step, and only the display behind,
+// which the stopped command's recovery makes again from the rows.
 class FieldEditing {
 public:
     FieldEditing(forms::Form& window, FieldRows& rows, FieldLayout& layout, RowMarks& marks,
@@ -44,14 +49,28 @@ public:
         m_sectionName = std::move(sectionName);
     }
 
-    // Runs after row k was put in (inserted) or taken away, by a command or a step of the history.
+    // The unit's own record of its rows beyond the rows themselves (the outline of the file), moved as row k
+    // is put in (inserted) or taken away. Putting in is all or nothing: it throws std::bad_alloc, having
+    // changed nothing, when memory runs out. Taking away cannot fail.
+    void setOnRowsMoved(std::function<void(int k, bool inserted)> onRowsMoved) {
+        m_onRowsMoved = std::move(onRowsMoved);
+    }
+    // Runs once the display followed row k put in or taken away, by a command or a step of the history.
     void setOnRowsChanged(std::function<void(int k, bool inserted)> onRowsChanged) {
         m_onRowsChanged = std::move(onRowsChanged);
     }
 
-    // What the history's steps run, and the commands: put content in as row k, take row k away.
+    // What the history's steps run, and the commands, in two halves. First the unit itself: put content in
+    // as row k (all or nothing: running out of memory changes nothing), or take row k away (cannot fail).
     void insertRow(int k, const RowContent& content);
     RowContent removeRow(int k);
+    // Then what shows the rows: their layout, their marks and the checks. Should memory run out on the way,
+    // the display lags behind the rows until remakeDisplay.
+    void showRowChange(int k, bool inserted);
+    // Whether a showRowChange was stopped half way.
+    bool displayBehind() const { return m_displayBehind; }
+    // Lays the rows out anew and forgets their marks, for whoever then marks and checks them again.
+    void remakeDisplay();
 
 private:
     // The row a name stands in within section, or -1.
@@ -68,7 +87,9 @@ private:
     const core::Catalog& m_catalog;
     forms::MessageBoxService& m_messages;
     std::function<QString(int)> m_sectionName;
+    std::function<void(int, bool)> m_onRowsMoved;
     std::function<void(int, bool)> m_onRowsChanged;
+    bool m_displayBehind = false;
 };
 
 } // namespace nirb::editor

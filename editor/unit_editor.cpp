@@ -63,6 +63,7 @@ void UnitEditor::wireEditing() {
     m_history.setRowOperations({
         [this](int row, const RowContent& content) { m_fieldEditing.insertRow(row, content); },
         [this](int row) { m_fieldEditing.removeRow(row); },
+        [this](int row, bool inserted) { m_fieldEditing.showRowChange(row, inserted); },
         [this](int row) {
             m_changedRows.refresh(row);
             m_problems.rowChanged(row);
@@ -71,14 +72,17 @@ void UnitEditor::wireEditing() {
     m_fieldEditing.setSectionNames([this](int section) { return m_document.sectionName(section); });
     // A row put in or taken away moves the lines of the rows after it and may make a name set twice, or no
     // longer so: the unit's outline follows, and the unit is checked whole.
-    m_fieldEditing.setOnRowsChanged([this](int k, bool inserted) {
-        if (inserted) {
+    m_fieldEditing.setOnRowsMoved([this](int k, bool inserted) {
+        if (inserted)
             m_document.rowInserted(k);
-            m_problems.rowInserted(k);
-        } else {
+        else
             m_document.rowRemoved(k);
+    });
+    m_fieldEditing.setOnRowsChanged([this](int k, bool inserted) {
+        if (inserted)
+            m_problems.rowInserted(k);
+        else
             m_problems.rowRemoved(k);
-        }
         checkUnit(false);
     });
     m_problems.setOnRowProblemChanged(
@@ -177,8 +181,17 @@ void UnitEditor::recoverFromOutOfMemory() {
 void UnitEditor::resyncAfterOutOfMemory() {
     if (!m_document.hasUnit())
         return;
+    // A row put in or taken away whose display was stopped half way: the rows are laid out and marked anew,
+    // and checked as if just read.
+    const bool rowsMoved = m_fieldEditing.displayBehind();
+    if (rowsMoved) {
+        const int focused = m_navigator.currentRow();
+        m_fieldEditing.remakeDisplay();
+        if (focused >= 0 && focused < m_rows.rowCount())
+            m_navigator.goToRow(focused, false);
+    }
     m_changedRows.refreshAll();
-    checkUnit(false);
+    checkUnit(rowsMoved);
 }
 
 void UnitEditor::load(const QPixmap& banner) {

@@ -109,14 +109,13 @@ void UnitHistory::record(const RowEdit& edit) {
     m_stack.push(new ValueStep(*this, edit, std::move(after), m_typingRun));
 }
 
-void UnitHistory::recordInserted(int k, const RowContent& content) {
-    endTyping();
-    m_stack.push(new RowStep(*this, k, content, true));
+UnitHistory::Step UnitHistory::rowStep(int k, RowContent content, bool inserted) {
+    return std::make_unique<RowStep>(*this, k, std::move(content), inserted);
 }
 
-void UnitHistory::recordRemoved(int k, const RowContent& content) {
+void UnitHistory::record(Step step) {
     endTyping();
-    m_stack.push(new RowStep(*this, k, content, false));
+    m_stack.push(step.release());
 }
 
 void UnitHistory::applyInsert(int row, const RowContent& content, std::uint64_t savesThen) {
@@ -137,24 +136,41 @@ void UnitHistory::applyInsert(int row, const RowContent& content, std::uint64_t 
         added.name.remove(0, blanks);
         m_operations.insert(row, added);
     }
-    m_navigator.goToRow(row, false);
+    m_rowToShow = std::pair{row, true};
 }
 
 void UnitHistory::applyRemove(int row) {
     if (row < 0 || row >= m_rows.rowCount() || !m_operations.remove)
         return;
     m_operations.remove(row);
-    m_navigator.goToRow(std::min(row, m_rows.rowCount() - 1), false);
+    m_rowToShow = std::pair{row, false};
+}
+
+void UnitHistory::showRowStep() {
+    const std::optional<std::pair<int, bool>> change = std::exchange(m_rowToShow, std::nullopt);
+    if (!change)
+        return;
+    const auto [row, inserted] = *change;
+    if (m_operations.shown)
+        m_operations.shown(row, inserted);
+    if (m_rows.rowCount() > 0)
+        m_navigator.goToRow(inserted ? row : std::min(row, m_rows.rowCount() - 1), false);
+    else
+        m_navigator.forget();
 }
 
 void UnitHistory::undo() {
     endTyping();
+    m_rowToShow.reset();
     m_stack.undo();
+    showRowStep();
 }
 
 void UnitHistory::redo() {
     endTyping();
+    m_rowToShow.reset();
     m_stack.redo();
+    showRowStep();
 }
 
 void UnitHistory::clear() {

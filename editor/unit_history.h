@@ -7,6 +7,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <optional>
+#include <utility>
 
 namespace nirb::editor {
 
@@ -21,19 +24,24 @@ public:
     ~UnitHistory();
     Q_DISABLE_COPY_MOVE(UnitHistory)
 
-    // What the steps that add or remove a row do to the rows, and who hears of a value a step set.
+    // What the steps that add or remove a row do to the unit (insert all or nothing, remove never failing),
+    // what then shows that change, and who hears of a value a step set.
     struct RowOperations {
         std::function<void(int row, const RowContent& content)> insert;
         std::function<void(int row)> remove;
+        std::function<void(int row, bool inserted)> shown;
         std::function<void(int row)> valueSet;
     };
     void setRowOperations(RowOperations operations) { m_operations = std::move(operations); }
 
     // The user changed a row's value.
     void record(const RowEdit& edit);
-    // The user put content in as row k, or took row k away (it held content): both done already.
-    void recordInserted(int k, const RowContent& content);
-    void recordRemoved(int k, const RowContent& content);
+    // A step for the user putting content in as row k (inserted), or taking row k away (it holds content):
+    // made before the rows change, since making it may run out of memory; recorded once they have, which
+    // cannot.
+    using Step = std::unique_ptr<QUndoCommand>;
+    Step rowStep(int k, RowContent content, bool inserted);
+    void record(Step step);
     void undo();
     void redo();
     bool canUndo() const { return m_stack.canUndo(); }
@@ -65,6 +73,9 @@ private:
     // savesThen: the saves when the step's content was taken.
     void applyInsert(int row, const RowContent& content, std::uint64_t savesThen);
     void applyRemove(int row);
+    // A row step changes the unit inside the stack's undo or redo, which moves on only when that did not
+    // fail; what shows the change follows once the stack has moved.
+    void showRowStep();
 
     FieldRows& m_rows;
     RowNavigator& m_navigator;
@@ -75,6 +86,8 @@ private:
     std::uint64_t m_saves = 0;
     std::function<void()> m_onStateChanged;
     RowOperations m_operations;
+    // The row a step put in or took away (and which), until it is shown.
+    std::optional<std::pair<int, bool>> m_rowToShow;
 };
 
 } // namespace nirb::editor

@@ -379,6 +379,43 @@ TEST_F(NthAllocation, RedoInARowOutOfView) {
                         [](ShellHarness& shell) { shell.choose("mnuEditRedo"); }, QString()});
 }
 
+TEST_F(NthAllocation, AddingAField) {
+    // What Return in the Add Field box does with the name, in the window's command guard as there. (The box
+    // itself stays out: it is a window of its own, and painting it in a child process would wait for the
+    // threads of Qt's raster engine, which the child does not have.)
+    failEachAllocation({"Add Field", focusMaxDamage,
+                        [](ShellHarness& shell) {
+                            shell.window->runCommand([&shell] {
+                                shell.window->editor().addFieldNamed(QStringLiteral("NewField"));
+                            });
+                        },
+                        QString()});
+}
+
+TEST_F(NthAllocation, RemovingAField) {
+    failEachAllocation({"Remove Field", focusMaxDamage,
+                        [](ShellHarness& shell) { shell.choose("mnuEditRemoveField"); }, QString()});
+}
+
+TEST_F(NthAllocation, UndoOfAnAddedField) {
+    failEachAllocation({"Undo of Add Field",
+                        [](ShellHarness& shell) {
+                            focusMaxDamage(shell);
+                            ASSERT_TRUE(shell.window->editor().addFieldNamed(QStringLiteral("NewField")));
+                        },
+                        [](ShellHarness& shell) { shell.choose("mnuEditUndo"); }, QString()});
+}
+
+TEST_F(NthAllocation, RedoOfARemovedField) {
+    failEachAllocation({"Redo of Remove Field",
+                        [](ShellHarness& shell) {
+                            focusMaxDamage(shell);
+                            shell.choose("mnuEditRemoveField");
+                            shell.choose("mnuEditUndo");
+                        },
+                        [](ShellHarness& shell) { shell.choose("mnuEditRedo"); }, QString()});
+}
+
 TEST_F(NthAllocation, Save) {
     failEachAllocation({"Save",
                         [](ShellHarness& shell) {
