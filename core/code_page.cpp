@@ -50,7 +50,11 @@ char16_t decodeByte(unsigned char byte) {
 
 std::u16string decodeCodePage(std::string_view bytes) {
     std::u16string text(bytes.size(), u'\0');
-    char16_t* out = text.data();
+    decodeCodePageInto(bytes, text.data());
+    return text;
+}
+
+void decodeCodePageInto(std::string_view bytes, char16_t* out) {
     const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
     // Every byte first as its Latin-1 character, a loop the compiler widens many bytes at a time; then the
     // 32 bytes where the code page differs from Latin-1, which most texts do not hold at all.
@@ -63,7 +67,6 @@ std::u16string decodeCodePage(std::string_view bytes) {
         for (std::size_t i = 0; i < bytes.size(); ++i)
             out[i] = kDecode[in[i]];
     }
-    return text;
 }
 
 std::optional<std::string> encodeCodePage(std::u16string_view text) {

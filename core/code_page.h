@@ -11,6 +11,8 @@ namespace nirb::core {
 // (the five bytes the code page leaves undefined map to the C1 controls of the same value), so reading a
 // file and writing the same text gives the same bytes back.
 std::u16string decodeCodePage(std::string_view bytes);
+// The same into out, which has room for bytes.size() characters: for a caller that keeps its room.
+void decodeCodePageInto(std::string_view bytes, char16_t* out);
 // The character of one byte.
 char16_t decodeByte(unsigned char byte);
 

@@ -57,12 +57,8 @@ struct CountOfMasks {
 
 std::u16string foldedName(std::u16string_view name) {
     std::u16string folded;
-    foldName(name, folded);
+    foldCaseInto(name, folded);
     return folded;
-}
-
-void foldName(std::u16string_view name, std::u16string& out) {
-    foldCaseInto(name, out);
 }
 
 std::size_t editDistance(std::u16string_view a, std::u16string_view b, std::size_t limit) {
@@ -178,7 +174,7 @@ FieldSuggester::Answer FieldSuggester::ask(std::u16string_view field, const Fold
     const FoldedNameTable::Key key = FoldedNameTable::withTag(foldedKey, 0);
     std::int32_t sameName = -1;
     if (const std::int32_t entry = findEntry(field, key, sameName); entry >= 0)
-        return {true, entry, -1, sameName, sameName};
+        return {true, entry, -1, sameName};
     if (const std::uint32_t cached = m_unknown.find(key); cached != FoldedNameTable::kAbsent)
         return m_answers[cached];
     Answer answer;

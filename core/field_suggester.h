@@ -31,12 +31,10 @@ public:
         bool known = false;
         std::int32_t entry = -1;      // the catalog entry of a known name (a family's first member), or -1
         std::int32_t suggestion = -1; // for an unknown name, the likely intended entry, or -1
-        // For a name the catalog holds in any letter case: its first entry of that name in small letters,
-        // the same for every spelling of the name; else -1.
-        std::int32_t sameName = -1;
         // The same number for every spelling of the name in small letters, and a different one for every
-        // other name, for as long as the suggester lives: sameName for a name the catalog holds, else a
-        // number after the catalog's entries. -1 for an empty name.
+        // other name, for as long as the suggester lives: for a name the catalog holds in any letter case,
+        // its first entry of that name in small letters, else a number after the catalog's entries. -1 for
+        // an empty name.
         std::int32_t nameId = -1;
     };
     // field: the name as the unit writes it, blanks around it removed. Answers for unknown names are kept,
@@ -86,9 +84,8 @@ private:
     std::u16string m_folded; // the name asked for in small letters, room kept from one name to the next
 };
 
-// The name in small letters, as the catalog's lookup folds them.
+// The name in small letters, as the catalog's lookup folds them (foldCaseInto folds into a string whose room
+// is used again).
 std::u16string foldedName(std::u16string_view name);
-// The same into out, whose room is used again.
-void foldName(std::u16string_view name, std::u16string& out);
 
 } // namespace nirb::core

@@ -23,8 +23,14 @@ struct SourcedRow {
     bool operator==(const SourcedRow&) const = default;
 };
 
-// The same, handed out as views by a caller that keeps its rows elsewhere (the window's rows), so that
-// saving copies none of them.
+// A row's name and value handed out as views by a caller that keeps its rows elsewhere (the window's rows),
+// so that saving or checking them copies none: the views stay valid until the next row is asked for.
+struct RowText {
+    std::u16string_view name;
+    std::u16string_view value;
+};
+
+// The same with the row line of the file it stands for.
 struct SourcedRowText {
     std::u16string_view name;
     std::u16string_view value;

@@ -67,24 +67,6 @@ const char* choiceWord(ChoiceKind choice) {
     return "";
 }
 
-// The bytes as the code page reads them, into out, which has room for them. As decodeCodePage does it: each
-// byte first as its Latin-1 character in one loop (the ASCII bytes of nearly every name and value are their
-// own characters), then the bytes beyond ASCII again, which most names and values do not hold at all.
-void decodeInto(std::string_view bytes, char16_t* out) {
-    const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
-    unsigned char high = 0;
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        out[i] = in[i];
-        high |= in[i];
-    }
-    if (high < 0x80)
-        return;
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        if (in[i] >= 0x80)
-            out[i] = decodeByte(in[i]);
-    }
-}
-
 } // namespace
 
 CheckCatalog::CheckCatalog(const Catalog& catalog) : m_catalog(catalog), m_suggester(catalog) {
@@ -93,7 +75,7 @@ CheckCatalog::CheckCatalog(const Catalog& catalog) : m_catalog(catalog), m_sugge
             const std::u16string_view trimmed = trimBlanks(name);
             if (trimmed.empty())
                 continue;
-            foldName(trimmed, m_folded);
+            foldCaseInto(trimmed, m_folded);
             const FoldedNameTable::Key key = FoldedNameTable::keyOf(m_folded);
             if (m_listedChoices.find(key) == FoldedNameTable::kAbsent)
                 m_listedChoices.insert(key, 0);
@@ -102,7 +84,7 @@ CheckCatalog::CheckCatalog(const Catalog& catalog) : m_catalog(catalog), m_sugge
 }
 
 bool CheckCatalog::listsChoice(std::u16string_view name) {
-    foldName(name, m_folded);
+    foldCaseInto(name, m_folded);
     return m_listedChoices.find(FoldedNameTable::keyOf(m_folded)) != FoldedNameTable::kAbsent;
 }
 
@@ -118,7 +100,7 @@ void UnitChecker::check(const UnitFileContent& outline, std::size_t rowCount,
                         const std::function<RowText(std::size_t)>& rowAt) {
     checkRows(outline, rowCount, [&](std::size_t row) {
         const RowText text = rowAt(row);
-        readRow(row, text.first, text.second);
+        readRow(row, text.name, text.value);
     });
 }
 
@@ -270,7 +252,7 @@ void UnitChecker::readRowBytes(std::size_t row, std::string_view name, std::stri
         return;
     const std::size_t at = m_fieldText.size();
     m_fieldText.resize(at + trimmed.size());
-    decodeInto(trimmed, m_fieldText.data() + at);
+    decodeCodePageInto(trimmed, m_fieldText.data() + at);
     state.fieldAt = at;
     state.fieldLength = trimmed.size();
     const std::u16string_view field = fieldOf(state);
@@ -292,7 +274,7 @@ void UnitChecker::readRowBytes(std::size_t row, std::string_view name, std::stri
     }
     checkAnswer(row, *known, field, [&] {
         m_value.resize(value.size());
-        decodeInto(value, m_value.data());
+        decodeCodePageInto(value, m_value.data());
         return std::u16string_view(m_value);
     });
 }

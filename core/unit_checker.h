@@ -4,6 +4,7 @@
 #include "core/field_suggester.h"
 #include "core/folded_name_table.h"
 #include "core/name_bytes_cache.h"
+#include "core/sourced_row.h"
 #include "core/unit_file.h"
 
 #include <cstddef>
@@ -12,7 +13,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 namespace nirb::core {
@@ -82,7 +82,6 @@ public:
     void check(const UnitFileBytes& unit);
     // The same for rows held elsewhere (the window's rows): outline says where they stand (its own rows are
     // not read), and rowAt(k) gives row k's name and value, looked at only until the next call.
-    using RowText = std::pair<std::u16string_view, std::u16string_view>;
     void check(const UnitFileContent& outline, std::size_t rowCount,
                const std::function<RowText(std::size_t)>& rowAt);
     // Row row (of the unit last checked) now has this name and value; its line stays where it was.

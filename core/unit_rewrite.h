@@ -43,12 +43,7 @@ std::optional<WrittenUnit> rewriteUnitRows(std::string_view source, std::size_t 
 // added or removed: nothing when there are more or fewer rows than row lines, or another name.
 std::optional<WrittenUnit> rewriteUnitBytes(std::string_view source, const std::vector<UnitRow>& rows);
 
-// The same over rows handed out one at a time, so that a caller holding them elsewhere (the window's rows)
-// copies none of them: the views stay valid until the next row is asked for.
-struct RowText {
-    std::u16string_view name;
-    std::u16string_view value;
-};
+// The same over rows handed out one at a time (see RowText).
 std::optional<WrittenUnit> rewriteUnitBytes(std::string_view source, std::size_t rowCount,
                                             const std::function<RowText(std::size_t row)>& rowAt);
 

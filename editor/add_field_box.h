@@ -26,7 +26,6 @@ public:
     void setOnAdd(std::function<bool(const QString&)> onAdd) { m_onAdd = std::move(onAdd); }
 
     using PromptBox::nameBox;
-    forms::TextCompletion* completion() const { return m_completion.get(); }
 
 protected:
     void onKeyDown(int keyCode, int shift) override;

@@ -14,9 +14,15 @@ const QString& CatalogTexts::toolTip(std::int32_t index) {
     if (i >= m_catalog.fieldTips.size())
         return none;
     QString& text = m_toolTips[index];
-    if (text.isNull() && !m_catalog.fieldTips[i].empty())
-        text = toQString(m_catalog.fieldTips[i]);
+    if (text.isNull())
+        text = toolTipOf(m_catalog, i);
     return text;
+}
+
+QString CatalogTexts::toolTipOf(const core::Catalog& catalog, std::size_t index) {
+    if (index >= catalog.fieldTips.size() || catalog.fieldTips[index].empty())
+        return QString();
+    return toQString(catalog.fieldTips[index]);
 }
 
 } // namespace nirb::editor

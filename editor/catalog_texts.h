@@ -18,6 +18,8 @@ public:
 
     // index: the field's place in the catalog, -1 for a field it does not know.
     const QString& toolTip(std::int32_t index);
+    // The same made afresh, kept nowhere: for going once through every field of the catalog.
+    static QString toolTipOf(const core::Catalog& catalog, std::size_t index);
 
 private:
     const core::Catalog& m_catalog;

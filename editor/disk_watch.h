@@ -17,7 +17,6 @@ public:
 
     // Watches path from now on (nothing for the empty path).
     void watch(const QString& path);
-    const QString& path() const { return m_path; }
     // Runs, as the system reports it, after the file may have changed.
     void setOnChanged(std::function<void()> onChanged) { m_onChanged = std::move(onChanged); }
 

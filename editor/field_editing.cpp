@@ -108,8 +108,7 @@ bool FieldEditing::addField(const QString& typed) {
                         kAppTitle);
         return false;
     }
-    // The value column stands right of the widest name and must stay within 32,767 twips.
-    if (m_rows.label(0).captionWidth(name) >= 32767.0f - 100.0f - 200.0f) {
+    if (m_rows.label(0).captionWidth(name) >= UnitDocument::kMaxNameWidth) {
         m_messages.show(&m_window, QStringLiteral("The field name is too long to show; it was not added."),
                         kAppTitle);
         return false;
@@ -158,13 +157,13 @@ bool FieldEditing::revertFocusedField() {
     m_rows.setValue(k, *saved);
     // A step of its own, never merged with typing.
     m_history.record(RowEdit{k, before, forms::EditKind::Chosen});
-    m_changedRows.refresh(k);
+    if (m_onValueSet)
+        m_onValueSet(k);
     m_navigator.goToRow(k, false);
     return true;
 }
 
 void FieldEditing::catalogNames(QStringList& names, QStringList& toolTips) const {
-    CatalogTexts texts(m_catalog);
     names.clear();
     toolTips.clear();
     for (std::size_t i = 0; i < m_catalog.fieldNames.size(); ++i) {
@@ -172,7 +171,7 @@ void FieldEditing::catalogNames(QStringList& names, QStringList& toolTips) const
         if (name.isEmpty())
             continue;
         names.append(name);
-        toolTips.append(texts.toolTip(static_cast<std::int32_t>(i)));
+        toolTips.append(CatalogTexts::toolTipOf(m_catalog, i));
     }
 }
 

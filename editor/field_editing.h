@@ -55,6 +55,8 @@ public:
     void setOnRowsMoved(std::function<void(int k, bool inserted)> onRowsMoved) {
         m_onRowsMoved = std::move(onRowsMoved);
     }
+    // Runs after Revert set row k's value, for what follows a row's value (its mark, its check).
+    void setOnValueSet(std::function<void(int k)> onValueSet) { m_onValueSet = std::move(onValueSet); }
     // Runs once the display followed row k put in or taken away, by a command or a step of the history.
     void setOnRowsChanged(std::function<void(int k, bool inserted)> onRowsChanged) {
         m_onRowsChanged = std::move(onRowsChanged);
@@ -87,6 +89,7 @@ private:
     const core::Catalog& m_catalog;
     forms::MessageBoxService& m_messages;
     std::function<QString(int)> m_sectionName;
+    std::function<void(int)> m_onValueSet;
     std::function<void(int, bool)> m_onRowsMoved;
     std::function<void(int, bool)> m_onRowsChanged;
     bool m_displayBehind = false;

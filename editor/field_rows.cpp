@@ -212,12 +212,18 @@ RowContent FieldRows::takeRow(int k) {
 
 void FieldRows::setToolTipNote(int k, const QString& note) {
     RowToolTip& parts = m_toolTips[std::size_t(k)];
+    // Typing on in a changed row says the same again at every key: the tooltip is shown anew only when it
+    // changes.
+    if (parts.note == note)
+        return;
     parts.note = note;
     showToolTip(k);
 }
 
 void FieldRows::setToolTipProblems(int k, const QString& problems) {
     RowToolTip& parts = m_toolTips[std::size_t(k)];
+    if (parts.problems == problems)
+        return;
     parts.problems = problems;
     showToolTip(k);
 }

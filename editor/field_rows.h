@@ -66,8 +66,7 @@ public:
     // choice box, if any, is left hidden and free for the next row that needs one.
     RowContent takeRow(int k);
 
-    // The catalog's tooltip of row k, without what the editor adds to it.
-    const QString& baseToolTip(int k) const { return m_toolTips[std::size_t(k)].base; }
+    // The problems row k's tooltip begins with (empty for none).
     const QString& toolTipProblems(int k) const { return m_toolTips[std::size_t(k)].problems; }
     // Shows row k's tooltip with note after it (nothing added when note is empty).
     void setToolTipNote(int k, const QString& note);

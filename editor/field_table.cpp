@@ -1,5 +1,6 @@
 #include "editor/field_table.h"
 
+#include "editor/catalog_texts.h"
 #include "editor/field_table_model.h"
 #include "editor/unit_filter_proxy.h"
 
@@ -30,7 +31,7 @@ QStandardItemModel* fieldNamesModel(const core::Catalog& catalog, QObject* paren
             continue;
         auto* item = new QStandardItem(QString::fromStdU16String(catalog.fieldNames[i]));
         if (i < catalog.fieldTips.size())
-            item->setToolTip(QString::fromStdU16String(catalog.fieldTips[i]));
+            item->setToolTip(CatalogTexts::toolTipOf(catalog, i));
         names->appendRow(item);
     }
     return names;

@@ -163,11 +163,9 @@ std::optional<QString> UnitDocument::checkRowLines(std::string_view bytes) {
 std::optional<QString> UnitDocument::checkRowsFit(const std::vector<core::UnitRow>& rows) const {
     if (rows.size() > std::size_t(kMaxRows))
         return tooManyRows(rows.size());
-    // The edit boxes stand right of the widest field name, and that column must stay within 32,767 twips.
     const forms::Label& label = m_rows.label(0);
-    const float widest = 32767.0f - 100.0f - 200.0f;
     for (std::size_t k = 0; k < rows.size(); ++k) {
-        if (label.captionWidth(rows[k].name) >= widest)
+        if (label.captionWidth(rows[k].name) >= kMaxNameWidth)
             return QStringLiteral("The field name on line %1 of its fields is too long to show.").arg(k + 1);
     }
     return std::nullopt;
@@ -507,7 +505,7 @@ bool UnitDocument::saveTo(const QString& path, bool pathConfirmed) {
         return false;
     }
     // Only a save that went through moves the unit to its new name: a failed one leaves it where it was.
-    m_location.savedTo(savePath, true);
+    m_location.savedTo(savePath);
     m_changed = false;
     // The rows now stand for the row lines of what was written, one for one; the name of an added row
     // reads back with its line's indentation, and the next save must find it so. The file is written

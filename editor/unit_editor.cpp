@@ -56,19 +56,16 @@ void UnitEditor::wireEditing() {
     // step of the history holds it. What was said about the row meanwhile is put right once the command has
     // been stopped (resyncAfterOutOfMemory).
     m_rows.setOnEdited([this](const RowEdit& edit) {
-        m_changedRows.refresh(edit.row);
-        m_problems.rowChanged(edit.row);
+        valueChanged(edit.row);
         m_history.record(edit);
     });
     m_history.setRowOperations({
         [this](int row, const RowContent& content) { m_fieldEditing.insertRow(row, content); },
         [this](int row) { m_fieldEditing.removeRow(row); },
         [this](int row, bool inserted) { m_fieldEditing.showRowChange(row, inserted); },
-        [this](int row) {
-            m_changedRows.refresh(row);
-            m_problems.rowChanged(row);
-        },
+        [this](int row) { valueChanged(row); },
     });
+    m_fieldEditing.setOnValueSet([this](int row) { valueChanged(row); });
     m_fieldEditing.setSectionNames([this](int section) { return m_document.sectionName(section); });
     // A row put in or taken away moves the lines of the rows after it and may make a name set twice, or no
     // longer so: the unit's outline follows, and the unit is checked whole.
@@ -144,6 +141,11 @@ void UnitEditor::goToProblem(SearchDirection direction) {
     const QStringList fileMessages = m_problems.fileMessages();
     if (m_rows.rowCount() == 0 && !fileMessages.isEmpty())
         m_services.messages.show(&m_window, fileMessages.join(QStringLiteral("\r\n")), kAppTitle);
+}
+
+void UnitEditor::valueChanged(int row) {
+    m_changedRows.refresh(row);
+    m_problems.rowChanged(row);
 }
 
 void UnitEditor::historyChanged() {

@@ -143,8 +143,6 @@ public:
     UnitDocument& document() { return m_document; }
     RowMarks& marks() { return m_marks; }
     const RowMarks& marks() const { return m_marks; }
-    const ChangedRows& changedRows() const { return m_changedRows; }
-    const DiskWatch& diskWatch() const { return m_diskWatch; }
     forms::ContextMenu& rowMenu() { return m_rowMenu; }
     // The Add Field box, while it is open; nullptr otherwise.
     AddFieldBox* addFieldBox() const {
@@ -161,6 +159,8 @@ private:
     void initLayoutMetrics();
     void loadCatalog();
     void wireEditing();
+    // A row's value changed, by an edit, a step of the history or Revert: its mark and its check follow.
+    void valueChanged(int row);
     void historyChanged();
     void recoverFromOutOfMemory();
     // Goes to the next row whose name holds text (the exact name first when exactFirst); false when none.

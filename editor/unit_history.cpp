@@ -1,5 +1,7 @@
 #include "editor/unit_history.h"
 
+#include "core/blanks.h"
+
 #include <QUndoCommand>
 
 #include <algorithm>
@@ -130,8 +132,7 @@ void UnitHistory::applyInsert(int row, const RowContent& content, std::uint64_t 
         added.record.sourceRow = -1;
         added.savedValue.reset();
         qsizetype blanks = 0;
-        while (blanks < added.name.size() - 1 &&
-               (added.name[blanks] == QLatin1Char(' ') || added.name[blanks] == QLatin1Char('\t')))
+        while (blanks < added.name.size() - 1 && core::isBlank(added.name[blanks].unicode()))
             ++blanks;
         added.name.remove(0, blanks);
         m_operations.insert(row, added);

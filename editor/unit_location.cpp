@@ -24,8 +24,7 @@ bool isSameFile(const QString& a, const QString& b) {
 
 UnitLocation::UnitLocation(QString path, QString title, const QString& sourceFile)
     : m_path(std::move(path)), m_title(std::move(title)),
-      m_sourceFile(sourceFile.isEmpty() ? QString() : QFileInfo(sourceFile).absoluteFilePath()),
-      m_ownFile(m_sourceFile) {}
+      m_ownFile(sourceFile.isEmpty() ? QString() : QFileInfo(sourceFile).absoluteFilePath()) {}
 
 QString UnitLocation::saveNameOf(const QString& path) {
     return toQString(core::saveNameFor(u16View(path)));
@@ -39,20 +38,14 @@ QString UnitLocation::caption() const {
     return kMainCaption + kCaptionGap + m_title;
 }
 
-bool UnitLocation::isSourceFile(const QString& savePath) const {
-    return QFileInfo::exists(savePath) && isSameFile(savePath, m_sourceFile);
-}
-
 bool UnitLocation::isOwnFile(const QString& savePath) const {
     return isSameFile(savePath, m_ownFile);
 }
 
-void UnitLocation::savedTo(const QString& savePath, bool keepsSource) {
+void UnitLocation::savedTo(const QString& savePath) {
     m_path = savePath;
     m_title = QFileInfo(savePath).fileName();
     m_ownFile = QFileInfo(savePath).absoluteFilePath();
-    if (!keepsSource)
-        m_sourceFile.clear();
 }
 
 } // namespace nirb::editor

@@ -5,7 +5,7 @@
 namespace nirb::editor {
 
 // Where the current unit came from and where it goes: the name Save writes it under, the title the
-// caption shows, the file it was read from and the file it may replace without asking.
+// caption shows and the file it may replace without asking.
 class UnitLocation {
 public:
     UnitLocation() = default;
@@ -16,8 +16,6 @@ public:
     // saved); Save writes to the save name made from it.
     const QString& path() const { return m_path; }
     const QString& title() const { return m_title; }
-    // The file the unit was read from, while saves still write into that file's text; empty otherwise.
-    const QString& sourceFile() const { return m_sourceFile; }
 
     // The file Save writes: path with the unit file extension.
     QString saveName() const { return saveNameOf(m_path); }
@@ -26,15 +24,12 @@ public:
     // The caption of the editor's window with this unit open.
     QString caption() const;
 
-    // Whether saving to savePath replaces the file the unit was read from.
-    bool isSourceFile(const QString& savePath) const;
     // Whether savePath is the unit's own file, which a save replaces without asking: where it was read from
     // or last written to.
     bool isOwnFile(const QString& savePath) const;
 
-    // The unit was written to savePath, and goes by that file's name from now on; keepsSource: its text
-    // still comes from the file it was read from.
-    void savedTo(const QString& savePath, bool keepsSource);
+    // The unit was written to savePath, and goes by that file's name from now on.
+    void savedTo(const QString& savePath);
 
     // The save name of any path: the path with ".fbi" in place of its extension.
     static QString saveNameOf(const QString& path);
@@ -42,7 +37,6 @@ public:
 private:
     QString m_path;
     QString m_title;
-    QString m_sourceFile;
     QString m_ownFile;
 };
 

@@ -67,7 +67,7 @@ void UnitProblems::checkUnit(const core::UnitFileContent& outline,
     checker->check(outline, rowCount, [&](std::size_t row) {
         const int k = static_cast<int>(row);
         value = m_rows.value(k);
-        return core::UnitChecker::RowText{u16View(m_rows.name(k)), u16View(value)};
+        return core::RowText{u16View(m_rows.name(k)), u16View(value)};
     });
     m_checker = std::move(checker);
 
@@ -128,8 +128,7 @@ void UnitProblems::showRow(int k, const std::vector<core::Problem>& problems) {
                 messages += QLatin1Char('\n');
             messages += QString::fromStdString(problem.message);
         }
-        if (messages != m_rows.toolTipProblems(k))
-            m_rows.setToolTipProblems(k, messages);
+        m_rows.setToolTipProblems(k, messages);
     }
 
     const std::size_t count = problemsAmong(problems);

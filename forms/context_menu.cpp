@@ -2,7 +2,6 @@
 
 #include "forms/form.h"
 
-#include <QApplication>
 #include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -11,13 +10,11 @@ namespace nirb::forms {
 
 ContextMenu::ContextMenu(Form& form, Control& container)
     : m_form(form), m_container(container), m_menu(std::make_unique<QMenu>()) {
-    // The controls' widgets are made and pooled as they come into view: one filter for the whole program
-    // sees the requests of all of them, whichever widget shows a control at the moment.
-    qApp->installEventFilter(this);
+    m_form.addContextMenu(this);
 }
 
 ContextMenu::~ContextMenu() {
-    qApp->removeEventFilter(this);
+    m_form.removeContextMenu(this);
 }
 
 Menu ContextMenu::entries() {
@@ -28,10 +25,7 @@ QList<QAction*> ContextMenu::actions() const {
     return m_menu->actions();
 }
 
-bool ContextMenu::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() != QEvent::ContextMenu || !watched->isWidgetType())
-        return false;
-    auto* widget = static_cast<QWidget*>(watched);
+bool ContextMenu::offer(QWidget* widget, const QContextMenuEvent& event) {
     Control* control = Control::fromWidget(widget);
     Control* inside = control;
     while (inside != nullptr && inside->container() != &m_container)
@@ -43,7 +37,7 @@ bool ContextMenu::eventFilter(QObject* watched, QEvent* event) {
         m_form.runCommand([&] { open = m_onOpening(control); });
     if (!open)
         return true;
-    const QPoint where = static_cast<QContextMenuEvent*>(event)->globalPos();
+    const QPoint where = event.globalPos();
     if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
         std::unique_ptr<QMenu> menu(edit->createStandardContextMenu());
         menu->addSeparator();

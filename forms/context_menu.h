@@ -3,26 +3,27 @@
 #include "forms/control.h"
 #include "forms/menu.h"
 
-#include <QObject>
+#include <QList>
 
 #include <functional>
 #include <memory>
 
 class QAction;
+class QContextMenuEvent;
 class QMenu;
+class QWidget;
 
 namespace nirb::forms {
 
 class Form;
 
 // A right-click menu over the controls inside one container (the rows on a canvas, say), also over those
-// whose widgets come and go. Over an edit box the box's own entries (cut, copy, paste) come first and this
-// menu's after them.
-class ContextMenu : public QObject {
-    Q_OBJECT
+// whose widgets come and go: its window offers it every right-click on its own widgets. Over an edit box
+// the box's own entries (cut, copy, paste) come first and this menu's after them.
+class ContextMenu {
 public:
     ContextMenu(Form& form, Control& container);
-    ~ContextMenu() override;
+    ~ContextMenu();
     Q_DISABLE_COPY_MOVE(ContextMenu)
 
     // The entries, added as to any menu.
@@ -33,8 +34,8 @@ public:
     // menu opens only when it gives true.
     void setOnOpening(std::function<bool(Control*)> onOpening) { m_onOpening = std::move(onOpening); }
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    // A right-click on widget, a widget of the window: true when it was over the container, and so taken.
+    bool offer(QWidget* widget, const QContextMenuEvent& event);
 
 private:
     Form& m_form;

@@ -18,7 +18,7 @@ namespace nirb::forms {
 // made, one at a time, at the index equal to the count, each like member 0 and hidden, and are removed
 // from the end, one at a time, or all together.
 //
-// Because they only ever leave together, members 1 and up live side by side in blocks of the array's own
+// Because they only ever leave from the end, members 1 and up live side by side in blocks of the array's own
 // instead of one heap allocation each: a unit of tens of thousands of rows is then made, laid out and
 // removed by walking memory in order, and the next unit's members take the same blocks.
 template <class T> class ControlArray {

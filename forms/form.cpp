@@ -1,10 +1,12 @@
 #include "forms/form.h"
 
+#include "forms/context_menu.h"
 #include "forms/control.h"
 #include "forms/twips.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QDropEvent>
 #include <QEventLoop>
 #include <QKeyEvent>
@@ -315,10 +317,23 @@ void Form::setOnFilesDropped(const QStringList& extensions,
     updateApplicationFilter();
 }
 
-// Key preview and file drops must see events before the widget under the focus or the pointer does, so
-// the window watches the application's events for its own widgets.
+void Form::addContextMenu(ContextMenu* menu) {
+    m_contextMenus.push_back(menu);
+    updateApplicationFilter();
+}
+
+void Form::removeContextMenu(ContextMenu* menu) noexcept {
+    m_contextMenus.erase(std::remove(m_contextMenus.begin(), m_contextMenus.end(), menu),
+                         m_contextMenus.end());
+    updateApplicationFilter();
+}
+
+// Key preview, file drops and right-click menus must see events before the widget under the focus or the
+// pointer does (an edit box shows its own menu), and a control's widget comes and goes as it scrolls into
+// view: the window watches the application's events for its own widgets.
 void Form::updateApplicationFilter() {
-    const bool wanted = m_keyPreview || m_onFilesDropped || !m_windowKeys.isEmpty();
+    const bool wanted =
+        m_keyPreview || m_onFilesDropped || !m_windowKeys.isEmpty() || !m_contextMenus.empty();
     if (wanted == m_filterInstalled)
         return;
     m_filterInstalled = wanted;
@@ -342,6 +357,12 @@ bool Form::eventFilter(QObject* watched, QEvent* event) {
     if (m_loaded && watched->isWidgetType()) {
         auto* widget = static_cast<QWidget*>(watched);
         if (owningWindow(widget) == this) {
+            if (event->type() == QEvent::ContextMenu) {
+                for (ContextMenu* menu : m_contextMenus) {
+                    if (menu->offer(widget, *static_cast<QContextMenuEvent*>(event)))
+                        return true;
+                }
+            }
             if (m_keyPreview && event->type() == QEvent::KeyPress)
                 handleKeyPreview(widget, event);
             else if (m_onFilesDropped && handleFileDrop(widget, event))

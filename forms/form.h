@@ -19,6 +19,7 @@ class QMimeData;
 namespace nirb::forms {
 
 class Control;
+class ContextMenu;
 
 // Why a window is asked to close.
 enum class UnloadMode { User, Program, System };
@@ -84,6 +85,10 @@ public:
     QMenuBar* menuBar();
     // A new menu at the right end of the menu bar.
     Menu addMenu(const QString& name, const QString& caption);
+    // A right-click menu over some of the window's controls is offered each right-click on its widgets
+    // (ContextMenu registers itself while it lives).
+    void addContextMenu(ContextMenu* menu);
+    void removeContextMenu(ContextMenu* menu) noexcept;
     // Files dropped anywhere on the window whose names end in one of the extensions (such as ".fbi") go to
     // onFilesDropped instead of into the control under the pointer.
     void setOnFilesDropped(const QStringList& extensions,
@@ -175,6 +180,7 @@ private:
     bool m_unloading = false;
     bool m_keyPreview = false;
     bool m_filterInstalled = false;
+    std::vector<ContextMenu*> m_contextMenus;
     QList<QKeySequence> m_windowKeys;
     QStringList m_dropExtensions;
     std::function<void(const QStringList&)> m_onFilesDropped;

@@ -116,10 +116,17 @@ void OnDemandWidgets::lookAtPending() {
         if (slot < m_entries.size())
             realized = lookAt(slot, area, focus) || realized;
     }
-    m_changedSlots.clear();
-    m_updatePending = false;
+    lookTaken();
     if (realized)
         restack();
+}
+
+void OnDemandWidgets::lookTaken() {
+    // Giving widgets moved them into place, which noted their members as changed and asked for another
+    // look; this one has just been taken. Kept, those notes would make the next look cover every member.
+    m_changedSlots.clear();
+    m_lookAtAll = false;
+    m_updatePending = false;
 }
 
 QRect OnDemandWidgets::lookedAtArea(const QWidget& box) const {
@@ -199,8 +206,7 @@ void OnDemandWidgets::update() {
     // Entries may change while widgets are given or taken, but none comes or goes.
     for (std::size_t slot = 0; slot < m_entries.size(); ++slot)
         realized = lookAt(slot, view, focus) || realized;
-    // Giving widgets asked for another look; this one has just been taken.
-    m_updatePending = false;
+    lookTaken();
     if (realized)
         restack();
 }

@@ -80,6 +80,8 @@ private:
     void schedulePendingLook();
     // The look scheduled: at the members that changed when only they did, else at every one.
     void lookAtPending();
+    // Forgets what the look just taken noted about its own members.
+    void lookTaken();
     void restack();
     QWidget* boxWidget() const;
 

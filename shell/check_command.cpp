@@ -100,7 +100,7 @@ private:
 
     const CheckOptions& m_options;
     const CheckEnvironment& m_env;
-    // Shared by every unit: the catalog is prepared once, a misspelling is looked up once for all units, and
+    // Shared by every unit: the catalog is prepared and a misspelling looked up once per checking thread, and
     // each mod's weapons are read once.
     core::UnitFilesCheck m_check;
     std::string m_lines;

@@ -34,7 +34,8 @@ void setApplicationNames() {
     QCoreApplication::setApplicationVersion(QStringLiteral("%1.%2").arg(kVersionMajor).arg(kVersionMinor));
 }
 
-// The catalog read on a thread of its own; nullptr when no thread can be had, and the main window reads it.
+} // namespace
+
 std::shared_ptr<core::CatalogPreload> startReadingCatalog(const QStringList& dataFolders) {
     try {
         return std::make_shared<core::CatalogPreload>(editor::DataFiles(dataFolders).catalogPath(),
@@ -43,8 +44,6 @@ std::shared_ptr<core::CatalogPreload> startReadingCatalog(const QStringList& dat
         return nullptr;
     }
 }
-
-} // namespace
 
 void startProgram(forms::Services& services, StartOptions options) {
     setApplicationNames();

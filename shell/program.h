@@ -5,6 +5,8 @@
 
 #include <QStringList>
 
+#include <memory>
+
 namespace nirb::shell {
 
 // The steps of the program's start that come before its windows, shared by main() and the start-up
@@ -21,6 +23,10 @@ StartOptions readCommandLine(int& argc, char* argv[]);
 // rule that the main window, not its closing, ends the program, the data folders, and the splash window
 // (showSplashWindow). The caller runs the event loop; services must outlive it.
 void startProgram(forms::Services& services, StartOptions options);
+
+// The catalog of the data folders (as the main window finds it) read on a thread of its own from now on;
+// nullptr when no thread can be had, and the main window reads the catalog itself.
+std::shared_ptr<core::CatalogPreload> startReadingCatalog(const QStringList& dataFolders);
 
 // The platform services of a real run: message boxes, file dialogs, settings and the system shell.
 struct PlatformServices {

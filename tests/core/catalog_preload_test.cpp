@@ -1,10 +1,10 @@
 #include "core/catalog_preload.h"
 
+#include "temp_folder.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <random>
 #include <string>
 
 namespace nirb::core {
@@ -17,21 +17,7 @@ const std::string kCatalog = "[UNITINFO]\r\nUnitName=;Internal name;Help for Uni
 
 class CatalogPreloadTest : public testing::Test {
 protected:
-    void SetUp() override {
-        std::random_device random;
-        m_dir = fs::temp_directory_path() / ("nirb-preload-test-" + std::to_string(random()));
-        ASSERT_TRUE(fs::create_directory(m_dir));
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(m_dir, ignored);
-    }
-
-    std::string write(const std::string& bytes) const {
-        const fs::path path = m_dir / "nirb.cfg";
-        std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-        return path.string();
-    }
+    std::string write(const std::string& bytes) const { return m_folder.write("nirb.cfg", bytes); }
     static Catalog parsed(const std::string& bytes) {
         Catalog catalog;
         parseCatalogBytes(bytes, catalog);
@@ -45,7 +31,8 @@ protected:
         EXPECT_FALSE(taken.loaded) << "whoever takes it says when it is loaded";
     }
 
-    fs::path m_dir;
+    TempFolder m_folder;
+    const fs::path& m_dir = m_folder.path();
 };
 
 TEST_F(CatalogPreloadTest, HandsOverTheCatalogOfItsFileOnce) {

@@ -3,6 +3,7 @@
 #include "core/file_listing.h"
 #include "core/weapon_file.h"
 #include "core/whole_file.h"
+#include "temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -72,27 +73,6 @@ TEST(UnitMod, ReadsTheWeaponsOfEveryWeaponFile) {
         EXPECT_FALSE(weapons.defines(name)) << testing::PrintToString(std::u16string(name));
     EXPECT_EQ(weapons.size(), 3u);
 }
-
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern = (fs::temp_directory_path() / "nirb-listing-XXXXXX").string();
-        m_path = mkdtemp(pattern.data());
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        fs::permissions(m_path / "locked", fs::perms::owner_all, ignored);
-        fs::remove_all(m_path, ignored);
-    }
-    const fs::path& path() const { return m_path; }
-    void write(const std::string& name, const std::string& bytes = "x") const {
-        fs::create_directories((m_path / name).parent_path());
-        std::ofstream(m_path / name, std::ios::binary) << bytes;
-    }
-
-private:
-    fs::path m_path;
-};
 
 std::vector<std::string> names(const std::vector<std::string>& paths, const fs::path& root) {
     std::vector<std::string> relative;

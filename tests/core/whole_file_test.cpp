@@ -1,10 +1,10 @@
 #include "core/whole_file.h"
 
+#include "temp_folder.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <random>
 #include <string>
 
 namespace nirb::core {
@@ -14,23 +14,12 @@ namespace fs = std::filesystem;
 
 class WholeFile : public testing::Test {
 protected:
-    void SetUp() override {
-        std::random_device random;
-        m_dir = fs::temp_directory_path() / ("nirb-core-test-" + std::to_string(random()));
-        ASSERT_TRUE(fs::create_directory(m_dir));
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(m_dir, ignored);
-    }
-
     std::string write(const std::string& name, const std::string& bytes) {
-        const fs::path path = m_dir / name;
-        std::ofstream(path, std::ios::binary) << bytes;
-        return path.string();
+        return m_folder.write(name, bytes);
     }
 
-    fs::path m_dir;
+    TempFolder m_folder;
+    const std::filesystem::path& m_dir = m_folder.path();
 };
 
 TEST_F(WholeFile, ReadsEveryByte) {

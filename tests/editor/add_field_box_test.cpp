@@ -3,10 +3,8 @@
 
 #include <QAction>
 #include <QCompleter>
-#include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QMenu>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -64,29 +62,12 @@ TEST(RowMenu, ARightClickFocusesTheRowAndTheMenuRevertsAndRemovesIt) {
     editor.navigator().goToRow(0, false);
 
     // A right-click on the row's label: the menu shows (and is closed here) with the row focused.
-    QWidget* label = editor.rows().label(1).widget();
-    bool menuShown = false;
-    QTimer::singleShot(0, [&] {
-        if (QWidget* popup = QApplication::activePopupWidget()) {
-            menuShown = true;
-            popup->close();
-        }
-    });
-    QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(2, 2), label->mapToGlobal(QPoint(2, 2)));
-    QApplication::sendEvent(label, &click);
-    EXPECT_TRUE(menuShown);
+    EXPECT_TRUE(rightClickRow(editor, 1));
     EXPECT_EQ(editor.navigator().currentRow(), 1);
 
-    const auto action = [&](const char* name) -> QAction* {
-        for (QAction* entry : editor.rowMenu().actions())
-            if (entry->objectName() == QLatin1String(name))
-                return entry;
-        ADD_FAILURE() << name;
-        return nullptr;
-    };
-    action("mnuRowRevert")->trigger();
+    rowMenuEntry(editor, "mnuRowRevert")->trigger();
     EXPECT_EQ(editor.rows().value(1), "ARM");
-    action("mnuRowRemoveField")->trigger();
+    rowMenuEntry(editor, "mnuRowRemoveField")->trigger();
     EXPECT_EQ(w.rowTexts(), QStringList({"Name=Tank", "MaxDamage=5"}));
     editor.undo();
     EXPECT_EQ(w.rowTexts(), QStringList({"Name=Tank", "Side=ARM", "MaxDamage=5"}));
@@ -99,18 +80,8 @@ TEST(RowMenu, ShowInFieldTableNamesTheRowsFieldAsTheGameReadsItWhileTheWindowCan
     editor::UnitEditor& editor = w->editor();
     // Right-clicks row k's label (closing the menu at once) and gives back the entry as the menu left it.
     const auto rightClick = [&](int k) -> QAction* {
-        QWidget* label = editor.rows().label(k).widget();
-        QTimer::singleShot(0, [] {
-            if (QWidget* popup = QApplication::activePopupWidget())
-                popup->close();
-        });
-        QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(2, 2), label->mapToGlobal(QPoint(2, 2)));
-        QApplication::sendEvent(label, &click);
-        for (QAction* entry : editor.rowMenu().actions())
-            if (entry->objectName() == QLatin1String("mnuRowShowInFieldTable"))
-                return entry;
-        ADD_FAILURE() << "no Show in Field Table";
-        return nullptr;
+        rightClickRow(editor, k);
+        return rowMenuEntry(editor, "mnuRowShowInFieldTable");
     };
 
     // Nothing in the window to show a table: greyed out.

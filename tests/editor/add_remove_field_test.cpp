@@ -9,13 +9,9 @@
 namespace nirb::test {
 namespace {
 
-editor::UnitEditor& editorOf(EditorWindow& w) {
-    return w->editor();
-}
-
 // Saves and gives the bytes written.
 QByteArray saved(EditorWindow& w, const QString& name) {
-    EXPECT_TRUE(editorOf(w).document().saveUnitFile());
+    EXPECT_TRUE(w.editor().document().saveUnitFile());
     return w.work.read(name);
 }
 
@@ -59,7 +55,7 @@ TEST(AddRemoveField, AnAddedFieldIsOneLineAfterItsRowAndUndoRedoTakeItAwayAndBac
         SCOPED_TRACE(c.what);
         EditorWindow w;
         ASSERT_TRUE(w.open("unit.fbi", c.file));
-        editor::UnitEditor& editor = editorOf(w);
+        editor::UnitEditor& editor = w.editor();
         const int rows = editor.rows().rowCount();
         editor.navigator().goToRow(c.addAfter, false);
         ASSERT_TRUE(editor.addFieldNamed("  NewField "));
@@ -93,7 +89,7 @@ TEST(AddRemoveField, ARemovedFieldTakesItsOwnLineAndUndoRedoBringItBackAndAway) 
         SCOPED_TRACE(c.what);
         EditorWindow w;
         ASSERT_TRUE(w.open("unit.fbi", c.file));
-        editor::UnitEditor& editor = editorOf(w);
+        editor::UnitEditor& editor = w.editor();
         const QStringList before = w.rowTexts();
         editor.navigator().goToRow(c.remove, false);
         editor.removeField();
@@ -119,7 +115,7 @@ TEST(AddRemoveField, EditsAddsAndRemovesTogetherChangeOnlyTheirLines) {
     EditorWindow w;
     const QByteArray file = unitFile({"Name=Tank", "Side=ARM", "Weapon1=LASER", "MaxDamage=10"});
     ASSERT_TRUE(w.open("unit.fbi", file));
-    editor::UnitEditor& editor = editorOf(w);
+    editor::UnitEditor& editor = w.editor();
     editor.navigator().goToRow(2, false);
     editor.removeField(); // the weapon row and its choice box
     editor.navigator().goToRow(0, false);
@@ -139,7 +135,7 @@ TEST(AddRemoveField, ANameTheSectionHasGoesToItsRowAndACatalogNameTakesItsDefaul
     EditorWindow w;
     ASSERT_TRUE(w.open("unit.fbi", "[UNITINFO]\r\n{\r\n\tName=Tank;\r\n\tMaxDamage=5;\r\n\t[CustomParams]\r\n"
                                    "\t{\r\n\t\tspeed=3;\r\n\t}\r\n}\r\n"));
-    editor::UnitEditor& editor = editorOf(w);
+    editor::UnitEditor& editor = w.editor();
     editor.navigator().goToRow(0, false);
     EXPECT_TRUE(editor.addFieldNamed(" maxdamage  "));
     EXPECT_EQ(editor.rows().rowCount(), 3) << "no second MaxDamage";
@@ -166,24 +162,24 @@ TEST(AddRemoveField, ANameTheSectionHasGoesToItsRowAndACatalogNameTakesItsDefaul
 TEST(AddRemoveField, AUnitAtTheMostRowsTakesNoFurtherField) {
     EditorWindow w;
     ASSERT_TRUE(w.open("full.fbi", unitFile(plainRows(editor::UnitDocument::kMaxRows))));
-    EXPECT_FALSE(editorOf(w).addFieldNamed("Canfly"));
-    EXPECT_EQ(editorOf(w).rows().rowCount(), editor::UnitDocument::kMaxRows);
+    EXPECT_FALSE(w.editor().addFieldNamed("Canfly"));
+    EXPECT_EQ(w.editor().rows().rowCount(), editor::UnitDocument::kMaxRows);
     ASSERT_EQ(w.messages().size(), 1u);
     EXPECT_TRUE(w.messages().front().text.contains("at most 32766"))
         << w.messages().front().text.toStdString();
     // Room again once a row is gone.
-    editorOf(w).navigator().goToRow(100, false);
-    editorOf(w).removeField();
-    EXPECT_TRUE(editorOf(w).addFieldNamed("Canfly"));
-    EXPECT_EQ(editorOf(w).rows().label(101).caption(), "Canfly");
+    w.editor().navigator().goToRow(100, false);
+    w.editor().removeField();
+    EXPECT_TRUE(w.editor().addFieldNamed("Canfly"));
+    EXPECT_EQ(w.editor().rows().label(101).caption(), "Canfly");
 }
 
 TEST(AddRemoveField, AnAddedNameThatCannotBeWrittenSaysSoAndSavesNothing) {
     EditorWindow w;
     const QByteArray file = unitFile({"Name=Tank"});
     ASSERT_TRUE(w.open("unit.fbi", file));
-    ASSERT_TRUE(editorOf(w).addFieldNamed("Speed;Max"));
-    EXPECT_FALSE(editorOf(w).document().saveUnitFile());
+    ASSERT_TRUE(w.editor().addFieldNamed("Speed;Max"));
+    EXPECT_FALSE(w.editor().document().saveUnitFile());
     ASSERT_EQ(w.messages().size(), 1u);
     EXPECT_TRUE(w.messages().front().text.contains("The name of the added field \"Speed;Max\" holds \";\""))
         << w.messages().front().text.toStdString();
@@ -198,7 +194,7 @@ TEST(AddRemoveField, EveryFixtureSavedUnchangedGivesItsOwnBytes) {
         EditorWindow w;
         w.work.copyFrom(testData(name), name);
         const QByteArray original = w.work.read(name);
-        ASSERT_TRUE(editorOf(w).document().loadUnitFile(w.work.file(name), name));
+        ASSERT_TRUE(w.editor().document().loadUnitFile(w.work.file(name), name));
         EXPECT_EQ(saved(w, name), original);
     }
 }
@@ -207,7 +203,7 @@ TEST(AddRemoveField, EveryFixtureSavedUnchangedGivesItsOwnBytes) {
 
 struct MarkFixture : ::testing::Test {
     EditorWindow w;
-    editor::UnitEditor& editor = editorOf(w);
+    editor::UnitEditor& editor = w.editor();
     const QByteArray file = unitFile({"Name=Tank", "Side=ARM", "MaxDamage=1500", "Armor=5"});
 
     void SetUp() override {

@@ -9,15 +9,18 @@
 #include "support/fake_services.h"
 #include "support/temp_workdir.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QByteArray>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QString>
 #include <QStringList>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -157,6 +160,34 @@ inline QStringList plainRows(int n) {
     for (int i = 0; i < n; ++i)
         rows << QStringLiteral("Field%1=%1").arg(i);
     return rows;
+}
+
+// Right-clicks row k's label as the user does, and closes the menu as soon as it shows; true when it showed.
+inline bool rightClickRow(editor::UnitEditor& editor, int k) {
+    QWidget* label = editor.rows().label(k).widget();
+    EXPECT_NE(label, nullptr) << "row " << k << " has no label in view";
+    if (label == nullptr)
+        return false;
+    bool shown = false;
+    QTimer::singleShot(0, [&shown] {
+        if (QWidget* popup = QApplication::activePopupWidget()) {
+            shown = true;
+            popup->close();
+        }
+    });
+    QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(2, 2), label->mapToGlobal(QPoint(2, 2)));
+    QApplication::sendEvent(label, &click);
+    return shown;
+}
+
+// The entry of the rows' right-click menu called name (a failure when there is none).
+inline QAction* rowMenuEntry(editor::UnitEditor& editor, const char* name) {
+    for (QAction* entry : editor.rowMenu().actions()) {
+        if (entry->objectName() == QLatin1String(name))
+            return entry;
+    }
+    ADD_FAILURE() << "no " << name << " on the rows' menu";
+    return nullptr;
 }
 
 inline QStringList texts(const core::TextArray& array) {

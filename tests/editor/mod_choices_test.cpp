@@ -3,7 +3,6 @@
 #include "editor_window.h"
 
 #include <QComboBox>
-#include <QDirIterator>
 #include <QLineEdit>
 
 #include <gtest/gtest.h>
@@ -31,12 +30,7 @@ enum Row { NameRow, WeaponRow, ExplosionRow, SelfDestructRow, SecondWeaponRow };
 QString copyChoiceMod(const TempWorkDir& work) {
     const QString source = testData(QStringLiteral("choice-mod"));
     const QString target = work.file(QStringLiteral("mod"));
-    for (QDirIterator files(source, QDir::Files, QDirIterator::Subdirectories); files.hasNext();) {
-        const QString from = files.next();
-        const QString to = target + QLatin1Char('/') + QDir(source).relativeFilePath(from);
-        QDir().mkpath(QFileInfo(to).path());
-        EXPECT_TRUE(QFile::copy(from, to)) << to.toStdString();
-    }
+    EXPECT_TRUE(copyTree(source, target));
     return target;
 }
 
@@ -44,20 +38,7 @@ QString copyChoiceMod(const TempWorkDir& work) {
 QStringList offered(const editor::UnitEditor& editor, int k) {
     const int m = editor.rows().record(k).choiceBox;
     EXPECT_GE(m, 0) << "row " << k << " has a choice box";
-    QStringList entries;
-    if (m < 0)
-        return entries;
-    const forms::ComboBox& box = const_cast<editor::FieldRows&>(editor.rows()).choiceBox(m);
-    for (int i = 0; i < box.listCount(); ++i)
-        entries << box.list(i);
-    return entries;
-}
-
-QStringList texts(const core::TextArray& list) {
-    QStringList entries;
-    for (const std::u16string& entry : list)
-        entries << QString::fromStdU16String(entry);
-    return entries;
+    return m < 0 ? QStringList() : entries(editor.rows().choiceBox(m));
 }
 
 TEST(ModChoices, AModUnitsBoxesOfferTheCatalogsListThenTheModsWeaponsSortedWithoutCaseTwins) {

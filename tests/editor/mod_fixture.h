@@ -6,7 +6,6 @@
 #include "support/temp_workdir.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QString>
 
@@ -24,17 +23,7 @@ namespace nirb::test {
 // The fixture mod copied into a temporary folder, where tests may change and break its files.
 class TableMod {
 public:
-    TableMod() {
-        const QString source = testData(QStringLiteral("table-mod"));
-        QDirIterator files(source, QDir::Files, QDirIterator::Subdirectories);
-        while (files.hasNext()) {
-            const QString from = files.next();
-            const QString to = path(QDir(source).relativeFilePath(from));
-            QDir().mkpath(QFileInfo(to).path());
-            QFile::copy(from, to);
-            QFile(to).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-        }
-    }
+    TableMod() { EXPECT_TRUE(copyTree(testData(QStringLiteral("table-mod")), m_dir.path())); }
     QString root() const { return m_dir.path(); }
     QString path(const QString& relative) const { return m_dir.filePath(relative); }
     QByteArray read(const QString& relative) const {

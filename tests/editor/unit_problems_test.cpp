@@ -4,7 +4,6 @@
 #include "editor_window.h"
 
 #include <QComboBox>
-#include <QDirIterator>
 #include <QLineEdit>
 #include <QTest>
 
@@ -94,6 +93,19 @@ TEST_F(Problems, TypingAFixClearsTheRowAndUndoBringsTheProblemBack) {
     window.editor().redo();
     EXPECT_FALSE(problems().hasProblem(2));
     EXPECT_EQ(problemMarks(), (std::vector<int>{4, 6}));
+}
+
+TEST_F(Problems, RevertingToTheSavedValueBringsItsProblemBack) {
+    w.activate();
+    window.editor().navigator().goToRow(2, true);
+    press(Qt::Key_1);
+    ASSERT_FALSE(problems().hasProblem(2));
+    window.editor().revertField();
+    EXPECT_EQ(window.editor().rows().value(2), "1.1");
+    EXPECT_TRUE(problems().hasProblem(2));
+    EXPECT_EQ(problemMarks(), (std::vector<int>{2, 4, 6}));
+    // Revert is a step of its own: the unit counts as edited until that step is undone or saved.
+    EXPECT_EQ(caption(), editor::kMainCaption + "     armtank.fbi  (3 problems) *");
 }
 
 TEST_F(Problems, F8AndShiftF8GoFromProblemToProblemWrappingRoundAndSelectTheValue) {
@@ -187,12 +199,7 @@ TEST_F(Problems, SavingChecksAgainWithTheLinesTheSaveGaveTheRows) {
 TEST(ProblemsOfAModUnit, WeaponsTheModDoesNotDefineAreProblems) {
     MainEditorWindow w;
     const QString mod = w.work.file("mymod");
-    for (QDirIterator it(testData("check-mod"), QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
-        const QString source = it.next();
-        const QString target = mod + source.mid(testData("check-mod").size());
-        QDir().mkpath(QFileInfo(target).path());
-        ASSERT_TRUE(QFile::copy(source, target)) << target.toStdString();
-    }
+    ASSERT_TRUE(copyTree(testData("check-mod"), mod));
     ASSERT_TRUE(w->editor().document().loadUnitFile(mod + "/units/armtank.fbi", "armtank.fbi"));
     const int weaponRow = 3;
     ASSERT_EQ(w->editor().rows().label(weaponRow).caption(), "Weapon1");

@@ -1,9 +1,8 @@
 // A configuration file the editor cannot use, or one far larger than it was made for: the editor starts,
 // says what it could not read, and units still open, are made and show their help as far as the catalog
 // allows.
-#include "core/catalog_preload.h"
-#include "editor/data_files.h"
 #include "faults/fault_harness.h"
+#include "shell/program.h"
 #include "support/non_regular_files.h"
 
 #include <functional>
@@ -68,8 +67,8 @@ TEST(CatalogFault, TheEditorStartsAndWorksWithWhatItCouldRead) {
                 shell.work.copyFrom(shippedData(QLatin1String(name)), QLatin1String(name));
             c.make(shell.work);
             if (readAhead) {
-                shell.catalogPreload = std::make_shared<core::CatalogPreload>(
-                    editor::DataFiles().catalogPath(), editor::UnitDocument::kMaxFileBytes);
+                shell.catalogPreload = shell::startReadingCatalog({});
+                ASSERT_NE(shell.catalogPreload, nullptr);
             }
             shell::MainWindow& window = shell.openActive();
 

@@ -1,15 +1,13 @@
 // A mod's folder opened in the main window: the unit list beside the rows, a unit opened from it, the field
 // table, and the folder kept for the next start.
+#include "editor/editor_window.h"
 #include "editor/field_table.h"
 #include "editor/field_table_model.h"
 #include "editor/mod_panel.h"
 #include "shell_harness.h"
 
-#include <QContextMenuEvent>
-#include <QDirIterator>
 #include <QLineEdit>
 #include <QTableView>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -21,14 +19,7 @@ namespace {
 QString copyFixtureMod(const test::TempWorkDir& work) {
     const QString source = test::testData(QStringLiteral("table-mod"));
     const QString target = work.file(QStringLiteral("mod"));
-    QDirIterator files(source, QDir::Files, QDirIterator::Subdirectories);
-    while (files.hasNext()) {
-        const QString from = files.next();
-        const QString to = target + QLatin1Char('/') + QDir(source).relativeFilePath(from);
-        QDir().mkpath(QFileInfo(to).path());
-        QFile::copy(from, to);
-        QFile(to).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-    }
+    EXPECT_TRUE(test::copyTree(source, target));
     return target;
 }
 
@@ -138,23 +129,12 @@ TEST(ModSession, FieldTableShowsTheModAndItsUnsavedEditsAreAskedAboutOnExit) {
 // Right-clicks row k's label as a user does (the menu that opens is closed at once) and gives back the
 // Show in Field Table entry as the menu left it.
 QAction* showInTableEntry(shell::MainWindow& window, int k) {
-    QWidget* label = window.editor().rows().label(k).widget();
-    EXPECT_NE(label, nullptr);
-    if (label == nullptr)
+    const bool inView = window.editor().rows().label(k).widget() != nullptr;
+    test::rightClickRow(window.editor(), k);
+    if (!inView)
         return nullptr;
-    QTimer::singleShot(0, [] {
-        if (QWidget* popup = QApplication::activePopupWidget())
-            popup->close();
-    });
-    QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(2, 2), label->mapToGlobal(QPoint(2, 2)));
-    QApplication::sendEvent(label, &click);
     EXPECT_EQ(window.editor().navigator().currentRow(), k) << "the row clicked is the one it acts on";
-    for (QAction* entry : window.editor().rowMenu().actions()) {
-        if (entry->objectName() == QLatin1String("mnuRowShowInFieldTable"))
-            return entry;
-    }
-    ADD_FAILURE() << "no Show in Field Table on the rows' menu";
-    return nullptr;
+    return test::rowMenuEntry(window.editor(), "mnuRowShowInFieldTable");
 }
 
 TEST(ModSession, ShowInFieldTableOpensTheUnitsModWithTheRowsFieldAsAColumn) {

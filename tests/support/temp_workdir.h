@@ -2,7 +2,9 @@
 
 #include <QByteArray>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -40,6 +42,20 @@ private:
     QString m_previous;
     QTemporaryDir m_dir;
 };
+
+// Copies every file below sourceFolder to the same place below targetFolder, each one readable and
+// writable by its owner (a test may change it); false when one of them could not be copied.
+inline bool copyTree(const QString& sourceFolder, const QString& targetFolder) {
+    bool copied = true;
+    for (QDirIterator files(sourceFolder, QDir::Files, QDirIterator::Subdirectories); files.hasNext();) {
+        const QString from = files.next();
+        const QString to = QDir(targetFolder).filePath(QDir(sourceFolder).relativeFilePath(from));
+        QDir().mkpath(QFileInfo(to).path());
+        copied = QFile::copy(from, to) && copied;
+        QFile(to).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    }
+    return copied;
+}
 
 inline QString testData(const QString& name) {
     return QStringLiteral(NIRB_TEST_DATA_DIR "/") + name;
