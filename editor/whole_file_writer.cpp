@@ -1,6 +1,7 @@
 #include "editor/whole_file_writer.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 namespace nirb::editor {
@@ -27,7 +28,12 @@ QString replaceFileWith(const QString& path, std::string_view bytes) {
     // Unbuffered, no byte waits for commit(), which would not notice a failure to write it and would put a
     // cut-off file in place of the old one.
     QSaveFile file(path);
+    // QSaveFile gives the new file the old one's mode, but goes on without a word when the system refuses
+    // that; a file that silently loses its group's or others' rights is not written in place of the old one.
+    const QFileInfo old(path);
+    const bool keepsMode = old.exists();
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) ||
+        (keepsMode && !file.setPermissions(old.permissions())) ||
         !writeAll(file, bytes.data(), qint64(bytes.size())) || !file.commit()) {
         const QString reason = file.errorString();
         file.cancelWriting();
