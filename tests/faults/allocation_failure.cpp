@@ -30,6 +30,7 @@ namespace {
 thread_local bool t_armed = false;
 thread_local long t_count = 0;
 thread_local long t_failAt = 0;
+thread_local Failing t_failing = Failing::Once;
 thread_local bool t_failed = false;
 
 // The code of Qt's libraries, as address ranges, found once when the counting is first armed. Kept in a
@@ -70,13 +71,14 @@ bool replaceable() {
     return NIRB_REPLACE_NEW == 1;
 }
 
-void arm(long failAt) {
+void arm(long failAt, Failing failing) {
     if (g_qtCodeRanges < 0) {
         g_qtCodeRanges = 0;
         dl_iterate_phdr(addQtCode, nullptr);
     }
     t_count = 0;
     t_failAt = failAt;
+    t_failing = failing;
     t_failed = false;
     t_armed = true;
 }
@@ -95,8 +97,10 @@ bool failsNow(const void* caller) noexcept {
     if (!t_armed || inQtCode(caller))
         return false;
     ++t_count;
-    if (t_count != t_failAt)
+    if (t_failAt == 0 || t_count < t_failAt || (t_count > t_failAt && t_failing == Failing::Once))
         return false;
+    if (t_failed)
+        return true; // memory gone for good: the failure was looked at when it came
     t_failed = true;
     // A look at where it fails, while the failure is being worked on: gdb stops the program, shows the
     // stack and lets it go on.

@@ -3,8 +3,9 @@
 // Makes one chosen allocation fail, as running out of memory does, for a test that steps the failure
 // through every allocation a command makes. The program's operator new (every form) is replaced in the
 // test program that links allocation_failure.cpp: armed, it counts the allocations the arming thread makes
-// and throws std::bad_alloc (the nothrow forms give nullptr) at the chosen one; later ones succeed again,
-// so that what runs after the failure (unwinding, the message) sees memory as it was.
+// and throws std::bad_alloc (the nothrow forms give nullptr) at the chosen one. Later ones succeed again, so
+// that what runs after the failure (unwinding, the message) sees memory as it was; or, asked for, they fail
+// too, so that whatever runs after the failure is shown to need no memory of its own.
 //
 // Only what the program's own code asks for is counted and fails: its objects, the standard library's
 // containers and texts, Qt's objects it makes (new QLineEdit). What Qt's libraries ask for inside their own
@@ -19,8 +20,13 @@ namespace nirb::test::allocations {
 // Whether this build can replace operator new: AddressSanitizer brings its own and checks that what
 // malloc gave is never handed to operator delete.
 bool replaceable();
+// How long memory stays gone once the chosen allocation has failed.
+enum class Failing {
+    Once,       // only the chosen allocation fails; later ones succeed, as when a large request was refused
+    FromThenOn, // it and every later one fail, as when memory has run out for good
+};
 // Counts the allocations of this thread from now on, the failAt-th failing (0: none fails).
-void arm(long failAt);
+void arm(long failAt, Failing failing = Failing::Once);
 // Stops counting; the number counted since arm().
 long disarm();
 // Whether the chosen allocation was reached and failed.

@@ -96,8 +96,8 @@ protected:
 
     // Runs command in a child, the failAt-th allocation failing (0: none), and says how it ended.
     static Outcome runInChild(ShellHarness& shell, const Command& command, long failAt,
-                              const QByteArray& before, const QByteArray& after, const QByteArray& fileBefore,
-                              const QByteArray& fileAfter) {
+                              allocations::Failing failing, const QByteArray& before, const QByteArray& after,
+                              const QByteArray& fileBefore, const QByteArray& fileAfter) {
         int channel[2];
         if (pipe(channel) != 0)
             return {-1000, 0, {}};
@@ -131,6 +131,10 @@ protected:
                 signal(SIGABRT, attach);
             }
             shell.fakes.messages.shown.clear();
+            // The test's own record of the messages takes no memory while they are shown: with memory gone
+            // for good it could not grow.
+            shell.fakes.messages.shown.reserve(64);
+            shell.fakes.messages.questions.reserve(64);
             const long endedInQtBefore = forms::Application::eventsEndedOutOfMemory();
             // The command comes through the event loop, as every command of the program does, and so
             // does the work it leaves to the event loop; the failure is armed once the command's event is
@@ -139,7 +143,7 @@ protected:
             QMetaObject::invokeMethod(
                 qApp,
                 [&] {
-                    allocations::arm(failAt);
+                    allocations::arm(failAt, failing);
                     command.run(shell);
                 },
                 Qt::QueuedConnection);
@@ -216,7 +220,11 @@ protected:
     }
 
     // Steps the failure through every allocation of the command; stride > 1 takes every stride-th only.
-    static void failEachAllocation(const Command& command, long stride = 1) {
+    // With memory gone for good (every allocation from the failing one on fails too) only where failing
+    // says so: see the callers.
+    static void failEachAllocation(const Command& command, long stride = 1,
+                                   std::initializer_list<allocations::Failing> failings = {
+                                       allocations::Failing::Once, allocations::Failing::FromThenOn}) {
         ShellHarness shell;
         shell.seedShippedData();
         shell.work.write(QStringLiteral("tank.fbi"), tankUnit());
@@ -231,7 +239,7 @@ protected:
         const QByteArray fileBefore = command.file.isEmpty() ? QByteArray() : shell.work.read(command.file);
 
         // The whole command once, counting: what it makes and how many allocations that takes.
-        const Outcome whole = runInChild(shell, command, 0, {}, {}, {}, {});
+        const Outcome whole = runInChild(shell, command, 0, allocations::Failing::Once, {}, {}, {}, {});
         ASSERT_EQ(whole.result, 0) << "the command fails without any failing allocation";
         ASSERT_GT(whole.allocations, 0);
         ASSERT_NE(whole.unit, before) << "the command changes nothing that can be seen";
@@ -245,26 +253,33 @@ protected:
         std::cerr << command.what << ": " << whole.allocations << " allocations\n";
 
         const auto start = std::chrono::steady_clock::now();
-        std::map<int, std::vector<long>> faults; // how children ended badly, and at which allocations
+        // How children ended badly, and at which allocations: with one allocation failing, and with every
+        // allocation from that one on failing.
+        std::map<std::pair<allocations::Failing, int>, std::vector<long>> faults;
         long first = 1;
         long last = whole.allocations;
         if (qEnvironmentVariableIsSet("NIRB_NTH_AT"))
             first = last = qEnvironmentVariableIntValue("NIRB_NTH_AT");
-        for (long n = first; n <= last; n += stride) {
-            restoreFile();
-            const Outcome outcome = runInChild(shell, command, n, before, whole.unit, fileBefore, fileAfter);
-            if (outcome.result != 0)
-                faults[outcome.result].push_back(n);
+        for (const allocations::Failing failing : failings) {
+            for (long n = first; n <= last; n += stride) {
+                restoreFile();
+                const Outcome outcome =
+                    runInChild(shell, command, n, failing, before, whole.unit, fileBefore, fileAfter);
+                if (outcome.result != 0)
+                    faults[{failing, outcome.result}].push_back(n);
+            }
         }
         restoreFile();
-        for (const auto& [result, at] : faults) {
+        for (const auto& [how, at] : faults) {
+            const auto& [failing, result] = how;
             std::ostringstream where;
             for (std::size_t i = 0; i < at.size() && i < 20; ++i)
                 where << (i == 0 ? "" : ", ") << at[i];
             std::ostringstream text;
             text << command.what << ": " << describe(result) << " (" << result << ") when allocation "
                  << where.str() << (at.size() > 20 ? ", ..." : "") << " of " << whole.allocations
-                 << " fails (" << at.size() << " in all)";
+                 << (failing == allocations::Failing::Once ? " fails" : " and every later one fail") << " ("
+                 << at.size() << " in all)";
             ADD_FAILURE() << text.str();
         }
         std::cerr << command.what << ": stepped through in "
@@ -297,6 +312,11 @@ protected:
 };
 
 void nothing(ShellHarness&) {}
+
+// Commands that do not yet hold with memory gone for good: what they do after the failure (putting the rows
+// back, the marks of a half-made change, the queued clean-up) still asks for memory. They are stepped with
+// single failures only, until that work needs none.
+constexpr std::initializer_list<allocations::Failing> kOnceOnly = {allocations::Failing::Once};
 
 // Puts the cursor at the end of the value of the row named name, as a user does before typing there.
 void focusRowEnd(ShellHarness& shell, const QString& name) {
@@ -340,16 +360,18 @@ TEST_F(NthAllocation, OpenOfARealUnit) {
                             shell.fakes.filePicker.choices.push_back(
                                 shell.work.file(QStringLiteral("real.fbi")));
                         },
-                        [](ShellHarness& shell) { shell.choose("mnuFileOpen"); }, QString()});
+                        [](ShellHarness& shell) { shell.choose("mnuFileOpen"); }, QString()},
+                       1, kOnceOnly);
 }
 
 TEST_F(NthAllocation, NewLand) {
     failEachAllocation(
-        {"New Land", nothing, [](ShellHarness& shell) { shell.choose("mnuNewLand"); }, QString()});
+        {"New Land", nothing, [](ShellHarness& shell) { shell.choose("mnuNewLand"); }, QString()}, 1,
+        kOnceOnly);
 }
 
 TEST_F(NthAllocation, TypingAValue) {
-    failEachAllocation({"typing", focusMaxDamage, typeDigit, QString()});
+    failEachAllocation({"typing", focusMaxDamage, typeDigit, QString()}, 1, kOnceOnly);
 }
 
 TEST_F(NthAllocation, ChoosingFromAList) {
@@ -361,7 +383,8 @@ TEST_F(NthAllocation, ChoosingFromAList) {
                                 valueBoxOf(*shell.window, shell.rowOf(QStringLiteral("Weapon1"))).widget());
                             box->setCurrentIndex((box->currentIndex() + 1) % box->count());
                         },
-                        QString()});
+                        QString()},
+                       1, kOnceOnly);
 }
 
 TEST_F(NthAllocation, UndoInARowOutOfView) {
@@ -389,7 +412,8 @@ TEST_F(NthAllocation, AddingAField) {
                                 shell.window->editor().addFieldNamed(QStringLiteral("NewField"));
                             });
                         },
-                        QString()});
+                        QString()},
+                       1, kOnceOnly);
 }
 
 TEST_F(NthAllocation, RemovingAField) {
