@@ -1,5 +1,7 @@
 #include "editor/disk_watch.h"
 
+#include "forms/log_categories.h"
+
 #include <QFileInfo>
 
 namespace nirb::editor {
@@ -32,6 +34,7 @@ bool DiskWatch::rewatch() {
 }
 
 void DiskWatch::fileChanged() {
+    qCDebug(forms::logDiskWatch) << "changed on disk:" << m_path;
     rewatch();
     if (m_onChanged)
         m_onChanged();
@@ -40,8 +43,10 @@ void DiskWatch::fileChanged() {
 void DiskWatch::folderChanged() {
     // Other files of the folder come and go too: only the file's coming back (after a rename over it, or
     // being deleted and written again) is news here; its changes in place come through its own watch.
-    if (rewatch() && m_onChanged)
+    if (rewatch() && m_onChanged) {
+        qCDebug(forms::logDiskWatch) << "back on disk:" << m_path;
         m_onChanged();
+    }
 }
 
 } // namespace nirb::editor

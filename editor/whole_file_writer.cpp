@@ -1,5 +1,7 @@
 #include "editor/whole_file_writer.h"
 
+#include "forms/log_categories.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -37,8 +39,10 @@ QString replaceFileWith(const QString& path, std::string_view bytes) {
         !writeAll(file, bytes.data(), qint64(bytes.size())) || !file.commit()) {
         const QString reason = file.errorString();
         file.cancelWriting();
+        qCWarning(forms::logSaving) << "could not write" << path << ":" << reason;
         return reason.isEmpty() ? QStringLiteral("The file could not be written.") : reason;
     }
+    qCDebug(forms::logSaving) << "wrote" << bytes.size() << "bytes to" << path;
     return QString();
 }
 

@@ -2,6 +2,7 @@
 
 #include "forms/context_menu.h"
 #include "forms/control.h"
+#include "forms/log_categories.h"
 #include "forms/twips.h"
 
 #include <QApplication>
@@ -469,9 +470,17 @@ void Form::reportOutOfMemory() noexcept {
     if (!m_onOutOfMemory)
         return;
     // The memory the command held is free again by now; should telling the user still fail, the window
-    // goes on without the message.
+    // goes on without the message. The log line takes memory too: it is written last, and only when asked for
+    // (it is off unless the category's information is turned on).
+    bool told = true;
     try {
         m_onOutOfMemory();
+    } catch (const std::bad_alloc&) {
+        told = false;
+    }
+    try {
+        qCInfo(logOutOfMemory) << "a command of" << objectName() << "ran out of memory and was ended;"
+                               << (told ? "the window was made whole again" : "no message could be shown");
     } catch (const std::bad_alloc&) {
     }
 }
