@@ -109,6 +109,23 @@ std::optional<UnwritableField> checkAddedRow(std::size_t row, const WeaponRowEdi
     return std::nullopt;
 }
 
+// Whether a line after this one stands where this one does: inside the same braces. A row line is followed
+// so when nothing but blanks stands before its key and no brace after its ";" (a weapon written on one
+// line, "[V] { b=6; }", has no line inside it); a line opening a weapon, when no "}" follows its last "{".
+bool followedInside(std::string_view line, bool rowLine) {
+    const std::string_view code = line.substr(0, line.find("//"));
+    if (!rowLine) {
+        const std::size_t open = code.rfind('{');
+        return open != std::string_view::npos && code.find('}', open) == std::string_view::npos;
+    }
+    const std::string_view trimmed = trimBlanks(code);
+    if (trimmed.empty() || trimmed.front() == '[' || trimmed.front() == '{' || trimmed.front() == '}')
+        return false;
+    const std::size_t semicolon = code.find(';');
+    return semicolon == std::string_view::npos ||
+           code.find_first_of("{}", semicolon) == std::string_view::npos;
+}
+
 // One row of the text handed to the unit rewriter.
 struct Entry {
     std::size_t oldRow = kNone; // the row of the file read, for kept rows and rows outside weapons
@@ -181,6 +198,9 @@ std::optional<WrittenUnit> rewriteWeaponRows(std::string_view source, const Weap
         });
         if (last != entries.rend()) {
             const Entry anchor = *last;
+            // An added row before it was placed so already.
+            if (anchor.oldRow != kNone && !followedInside(lineText(source, lines[anchor.line - 1]), true))
+                return std::nullopt;
             entries.insert(last.base(), Entry{kNone, i, row.weapon, row.section, anchor.line});
             continue;
         }
@@ -190,7 +210,8 @@ std::optional<WrittenUnit> rewriteWeaponRows(std::string_view source, const Weap
             if (read.rows[j].section == row.section)
                 line.afterLine = read.rows[j].line;
         }
-        if (line.afterLine == 0 || line.afterLine > lines.size())
+        if (line.afterLine == 0 || line.afterLine > lines.size() ||
+            !followedInside(lineText(source, lines[line.afterLine - 1]), line.afterLine != weapon.openLine))
             return std::nullopt;
         line.indentation = indentationOf(lineText(source, lines[line.afterLine - 1]));
         if (line.afterLine == weapon.openLine)

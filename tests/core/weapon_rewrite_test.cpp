@@ -160,6 +160,15 @@ TEST(WeaponRewrite, RowsThatDoNotFitTheFileAreRefused) {
         EXPECT_FALSE(rewriteWeaponRows(source, file, rows));
     }
 
+    // A weapon written on one line has no line inside it for an added key.
+    const std::string oneLine = "[A] { x=1; }\n[B]\n{ }\n";
+    const WeaponFile oneLineFile = readWeaponFile(oneLine);
+    for (const std::size_t weapon : {0, 1}) {
+        Edits rows = weaponRowEdits(oneLineFile);
+        rows.push_back(added(u"y", u"2", weapon, 0));
+        EXPECT_FALSE(rewriteWeaponRows(oneLine, oneLineFile, rows)) << weapon;
+    }
+
     // A value that would end itself is named by its index among the rows.
     Edits rows = read;
     rows[3].value = u"1;2";
