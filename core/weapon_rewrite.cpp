@@ -352,6 +352,23 @@ WeaponBlockEdit duplicateWeapon(std::string_view source, const WeaponFile& read,
     return {std::move(out), WeaponBlockRefusal::NoSuchWeapon};
 }
 
+WeaponBlockEdit renameWeapon(std::string_view source, const WeaponFile& read, std::size_t weapon,
+                             std::u16string_view newName) {
+    if (weapon >= read.weapons.size())
+        return {std::nullopt, WeaponBlockRefusal::NoSuchWeapon};
+    if (!nameWritable(newName))
+        return {std::nullopt, WeaponBlockRefusal::NameUnwritable};
+    const Weapon& renamed = read.weapons[weapon];
+    const std::vector<LinePlace> lines = linePlaces(source);
+    if (renamed.line == 0 || renamed.line > lines.size())
+        return {std::nullopt, WeaponBlockRefusal::NoSuchWeapon};
+    const std::size_t begin = lines[renamed.line - 1].begin + renamed.nameSpan.begin;
+    std::string out(source.substr(0, begin));
+    out += *encodeCodePage(newName); // checked above
+    out.append(source.substr(lines[renamed.line - 1].begin + renamed.nameSpan.end));
+    return {std::move(out), WeaponBlockRefusal::NoSuchWeapon};
+}
+
 WeaponBlockEdit removeWeapon(std::string_view source, const WeaponFile& read, std::size_t weapon) {
     if (weapon >= read.weapons.size())
         return {std::nullopt, WeaponBlockRefusal::NoSuchWeapon};

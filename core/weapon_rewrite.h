@@ -51,6 +51,7 @@ std::optional<WrittenUnit> rewriteWeaponRows(std::string_view source, const Weap
 enum class WeaponBlockRefusal {
     NoSuchWeapon,   // the index is not one of the file's weapons
     NotWhole,       // the weapon is not closed, or its header or closing line hold text of another weapon
+                    // (not asked of a rename, which touches the header alone)
     NameUnwritable, // the new name is empty, has blanks around it, holds "[", "]", "{", "}", ";", "//" or a
                     // line end, or a character the code page cannot store
 };
@@ -64,6 +65,9 @@ struct WeaponBlockEdit {
 // line end gets the file's line end before the copy, which then ends as the file did).
 WeaponBlockEdit duplicateWeapon(std::string_view source, const WeaponFile& read, std::size_t weapon,
                                 std::u16string_view newName);
+// The weapon's name in its header replaced by newName, and nothing else (the blanks around it kept).
+WeaponBlockEdit renameWeapon(std::string_view source, const WeaponFile& read, std::size_t weapon,
+                             std::u16string_view newName);
 // The lines of a weapon's block taken out with their line ends, and nothing else.
 WeaponBlockEdit removeWeapon(std::string_view source, const WeaponFile& read, std::size_t weapon);
 

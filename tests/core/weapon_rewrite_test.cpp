@@ -222,6 +222,20 @@ TEST(WeaponBlocks, ARemovedWeaponTakesItsBlock) {
     EXPECT_EQ(*edit.bytes, cannons.substr(cannons.find("[SIEGE_SHELL]")));
 }
 
+TEST(WeaponBlocks, ARenamedWeaponChangesOnlyItsName) {
+    const std::string cannons = fixtureBytes("CANNONS-LF.TDF");
+    WeaponBlockEdit edit = renameWeapon(cannons, readWeaponFile(cannons), 1, u"HEAVY_SHELL");
+    ASSERT_TRUE(edit.bytes);
+    EXPECT_EQ(*edit.bytes, replaced(cannons, "[SIEGE_SHELL]", "[HEAVY_SHELL]"));
+    const std::string spaced = "[ A ] // first\n{\n}\n";
+    edit = renameWeapon(spaced, readWeaponFile(spaced), 0, u"B");
+    ASSERT_TRUE(edit.bytes);
+    EXPECT_EQ(*edit.bytes, "[ B ] // first\n{\n}\n");
+    edit = renameWeapon(spaced, readWeaponFile(spaced), 0, u"B;");
+    EXPECT_FALSE(edit.bytes);
+    EXPECT_EQ(edit.refusal, WeaponBlockRefusal::NameUnwritable);
+}
+
 TEST(WeaponBlocks, BlocksThatCannotBeCutCleanlyAreRefused) {
     struct Case {
         const char* source;
