@@ -76,6 +76,8 @@ private:
         row.key = decodeSpan(line, row.keySpan);
         row.value = decodeSpan(line, row.valueSpan);
         row.hasEquals = parts.hasEquals;
+        // "{ //x=1;": a key commented out behind the braces that open its weapon.
+        row.commentedOut = row.commentedOut || row.key.starts_with(u"//");
         if (!m_file.stop && m_depth > 0) {
             row.weapon = m_weapon;
             row.section = currentSection();

@@ -163,6 +163,13 @@ TEST(WeaponFile, CommentsAndCommentedRowsBetweenWeaponsDoNotStopTheReader) {
     EXPECT_EQ(file.rows[0].weapon, kNoWeapon);
     EXPECT_EQ(file.rows[1].weapon, kNoWeapon);
     EXPECT_EQ(file.rows[2].weapon, 0u);
+
+    const WeaponFile behindBrace = readWeaponFile("[B]\n{ //y=2;\n}\n");
+    EXPECT_FALSE(behindBrace.stop);
+    ASSERT_EQ(behindBrace.rows.size(), 1u);
+    EXPECT_EQ(behindBrace.rows[0].weapon, 0u);
+    EXPECT_TRUE(behindBrace.rows[0].commentedOut);
+    EXPECT_EQ(behindBrace.weapons[0].closeLine, 3u);
 }
 
 } // namespace
