@@ -3,6 +3,7 @@
 #include "core/catalog.h"
 #include "core/file_listing.h"
 #include "core/unit_files_check.h"
+#include "core/weapon_files_check.h"
 #include "core/whole_file.h"
 
 #include <algorithm>
@@ -34,8 +35,10 @@ std::string plural(std::size_t count, const char* one, const char* many) {
 
 class CheckRun {
 public:
-    CheckRun(const core::Catalog& catalog, const CheckOptions& options, const CheckEnvironment& environment)
-        : m_options(options), m_env(environment), m_check(catalog, options.notes, checkThreads()) {}
+    CheckRun(const core::Catalog& catalog, const core::Catalog* weaponCatalog, const CheckOptions& options,
+             const CheckEnvironment& environment)
+        : m_options(options), m_env(environment), m_check(catalog, options.notes, checkThreads()),
+          m_weapons(weaponCatalog) {}
 
     void checkPath(const std::string& path) {
         std::error_code error;
@@ -48,6 +51,9 @@ public:
             const std::vector<core::CheckedUnitFile> checked = m_check.checkFiles(listing.files);
             for (std::size_t i = 0; i < checked.size(); ++i)
                 report(listing.files[i], checked[i]);
+            checkWeapons(weaponFilesWith(path, listing.files));
+        } else if (core::hasExtension(path, ".tdf")) {
+            checkWeapons({path});
         } else {
             // A file as given, whatever its name: the user named it.
             const core::FileBytes file = core::readWholeFile(path);
@@ -73,6 +79,47 @@ public:
     }
 
 private:
+    // The weapon files below a folder, and those of the mods of its units.
+    static std::vector<std::string> weaponFilesWith(const std::string& folder,
+                                                    const std::vector<std::string>& units) {
+        core::FileListing listing = core::listFilesBelow(folder, ".tdf");
+        std::vector<std::string> files = std::move(listing.files);
+        std::string lastFolder;
+        for (const std::string& unit : units) {
+            const std::string unitFolder = fs::path(unit).parent_path().string();
+            if (unitFolder == lastFolder)
+                continue; // the listing is sorted: a folder's units stand together
+            lastFolder = unitFolder;
+            const std::vector<std::string> modFiles = core::modWeaponFiles(unit);
+            files.insert(files.end(), modFiles.begin(), modFiles.end());
+        }
+        return files;
+    }
+
+    void checkWeapons(const std::vector<std::string>& paths) {
+        for (const core::CheckedWeaponFile& file : m_weapons.checkFiles(paths)) {
+            if (file.error) {
+                cannotRead(file.path, file.error);
+                continue;
+            }
+            ++m_files;
+            m_lines.clear();
+            for (const core::WeaponProblem& problem : file.problems) {
+                const bool note = problem.level == core::CheckLevel::Note;
+                ++(note ? m_notes : m_problems);
+                if (note && !m_options.notes)
+                    continue;
+                m_lines +=
+                    file.path + ':' + std::to_string(problem.line) + ':' + std::to_string(problem.column);
+                m_lines += note                                       ? ": note: "
+                           : problem.level == core::CheckLevel::Error ? ": error: "
+                                                                      : ": warning: ";
+                m_lines += problem.message + " [" + problem.rule + "]\n";
+            }
+            m_env.out.write(m_lines.data(), static_cast<std::streamsize>(m_lines.size()));
+        }
+    }
+
     void report(const std::string& path, const core::CheckedUnitFile& file) {
         if (file.error) {
             cannotRead(path, file.error);
@@ -103,6 +150,7 @@ private:
     // Shared by every unit: the catalog is prepared and a misspelling looked up once per checking thread, and
     // each mod's weapons are read once.
     core::UnitFilesCheck m_check;
+    core::WeaponFilesCheck m_weapons;
     std::string m_lines;
     std::size_t m_files = 0;
     std::size_t m_problems = 0;
@@ -137,7 +185,7 @@ std::optional<CheckOptions> readOptions(const std::vector<std::string>& argument
         }
     }
     if (options.paths.empty()) {
-        err << "nirb: --check needs a unit file or a folder of units\n"
+        err << "nirb: --check needs a unit or weapon file or a folder of them\n"
                "usage: nirb --check [--notes] [--catalog FILE] PATH...\n";
         return std::nullopt;
     }
@@ -158,6 +206,25 @@ std::string catalogPath(const CheckOptions& options, const std::vector<std::stri
             return path;
     }
     return name;
+}
+
+bool readWeaponCatalog(const std::string& unitCatalogPath, const std::vector<std::string>& installedFolders,
+                       core::Catalog& catalog) {
+    std::vector<std::string> candidates{(fs::path(unitCatalogPath).parent_path() / "weapons.cfg").string()};
+    for (const std::string& folder : installedFolders)
+        candidates.push_back((fs::path(folder) / "weapons.cfg").string());
+    for (const std::string& path : candidates) {
+        std::error_code error;
+        if (!fs::is_regular_file(path, error))
+            continue;
+        const core::FileBytes bytes = core::readWholeFile(path);
+        if (bytes.error)
+            continue;
+        core::parseCatalogBytes(bytes.bytes, catalog);
+        catalog.loaded = true;
+        return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -211,7 +278,12 @@ int runCheckCommand(const std::vector<std::string>& arguments, const CheckEnviro
     core::parseCatalogBytes(catalogBytes.bytes, catalog);
     catalog.loaded = true;
 
-    CheckRun run(catalog, *options, environment);
+    // The weapon catalog beside the unit catalog, else where it is installed; without one, the keys of
+    // weapon files are not checked but everything else is.
+    core::Catalog weaponCatalog;
+    const bool haveWeaponCatalog =
+        readWeaponCatalog(cataloguePath, environment.installedDataFolders, weaponCatalog);
+    CheckRun run(catalog, haveWeaponCatalog ? &weaponCatalog : nullptr, *options, environment);
     for (const std::string& path : options->paths)
         run.checkPath(path);
     return run.finish();

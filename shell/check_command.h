@@ -8,7 +8,10 @@ namespace nirb::shell {
 
 // `nirb --check PATH...`: checks unit files and every *.fbi below folders, on the core alone, so that it runs
 // on a build server with no display. Prints "path:line: warning: message" per problem (and
-// "path:line: note: message" per note with --notes), then one summary line. Returns the exit status: 0 with
+// "path:line: note: message" per note with --notes), then one summary line. Weapon files are checked too:
+// a *.tdf named, every *.tdf below a folder and those of the mods of the units found below it, each printed
+// as "path:line:column: level: message [rule]" (weapons.cfg beside the unit catalog, else where it is
+// installed, describes their keys; without it, keys are not checked). Returns the exit status: 0 with
 // no problems, 1 with problems, 2 when a path, a file below a folder or the catalog cannot be read (each
 // named on err with its reason) or the command line is wrong.
 struct CheckEnvironment {

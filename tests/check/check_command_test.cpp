@@ -64,7 +64,7 @@ const char* const kModProblems =
 
 TEST_F(CheckCommand, PrintsEachProblemAsCompilersDoThenASummary) {
     const Result result = check({"--check", "--catalog", "catalog.cfg", "mod/units"});
-    EXPECT_EQ(result.out, std::string(kModProblems) + "3 files, 3 problems, 1 note\n");
+    EXPECT_EQ(result.out, std::string(kModProblems) + "5 files, 3 problems, 1 note\n");
     EXPECT_EQ(result.err, "");
     EXPECT_EQ(result.status, 1);
 }
@@ -91,7 +91,7 @@ TEST_F(CheckCommand, NamesWhatItCannotReadAndExitsWithTwo) {
     EXPECT_EQ(result.err,
               "nirb: cannot read 'missing.fbi': No such file or directory\n"
               "nirb: cannot read 'mod/units/pipe.fbi': It is a named pipe, not a regular file.\n");
-    EXPECT_EQ(result.out, std::string(kModProblems) + "3 files, 3 problems, 1 note\n")
+    EXPECT_EQ(result.out, std::string(kModProblems) + "5 files, 3 problems, 1 note\n")
         << "what can be read is checked all the same";
     EXPECT_EQ(result.status, 2);
 }
@@ -110,6 +110,32 @@ TEST_F(CheckCommand, FindsTheCatalogInTheWorkingFolderThenWhereItIsInstalled) {
     result = check({"--check", "--catalog", "gone.cfg", "mod/units"});
     EXPECT_EQ(result.err, "nirb: cannot read 'gone.cfg': No such file or directory\n");
     EXPECT_EQ(result.status, 2);
+}
+
+TEST_F(CheckCommand, ChecksTheWeaponFilesOfTheModsOfItsUnitsAndWeaponFilesNamed) {
+    // After the mod's clean lasers: a file of problems, with an upper-case extension, in the mod's weapons.
+    std::ofstream("mod/Weapons/ZAP.TDF") << "[GUN]\r\n{\r\n\tID=7;\r\n\trnage=300;\r\n\treloadtime=fast;\r\n"
+                                            "\tID=8;\r\n}\r\n[heavy_laser]\r\n{\r\n\t[DAMAGE]\r\n\t{\r\n"
+                                            "\t\tdefault=5;\r\n\t}\r\n}\r\n";
+    const std::vector<std::string> installed{NIRB_SHIPPED_DATA_DIR};
+    Result result = check({"--check", "--catalog", "catalog.cfg", "mod/units"}, installed);
+    EXPECT_EQ(
+        result.out,
+        std::string(kModProblems) +
+            "mod/Weapons/ZAP.TDF:4:2: warning: Unknown key 'rnage'; did you mean 'range'? [unknown-field]\n"
+            "mod/Weapons/ZAP.TDF:5:13: warning: 'reloadtime' expects a number, not 'fast' [wrong-kind]\n"
+            "mod/Weapons/ZAP.TDF:6:2: warning: 'ID' is set twice in [GUN] (lines 3 and 6) [set-twice]\n"
+            "mod/Weapons/ZAP.TDF:8:2: error: Weapon 'heavy_laser' is defined twice: here and at "
+            "mod/Weapons/LASERS.TDF:2 [duplicate-weapon]\n"
+            "6 files, 7 problems, 2 notes\n");
+    EXPECT_EQ(result.status, 1);
+
+    // A weapon file named on its own is checked alone; a unit file named on its own brings no weapons.
+    result =
+        check({"--check", "--catalog", "catalog.cfg", "mod/Weapons/extra/blasts.Tdf", "mod/units/ARMLAB.FBI"},
+              installed);
+    EXPECT_EQ(result.out, "2 files, 0 problems, 0 notes\n");
+    EXPECT_EQ(result.status, 0);
 }
 
 TEST_F(CheckCommand, RefusesAWrongCommandLine) {
@@ -151,7 +177,7 @@ TEST_F(CheckCommand, RunsInTheProgramWithoutADisplay) {
     const int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 1);
-    EXPECT_EQ(readFile("out.txt"), std::string(kModProblems) + "3 files, 3 problems, 1 note\n");
+    EXPECT_EQ(readFile("out.txt"), std::string(kModProblems) + "5 files, 3 problems, 1 note\n");
     EXPECT_EQ(readFile("err.txt"), "");
 }
 

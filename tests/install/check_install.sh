@@ -13,7 +13,7 @@ id=io.github.nirb_editor.nirb
 share=$prefix/share
 expected=(
     "$prefix/bin/nirb" "$prefix/lib/nirb/libnirb-window.so"
-    "$share/nirb/nirb.cfg" "$share/nirb/land unit.cfg" "$share/nirb/sea unit.cfg" "$share/nirb/air unit.cfg"
+    "$share/nirb/nirb.cfg" "$share/nirb/weapons.cfg" "$share/nirb/land unit.cfg" "$share/nirb/sea unit.cfg" "$share/nirb/air unit.cfg"
     "$share/applications/$id.desktop"
     "$share/metainfo/$id.metainfo.xml"
     "$share/mime/packages/$id.xml"

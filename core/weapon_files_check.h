@@ -1,0 +1,48 @@
+#pragma once
+
+#include "core/catalog.h"
+#include "core/weapon_checker.h"
+
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <system_error>
+#include <vector>
+
+namespace nirb::core {
+
+// What the check of one weapon file found.
+struct CheckedWeaponFile {
+    std::string path;
+    std::error_code error;               // the file could not be read; no problems then
+    std::vector<WeaponProblem> problems; // by line: its own, then those against the mod's files before it
+};
+
+// The check of weapon files as the command line does it: each file on its own, and the files of each mod
+// (the folder above a folder called "weapons" in any letter case, else the file's own folder) together, for
+// weapons and IDs defined twice. A file is checked once however often it is asked for.
+class WeaponFilesCheck {
+public:
+    // catalog: the weapon catalog, or nullptr when there is none (keys are then not checked); it must
+    // outlive this.
+    explicit WeaponFilesCheck(const Catalog* catalog);
+    ~WeaponFilesCheck();
+    WeaponFilesCheck(const WeaponFilesCheck&) = delete;
+    WeaponFilesCheck& operator=(const WeaponFilesCheck&) = delete;
+
+    // The files not checked before, in the order given.
+    std::vector<CheckedWeaponFile> checkFiles(const std::vector<std::string>& paths);
+
+private:
+    std::unique_ptr<WeaponCheckCatalog> m_catalog;
+    std::map<std::string, ModWeaponCheck> m_mods;
+    std::set<std::string> m_checked;
+};
+
+// The weapon files (every *.tdf in any letter case) of the mod of the unit at unitPath, written from the
+// unit's path as given ("mod/units/tank.fbi" gives "mod/weapons/..."), sorted; none when the unit's mod is
+// not known. Files that cannot be listed are left out: the unit check names them already.
+std::vector<std::string> modWeaponFiles(const std::string& unitPath);
+
+} // namespace nirb::core
