@@ -2,6 +2,7 @@
 
 #include "core/blanks.h"
 #include "core/field_suggester.h"
+#include "core/whole_file.h"
 
 namespace nirb::core {
 
@@ -49,6 +50,24 @@ void WeaponStatsTable::addFile(const WeaponFile& file) {
 const WeaponStats* WeaponStatsTable::find(std::u16string_view name) const {
     const auto found = m_weapons.find(foldedName(trimBlanks(name)));
     return found == m_weapons.end() ? nullptr : &found->second;
+}
+
+ModWeaponStats readModWeaponStats(const UnitMod& mod) {
+    ModWeaponStats result;
+    for (const std::string& folder : mod.weaponFolders) {
+        FileListing listing = listFilesBelow(folder, ".tdf");
+        for (UnreadablePath& failure : listing.unreadable)
+            result.unreadable.push_back(std::move(failure));
+        for (const std::string& path : listing.files) {
+            const FileBytes file = readWholeFile(path);
+            if (file.error) {
+                result.unreadable.push_back({path, file.error});
+                continue;
+            }
+            result.weapons.addFile(readWeaponFile(file.bytes));
+        }
+    }
+    return result;
 }
 
 } // namespace nirb::core

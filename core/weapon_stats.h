@@ -1,11 +1,14 @@
 #pragma once
 
+#include "core/file_listing.h"
+#include "core/unit_mod.h"
 #include "core/weapon_file.h"
 
 #include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 namespace nirb::core {
 
@@ -34,5 +37,13 @@ public:
 private:
     std::unordered_map<std::u16string, WeaponStats> m_weapons; // by folded name
 };
+
+struct ModWeaponStats {
+    WeaponStatsTable weapons;
+    std::vector<UnreadablePath> unreadable; // weapon files (and folders) that could not be read
+};
+// The weapons of every "*.tdf" file (any letter case) in the mod's weapon folders, sub-folders included, in
+// the order readModWeapons reads them, so that a name defined twice means the same weapon for both.
+ModWeaponStats readModWeaponStats(const UnitMod& mod);
 
 } // namespace nirb::core

@@ -1,6 +1,7 @@
 #include "core/firepower.h"
 
 #include "core/weapon_file.h"
+#include "temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -95,6 +96,25 @@ TEST(WeaponStatsTableTest, FindsWeaponsInAnyLetterCaseAndKeepsTheFirstDefinition
     EXPECT_EQ(rockets->damage,
               u"50"); // a sub-section and key in any letter case, blanks around the value gone
     EXPECT_EQ(table.find(u"PLASMA"), nullptr);
+}
+
+TEST(WeaponStatsTableTest, ReadsEveryWeaponFileOfAMod) {
+    const TempFolder mod;
+    mod.write("units/tank.fbi", "[UNITINFO]\n{\n\tWeapon1=LASER;\n}\n");
+    mod.write("Weapons/lasers.TDF",
+              "[LASER]\n{\n\treloadtime=2;\n\t[DAMAGE]\n\t{\n\t\tdefault=30;\n\t}\n}\n");
+    mod.write("Weapons/more/cannons.tdf", "[CANNON]\n{\n\trange=700;\n}\n");
+    mod.write("Weapons/notes.txt", "[NOT_A_WEAPON]\n{\n}\n");
+    const std::optional<UnitMod> unitMod = modOfUnit((mod.path() / "units" / "tank.fbi").string());
+    ASSERT_TRUE(unitMod.has_value());
+    const ModWeaponStats stats = readModWeaponStats(*unitMod);
+    EXPECT_TRUE(stats.unreadable.empty());
+    EXPECT_EQ(stats.weapons.size(), 2u);
+    ASSERT_NE(stats.weapons.find(u"laser"), nullptr);
+    EXPECT_EQ(stats.weapons.find(u"laser")->damage, u"30");
+    ASSERT_NE(stats.weapons.find(u"cannon"), nullptr);
+    EXPECT_EQ(stats.weapons.find(u"cannon")->range, u"700");
+    EXPECT_EQ(stats.weapons.find(u"NOT_A_WEAPON"), nullptr);
 }
 
 struct SlotCase {
