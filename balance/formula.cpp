@@ -40,6 +40,24 @@ struct Formula::Compiled {
     }
 };
 
+namespace {
+
+// Where the first "," outside brackets stands, in a formula that parsed into several results.
+std::size_t topLevelComma(std::u16string_view text) {
+    int depth = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == u'(')
+            ++depth;
+        else if (text[i] == u')')
+            --depth;
+        else if (text[i] == u',' && depth == 0)
+            return i;
+    }
+    return text.size();
+}
+
+} // namespace
+
 Formula::Formula(std::unique_ptr<Compiled> compiled) : m_compiled(std::move(compiled)) {}
 Formula::~Formula() = default;
 Formula::Formula(Formula&&) noexcept = default;
@@ -67,6 +85,10 @@ std::variant<Formula, FormulaError> Formula::compile(std::u16string_view text) {
                                          : std::min(static_cast<std::size_t>(position), text.size()),
                             error.GetMsg()};
     }
+    // The parser takes "a, b" as several results and gives the last: a cell shows one, so the comma is an
+    // error where it stands.
+    if (compiled->parser.GetNumResults() > 1)
+        return FormulaError{topLevelComma(text), "Only one value per formula: unexpected ','"};
     return Formula(std::move(compiled));
 }
 

@@ -69,6 +69,7 @@ TEST(FormulaTest, AFormulaThatDoesNotParseSaysWhere) {
         {u"Speed + 3)", 9},      // one closed too many
         {u"Speed \u00D7 2", 6},  // a character no formula holds
         {u"  ", 0},
+        {u"min(Speed, 3), MaxDamage", 13}, // two values where a cell shows one
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.formula.begin(), c.formula.end()));
