@@ -54,11 +54,12 @@ bool overlaps(const TextRange& a, const TextRange& b) {
 
 } // namespace
 
-LanguageServer::LanguageServer(const core::Catalog& catalog, std::ostream& out, std::ostream& log)
-    : m_catalog(catalog), m_checkCatalog(catalog), m_out(out), m_log(log) {}
+LanguageServer::LanguageServer(const core::Catalog& catalog, std::ostream& out, std::ostream& log,
+                               std::size_t maxUnitChars)
+    : m_checkCatalog(catalog), m_out(out), m_log(log), m_maxUnitChars(maxUnitChars) {}
 
 int LanguageServer::run(std::istream& in) {
-    MessageReader reader(in, kMaxMessageBytes);
+    MessageReader reader(in, m_maxUnitChars * 3 + (std::size_t(1) << 20));
     while (true) {
         const IncomingMessage message = reader.next();
         if (message.status == IncomingMessage::Status::End || !handle(message))
@@ -152,7 +153,8 @@ json LanguageServer::answerRequest(const std::string& method, const json& params
     if (method == "textDocument/codeAction")
         return codeActions(params);
     const bool documentRequest = method == "textDocument/hover" || method == "textDocument/completion" ||
-                                 method == "textDocument/definition" || method == "textDocument/documentSymbol";
+                                 method == "textDocument/definition" ||
+                                 method == "textDocument/documentSymbol";
     if (!documentRequest)
         throw RequestError{error_code::kMethodNotFound, "Unknown method " + method};
     OpenDocument* document = documentOf(params);
@@ -164,7 +166,8 @@ json LanguageServer::answerRequest(const std::string& method, const json& params
     if (document->weapons)
         return nullptr; // field help for weapon files waits for their catalog
     const TextPosition at = positionFrom(params.at("position"));
-    const UnitContext context{m_checkCatalog, weaponsOf(*document), document->mod ? document->mod->folder : ""};
+    const UnitContext context{m_checkCatalog, weaponsOf(*document),
+                              document->mod ? document->mod->folder : ""};
     if (method == "textDocument/hover")
         return unitHover(document->text, at, context);
     if (method == "textDocument/completion")
@@ -183,6 +186,9 @@ json LanguageServer::initialize(const json& params) {
             watch = &params.at(pointer);
     }
     m_watchDynamically = watch && watch->is_boolean() && watch->get<bool>();
+    if (params.is_object() && params.contains("initializationOptions") &&
+        params["initializationOptions"].is_object())
+        m_notes = params["initializationOptions"].value("notes", false);
     return {{"capabilities",
              {{"textDocumentSync",
                {{"openClose", true}, {"change", kSyncIncremental}, {"save", {{"includeText", false}}}}},
@@ -240,8 +246,8 @@ void LanguageServer::opened(const json& params) {
     OpenDocument document;
     document.uri = item.at("uri").get<std::string>();
     document.path = pathOfUri(document.uri).value_or(std::string());
-    document.weapons =
-        document.path.empty() ? item.value("languageId", std::string()) == "tdf" : isWeaponPath(document.path);
+    document.weapons = document.path.empty() ? item.value("languageId", std::string()) == "tdf"
+                                             : isWeaponPath(document.path);
     document.version = item.value("version", std::int64_t(0));
     document.text.assign(utf16FromUtf8(item.at("text").get<std::string>()));
     if (!document.path.empty() && !document.weapons)
@@ -289,13 +295,13 @@ LanguageServer::OpenDocument* LanguageServer::documentOf(const json& params) {
 }
 
 bool LanguageServer::refuseIfTooLarge(OpenDocument& document) {
-    if (document.text.text().size() <= kMaxUnitChars) {
+    if (document.text.text().size() <= m_maxUnitChars) {
         document.refused = false;
         return false;
     }
     if (!document.refused) {
         showMessage(kMessageWarning, "nirb: " + (document.path.empty() ? document.uri : document.path) +
-                                         " is larger than " + std::to_string(kMaxUnitChars) +
+                                         " is larger than " + std::to_string(m_maxUnitChars) +
                                          " bytes, the largest unit file there can be; it is not checked.");
     }
     document.refused = true;
@@ -308,14 +314,16 @@ void LanguageServer::publishDiagnostics(OpenDocument& document) {
     document.diagnostics.clear();
     if (!refuseIfTooLarge(document) && !document.weapons) {
         const ModWeaponIndex* weapons = weaponsOf(document);
-        document.diagnostics = diagnoseUnit(document.text, m_checkCatalog, weapons ? &weapons->weapons : nullptr);
+        document.diagnostics =
+            diagnoseUnit(document.text, m_checkCatalog, weapons ? &weapons->weapons : nullptr, m_notes);
     }
     json diagnostics = json::array();
     for (const UnitDiagnostic& diagnostic : document.diagnostics)
         diagnostics.push_back(diagnosticJson(diagnostic));
     send({{"jsonrpc", "2.0"},
           {"method", "textDocument/publishDiagnostics"},
-          {"params", {{"uri", document.uri}, {"version", document.version}, {"diagnostics", std::move(diagnostics)}}}});
+          {"params",
+           {{"uri", document.uri}, {"version", document.version}, {"diagnostics", std::move(diagnostics)}}}});
 }
 
 const ModWeaponIndex* LanguageServer::weaponsOf(const OpenDocument& document) {
@@ -335,7 +343,7 @@ std::optional<DocumentText> LanguageServer::unitText(const std::string& path) {
         if (document.path == path)
             return document.refused ? std::nullopt : std::optional<DocumentText>(document.text);
     }
-    const core::FileBytes file = core::readWholeFile(path, kMaxUnitChars);
+    const core::FileBytes file = core::readWholeFile(path, m_maxUnitChars);
     if (file.error)
         return std::nullopt;
     return DocumentText(core::decodeCodePage(file.bytes));
@@ -345,15 +353,17 @@ json LanguageServer::references(const json& params) {
     OpenDocument* document = documentOf(params);
     if (!document || !document->weapons || document->path.empty())
         return nullptr;
-    const std::optional<WeaponHeading> heading = weaponHeadingAt(document->text, positionFrom(params.at("position")));
+    const std::optional<WeaponHeading> heading =
+        weaponHeadingAt(document->text, positionFrom(params.at("position")));
     const std::optional<core::UnitMod> mod = modOfWeaponFile(document->path);
     if (!heading || !mod)
         return nullptr;
     const std::u16string weapon = core::foldedName(heading->name);
     json locations = json::array();
     if (params.contains("context") && params["context"].value("includeDeclaration", false)) {
-        locations.push_back(location(document->uri, {{heading->line, heading->column},
-                                                     {heading->line, heading->column + heading->name.size()}}));
+        locations.push_back(
+            location(document->uri, {{heading->line, heading->column},
+                                     {heading->line, heading->column + heading->name.size()}}));
     }
     for (const std::string& path : core::listFilesBelow(mod->folder, ".fbi").files) {
         const std::optional<DocumentText> unit = unitText(path);
@@ -369,7 +379,8 @@ json LanguageServer::references(const json& params) {
             if (name.choice == core::ChoiceKind::None ||
                 core::foldedName(text.substr(spans.valueBegin, spans.valueEnd - spans.valueBegin)) != weapon)
                 continue;
-            locations.push_back(location(uriOfPath(path), {{line, spans.valueBegin}, {line, spans.valueEnd}}));
+            locations.push_back(
+                location(uriOfPath(path), {{line, spans.valueBegin}, {line, spans.valueEnd}}));
         }
     }
     return locations;
@@ -400,7 +411,9 @@ void LanguageServer::send(const json& message) {
 }
 
 void LanguageServer::showMessage(int type, const std::string& text) {
-    send({{"jsonrpc", "2.0"}, {"method", "window/showMessage"}, {"params", {{"type", type}, {"message", text}}}});
+    send({{"jsonrpc", "2.0"},
+          {"method", "window/showMessage"},
+          {"params", {{"type", type}, {"message", text}}}});
 }
 
 } // namespace nirb::lsp

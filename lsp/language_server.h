@@ -21,17 +21,18 @@
 namespace nirb::lsp {
 
 // The largest unit file the window opens: 32,766 rows, each as long as a line may be, with its line end. A
-// larger text is refused here the same way, before it is read into rows.
+// larger text is refused here the same way, before it is read into rows; a message longer than such a
+// text in UTF-8 (three bytes a character at most) with room for the rest is not even held.
 inline constexpr std::size_t kMaxUnitChars = std::size_t(32766) * (core::kMaxLineLength + 2);
-// The longest message taken: such a text, every character three bytes of UTF-8, with room for the rest.
-inline constexpr std::size_t kMaxMessageBytes = kMaxUnitChars * 3 + (std::size_t(1) << 20);
 
 // The language server for unit files (*.fbi) and weapon files (*.tdf): the window's checks, help,
 // completion and weapon look-ups answered over the protocol, one message at a time.
 class LanguageServer {
 public:
-    // catalog must outlive the server; answers go to out, and what the client should not see to log.
-    LanguageServer(const core::Catalog& catalog, std::ostream& out, std::ostream& log);
+    // catalog must outlive the server; answers go to out, and what the client should not see to log. A text
+    // longer than maxUnitChars is refused (smaller only in tests).
+    LanguageServer(const core::Catalog& catalog, std::ostream& out, std::ostream& log,
+                   std::size_t maxUnitChars = kMaxUnitChars);
 
     // Answers messages from in until the client says exit or the stream ends. Returns the exit status:
     // 0 after a shutdown request, 1 otherwise.
@@ -43,7 +44,7 @@ public:
 private:
     struct OpenDocument {
         std::string uri;
-        std::string path;    // empty for a document that is no local file
+        std::string path;     // empty for a document that is no local file
         bool weapons = false; // a weapon file (*.tdf), else a unit
         DocumentText text;
         std::int64_t version = 0;
@@ -75,15 +76,16 @@ private:
     void send(const nlohmann::json& message);
     void showMessage(int type, const std::string& text);
 
-    const core::Catalog& m_catalog;
     core::CheckCatalog m_checkCatalog;
     std::ostream& m_out;
     std::ostream& m_log;
-    std::map<std::string, OpenDocument> m_documents; // by URI
+    std::map<std::string, OpenDocument> m_documents;               // by URI
     std::map<std::string, std::unique_ptr<ModWeaponIndex>> m_mods; // by the mod's folder
+    std::size_t m_maxUnitChars;
     bool m_initialized = false;
     bool m_shutDown = false;
     bool m_watchDynamically = false;
+    bool m_notes = false; // the client's initializationOptions {"notes": true}
     int m_nextRequest = 1;
 };
 

@@ -13,7 +13,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string catalogPath(const std::optional<std::string>& named, const std::vector<std::string>& installedFolders) {
+std::string catalogPath(const std::optional<std::string>& named,
+                        const std::vector<std::string>& installedFolders) {
     if (named)
         return *named;
     const std::string name = "nirb.cfg";

@@ -96,7 +96,8 @@ IncomingMessage MessageReader::next() {
     if (*length > m_maxBody) {
         std::size_t left = *length;
         while (left > 0 && m_in) {
-            const auto step = std::min<std::size_t>(left, std::size_t(std::numeric_limits<std::streamsize>::max()));
+            const auto step =
+                std::min<std::size_t>(left, std::size_t(std::numeric_limits<std::streamsize>::max()));
             m_in.ignore(std::streamsize(step));
             left -= std::size_t(m_in.gcount());
             if (m_in.gcount() == 0)

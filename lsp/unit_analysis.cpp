@@ -41,12 +41,14 @@ RowSpans rowSpans(std::u16string_view line) {
 }
 
 std::vector<UnitDiagnostic> diagnoseUnit(const DocumentText& text, core::CheckCatalog& catalog,
-                                         const core::ModWeapons* weapons) {
+                                         const core::ModWeapons* weapons, bool notes) {
     const core::UnitFileContent unit = core::readUnitText(text.text());
     core::UnitChecker checker(catalog, weapons);
     checker.check(unit);
     std::vector<UnitDiagnostic> diagnostics;
     for (core::Problem& problem : checker.problems()) {
+        if (problem.isNote() && !notes)
+            continue;
         UnitDiagnostic diagnostic;
         const std::size_t line = problem.line > 0 ? problem.line - 1 : 0;
         const std::u16string_view lineText = text.line(line);
@@ -72,7 +74,8 @@ std::vector<UnitDiagnostic> diagnoseUnit(const DocumentText& text, core::CheckCa
         diagnostic.message = std::move(problem.message);
         diagnostic.note = problem.isNote();
         if (problem.kind == core::ProblemKind::UnknownField) {
-            const std::u16string_view field = lineText.substr(spans.nameBegin, spans.nameEnd - spans.nameBegin);
+            const std::u16string_view field =
+                lineText.substr(spans.nameBegin, spans.nameEnd - spans.nameBegin);
             const core::FieldSuggester::Answer answer = catalog.suggester().ask(field);
             if (answer.suggestion >= 0)
                 diagnostic.replacement = catalog.catalog().fieldNames[std::size_t(answer.suggestion)];

@@ -32,7 +32,8 @@ struct UnitDiagnostic {
 
 // The problems of a unit's text: the checker's, each put on the part of its line it is about (the name for
 // names, the value for values, the whole line for the file's own problems).
+// Notes (names far from every catalog name) only when asked for, as for the command-line check.
 std::vector<UnitDiagnostic> diagnoseUnit(const DocumentText& text, core::CheckCatalog& catalog,
-                                         const core::ModWeapons* weapons);
+                                         const core::ModWeapons* weapons, bool notes);
 
 } // namespace nirb::lsp

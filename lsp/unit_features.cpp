@@ -54,13 +54,15 @@ std::u16string_view valueOf(const RowPlaceAt& place) {
 }
 
 json markdown(const std::string& text, std::size_t line, std::size_t begin, std::size_t end) {
-    return {{"contents", {{"kind", "markdown"}, {"value", text}}}, {"range", toJson(TextRange{{line, begin}, {line, end}})}};
+    return {{"contents", {{"kind", "markdown"}, {"value", text}}},
+            {"range", toJson(TextRange{{line, begin}, {line, end}})}};
 }
 
 std::string weaponFileName(const std::string& path, const std::string& modFolder) {
     std::error_code error;
     const std::filesystem::path relative = std::filesystem::path(path).lexically_relative(modFolder);
-    return modFolder.empty() || relative.empty() || relative.begin()->string() == ".." ? path : relative.string();
+    return modFolder.empty() || relative.empty() || relative.begin()->string() == ".." ? path
+                                                                                       : relative.string();
 }
 
 // The choices a row of this kind offers: the catalog's list, then the mod's own names.
@@ -78,21 +80,23 @@ std::vector<std::u16string> choicesOf(core::ChoiceKind choice, const UnitContext
                                                                    : std::vector<std::u16string>{});
 }
 
-json completionItem(const std::u16string& label, int kind, std::size_t line, std::size_t begin, std::size_t end,
-                    std::u16string_view typed) {
+json completionItem(const std::u16string& label, int kind, std::size_t line, std::size_t begin,
+                    std::size_t end, std::u16string_view typed) {
     // Clients that filter by the letters typed compare them as typed: the filter text starts with them, so
     // that "buil" keeps "BuildTime".
     std::u16string filter(typed);
     if (label.size() > typed.size())
         filter += label.substr(typed.size());
-    return {{"label", utf8(label)},
-            {"kind", kind},
-            {"filterText", utf8(filter)},
-            {"textEdit", {{"range", toJson(TextRange{{line, begin}, {line, end}})}, {"newText", utf8(label)}}}};
+    return {
+        {"label", utf8(label)},
+        {"kind", kind},
+        {"filterText", utf8(filter)},
+        {"textEdit", {{"range", toJson(TextRange{{line, begin}, {line, end}})}, {"newText", utf8(label)}}}};
 }
 
 bool startsWithFolded(std::u16string_view name, const std::u16string& foldedPrefix) {
-    return name.size() >= foldedPrefix.size() && core::foldedName(name.substr(0, foldedPrefix.size())) == foldedPrefix;
+    return name.size() >= foldedPrefix.size() &&
+           core::foldedName(name.substr(0, foldedPrefix.size())) == foldedPrefix;
 }
 
 } // namespace
@@ -117,8 +121,9 @@ json unitHover(const DocumentText& text, TextPosition at, const UnitContext& con
         if (!weapon)
             return nullptr;
         const WeaponHeading& heading = weapon->heading;
-        std::string value = "**" + utf8(heading.name) + "** — " + weaponFileName(weapon->path, context.modFolder) +
-                            ", line " + std::to_string(heading.line + 1);
+        std::string value = "**" + utf8(heading.name) + "** — " +
+                            weaponFileName(weapon->path, context.modFolder) + ", line " +
+                            std::to_string(heading.line + 1);
         std::string figures;
         auto add = [&](const char* what, const std::optional<std::u16string>& figure) {
             if (!figure)
@@ -150,7 +155,8 @@ json unitCompletion(const DocumentText& text, TextPosition at, const UnitContext
         const core::Catalog& catalog = context.catalog.catalog();
         std::set<std::u16string> offered;
         for (const std::u16string& name : catalog.fieldNames) {
-            if (name.empty() || !startsWithFolded(name, folded) || !offered.insert(core::foldedName(name)).second)
+            if (name.empty() || !startsWithFolded(name, folded) ||
+                !offered.insert(core::foldedName(name)).second)
                 continue;
             items.push_back(completionItem(name, kCompletionField, at.line, begin, column, typed));
         }
@@ -164,7 +170,8 @@ json unitCompletion(const DocumentText& text, TextPosition at, const UnitContext
         if (choice != core::ChoiceKind::None) {
             for (const std::u16string& name : choicesOf(choice, context)) {
                 if (startsWithFolded(name, folded))
-                    items.push_back(completionItem(name, kCompletionReference, at.line, begin, column, typed));
+                    items.push_back(
+                        completionItem(name, kCompletionReference, at.line, begin, column, typed));
             }
         } else {
             const core::FieldSuggester::Answer answer = context.catalog.suggester().ask(place.field);
@@ -212,28 +219,33 @@ json unitSymbols(const DocumentText& text) {
         if (text.line(header).find(u'[') == std::u16string_view::npos)
             header = first;
         const TextRange range{{header, 0}, {last, text.line(last).size()}};
-        children.push_back({{"name", utf8(section.name)},
-                            {"kind", kSymbolNamespace},
-                            {"range", toJson(range)},
-                            {"selectionRange", toJson(TextRange{{header, 0}, {header, text.line(header).size()}})}});
+        children.push_back(
+            {{"name", utf8(section.name)},
+             {"kind", kSymbolNamespace},
+             {"range", toJson(range)},
+             {"selectionRange", toJson(TextRange{{header, 0}, {header, text.line(header).size()}})}});
     }
     const std::u16string name = unit.unitHeader.empty() ? u"[UNITINFO]" : unit.unitHeader;
-    json unitSymbol = {{"name", utf8(name)},
-                       {"kind", kSymbolModule},
-                       {"range", toJson(TextRange{{headerLine, 0}, {lastLine, text.line(lastLine).size()}})},
-                       {"selectionRange", toJson(TextRange{{headerLine, 0}, {headerLine, text.line(headerLine).size()}})},
-                       {"children", std::move(children)}};
+    json unitSymbol = {
+        {"name", utf8(name)},
+        {"kind", kSymbolModule},
+        {"range", toJson(TextRange{{headerLine, 0}, {lastLine, text.line(lastLine).size()}})},
+        {"selectionRange", toJson(TextRange{{headerLine, 0}, {headerLine, text.line(headerLine).size()}})},
+        {"children", std::move(children)}};
     return json::array({std::move(unitSymbol)});
 }
 
 json weaponSymbols(const DocumentText& text) {
     json symbols = json::array();
     for (const WeaponHeading& heading : findWeaponHeadings(text.text())) {
-        const TextRange selection{{heading.line, heading.column}, {heading.line, heading.column + heading.name.size()}};
-        symbols.push_back({{"name", utf8(heading.name)},
-                           {"kind", kSymbolStruct},
-                           {"range", toJson(TextRange{{heading.line, 0}, {heading.lastLine, text.line(heading.lastLine).size()}})},
-                           {"selectionRange", toJson(selection)}});
+        const TextRange selection{{heading.line, heading.column},
+                                  {heading.line, heading.column + heading.name.size()}};
+        symbols.push_back(
+            {{"name", utf8(heading.name)},
+             {"kind", kSymbolStruct},
+             {"range",
+              toJson(TextRange{{heading.line, 0}, {heading.lastLine, text.line(heading.lastLine).size()}})},
+             {"selectionRange", toJson(selection)}});
     }
     return symbols;
 }

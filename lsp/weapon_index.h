@@ -13,9 +13,9 @@ namespace nirb::lsp {
 
 // Where a weapon stands in its file, and the values a unit's author looks for first.
 struct WeaponHeading {
-    std::u16string name;    // as the file writes it
-    std::size_t line = 0;   // of its "[NAME]", from 0
-    std::size_t column = 0; // of the name inside the brackets, in UTF-16 units
+    std::u16string name;      // as the file writes it
+    std::size_t line = 0;     // of its "[NAME]", from 0
+    std::size_t column = 0;   // of the name inside the brackets, in UTF-16 units
     std::size_t lastLine = 0; // the last line before the next weapon's heading (or the file's last)
     std::optional<std::u16string> damage;     // the first "default" of its rows ([DAMAGE])
     std::optional<std::u16string> reloadTime; // "reloadtime"
