@@ -37,6 +37,29 @@ bool isWeaponPath(std::string_view path) {
     return core::hasExtension(path, ".tdf");
 }
 
+void appendPosition(TextPosition position, std::string& out) {
+    out += R"({"line":)";
+    out += std::to_string(position.line);
+    out += R"(,"character":)";
+    out += std::to_string(position.character);
+    out += '}';
+}
+
+// The same as diagnosticJson(diagnostic).dump(), written straight into out.
+void appendDiagnosticJson(const UnitDiagnostic& diagnostic, std::string& out) {
+    out += R"({"range":{"start":)";
+    appendPosition(diagnostic.range.start, out);
+    out += R"(,"end":)";
+    appendPosition(diagnostic.range.end, out);
+    out += R"(},"severity":)";
+    out += std::to_string(diagnostic.note ? kSeverityInformation : kSeverityWarning);
+    out += R"(,"code":)";
+    out += json(diagnostic.code).dump();
+    out += R"(,"source":"nirb","message":)";
+    out += json(diagnostic.message).dump(-1, ' ', false, json::error_handler_t::replace);
+    out += '}';
+}
+
 json diagnosticJson(const UnitDiagnostic& diagnostic) {
     return {{"range", toJson(diagnostic.range)},
             {"severity", diagnostic.note ? kSeverityInformation : kSeverityWarning},
@@ -260,15 +283,32 @@ void LanguageServer::changed(const json& params) {
     OpenDocument* document = documentOf(params);
     if (!document)
         return;
+    // A keystroke changes one row line: only that row is checked again. Anything else (lines added or
+    // removed, a brace, a header) has the whole unit read and checked again.
+    bool whole = !document->diagnosis || document->refused;
     for (const json& change : params.at("contentChanges")) {
         const std::u16string text = utf16FromUtf8(change.at("text").get<std::string>());
-        if (change.contains("range"))
-            document->text.replace(rangeFrom(change.at("range")), text);
-        else
+        if (!change.contains("range")) {
             document->text.assign(text);
+            whole = true;
+            continue;
+        }
+        const TextRange range = rangeFrom(change.at("range"));
+        const bool oneLine =
+            range.start.line == range.end.line && text.find_first_of(u"\r\n") == std::u16string::npos;
+        const std::u16string lineBefore(oneLine && !whole ? document->text.line(range.start.line)
+                                                          : std::u16string_view());
+        document->text.replace(range, text);
+        if (!whole && (!oneLine || document->text.text().size() > m_maxUnitChars ||
+                       !document->diagnosis->rowLineChanged(range.start.line, lineBefore,
+                                                            document->text.line(range.start.line))))
+            whole = true;
     }
     document->version = params.at("textDocument").value("version", document->version);
-    publishDiagnostics(*document);
+    if (whole)
+        publishDiagnostics(*document);
+    else
+        sendDiagnostics(*document);
 }
 
 void LanguageServer::weaponFilesChanged(const std::vector<std::string>& paths) {
@@ -311,19 +351,35 @@ bool LanguageServer::refuseIfTooLarge(OpenDocument& document) {
 }
 
 void LanguageServer::publishDiagnostics(OpenDocument& document) {
-    document.diagnostics.clear();
+    document.diagnosis.reset();
     if (!refuseIfTooLarge(document) && !document.weapons) {
         const ModWeaponIndex* weapons = weaponsOf(document);
-        document.diagnostics =
-            diagnoseUnit(document.text, m_checkCatalog, weapons ? &weapons->weapons : nullptr, m_notes);
+        document.diagnosis =
+            std::make_unique<UnitDiagnosis>(m_checkCatalog, weapons ? &weapons->weapons : nullptr);
+        document.diagnosis->checkAll(document.text);
     }
-    json diagnostics = json::array();
-    for (const UnitDiagnostic& diagnostic : document.diagnostics)
-        diagnostics.push_back(diagnosticJson(diagnostic));
-    send({{"jsonrpc", "2.0"},
-          {"method", "textDocument/publishDiagnostics"},
-          {"params",
-           {{"uri", document.uri}, {"version", document.version}, {"diagnostics", std::move(diagnostics)}}}});
+    sendDiagnostics(document);
+}
+
+void LanguageServer::sendDiagnostics(OpenDocument& document) {
+    document.diagnostics = document.diagnosis ? document.diagnosis->diagnostics(document.text, m_notes)
+                                              : std::vector<UnitDiagnostic>{};
+    // A large unit may have thousands of problems: the message is written as text rather than made as a
+    // tree of JSON values first, each text still escaped by the JSON library.
+    std::string message;
+    message.reserve(256 + document.diagnostics.size() * 192);
+    message += R"({"jsonrpc":"2.0","method":"textDocument/publishDiagnostics","params":{"uri":)";
+    message += json(document.uri).dump();
+    message += R"(,"version":)";
+    message += std::to_string(document.version);
+    message += R"(,"diagnostics":[)";
+    for (std::size_t i = 0; i < document.diagnostics.size(); ++i) {
+        if (i > 0)
+            message += ',';
+        appendDiagnosticJson(document.diagnostics[i], message);
+    }
+    message += "]}}";
+    writeMessageBody(m_out, message);
 }
 
 const ModWeaponIndex* LanguageServer::weaponsOf(const OpenDocument& document) {

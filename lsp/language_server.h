@@ -50,7 +50,8 @@ private:
         std::int64_t version = 0;
         bool refused = false; // larger than any unit: neither read nor checked
         std::optional<core::UnitMod> mod;
-        std::vector<UnitDiagnostic> diagnostics; // as last published
+        std::unique_ptr<UnitDiagnosis> diagnosis; // a unit's problems, kept from change to change
+        std::vector<UnitDiagnostic> diagnostics;  // as last published
     };
 
     bool handleMessage(const nlohmann::json& message);
@@ -65,8 +66,10 @@ private:
     nlohmann::json codeActions(const nlohmann::json& params);
 
     OpenDocument* documentOf(const nlohmann::json& params);
-    // Checks the document again and sends its problems.
+    // Checks the whole document again and sends its problems.
     void publishDiagnostics(OpenDocument& document);
+    // Sends the problems the document's diagnosis holds.
+    void sendDiagnostics(OpenDocument& document);
     // Whether the document is too large to take in; a refused one is told to the user once.
     bool refuseIfTooLarge(OpenDocument& document);
     const ModWeaponIndex* weaponsOf(const OpenDocument& document);

@@ -119,7 +119,10 @@ IncomingMessage MessageReader::next() {
 
 void writeMessage(std::ostream& out, const nlohmann::json& message) {
     // Text the client sent that is not UTF-8 is sent back with U+FFFD in its place rather than failing.
-    const std::string body = message.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    writeMessageBody(out, message.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+}
+
+void writeMessageBody(std::ostream& out, std::string_view body) {
     out << "Content-Length: " << body.size() << "\r\n\r\n" << body;
     out.flush();
 }

@@ -6,6 +6,7 @@
 #include <istream>
 #include <ostream>
 #include <string>
+#include <string_view>
 
 namespace nirb::lsp {
 
@@ -45,6 +46,8 @@ private:
 
 // Writes one message with its Content-Length header and flushes it, so that the client sees it at once.
 void writeMessage(std::ostream& out, const nlohmann::json& message);
+// The same for a message already written as JSON text.
+void writeMessageBody(std::ostream& out, std::string_view body);
 
 // The protocol's error codes used here.
 namespace error_code {

@@ -3,6 +3,8 @@
 #include "core/blanks.h"
 #include "core/unit_file.h"
 
+#include <algorithm>
+
 namespace nirb::lsp {
 
 std::string problemCode(core::ProblemKind kind) {
@@ -40,13 +42,49 @@ RowSpans rowSpans(std::u16string_view line) {
     return spans;
 }
 
-std::vector<UnitDiagnostic> diagnoseUnit(const DocumentText& text, core::CheckCatalog& catalog,
-                                         const core::ModWeapons* weapons, bool notes) {
+namespace {
+
+// Whether a row line is one whose change the checker can take as a row's change: a row line (with its ";")
+// that the reader takes apart, holding nothing that opens or closes a section or brace.
+bool isPlainRowLine(std::u16string_view line) {
+    return line.size() <= core::kMaxLineLength && line.find(u';') != std::u16string_view::npos &&
+           line.find_first_of(u"{}[]") == std::u16string_view::npos;
+}
+
+} // namespace
+
+UnitDiagnosis::UnitDiagnosis(core::CheckCatalog& catalog, const core::ModWeapons* weapons)
+    : m_catalog(catalog), m_checker(catalog, weapons) {}
+
+void UnitDiagnosis::checkAll(const DocumentText& text) {
     const core::UnitFileContent unit = core::readUnitText(text.text());
-    core::UnitChecker checker(catalog, weapons);
-    checker.check(unit);
+    m_checker.check(unit);
+    m_rowLines.clear();
+    m_rowLines.reserve(unit.places.size());
+    for (const core::RowPlace& place : unit.places)
+        m_rowLines.push_back(place.line);
+}
+
+bool UnitDiagnosis::rowLineChanged(std::size_t line, std::u16string_view lineBefore,
+                                   std::u16string_view lineAfter) {
+    if (!isPlainRowLine(lineBefore) || !isPlainRowLine(lineAfter))
+        return false;
+    const core::RowLineParts parts = core::splitRowLine(lineAfter);
+    if (parts.hasEquals != core::splitRowLine(lineBefore).hasEquals)
+        return false;
+    const auto found = std::lower_bound(m_rowLines.begin(), m_rowLines.end(), line + 1);
+    if (found == m_rowLines.end() || *found != line + 1)
+        return false;
+    m_checker.changeRow(std::size_t(found - m_rowLines.begin()),
+                        lineAfter.substr(parts.nameBegin, parts.nameEnd - parts.nameBegin),
+                        lineAfter.substr(parts.valueBegin, parts.valueEnd - parts.valueBegin));
+    return true;
+}
+
+std::vector<UnitDiagnostic> UnitDiagnosis::diagnostics(const DocumentText& text, bool notes) const {
+    core::CheckCatalog& catalog = m_catalog;
     std::vector<UnitDiagnostic> diagnostics;
-    for (core::Problem& problem : checker.problems()) {
+    for (core::Problem& problem : m_checker.problems()) {
         if (problem.isNote() && !notes)
             continue;
         UnitDiagnostic diagnostic;

@@ -30,10 +30,27 @@ struct UnitDiagnostic {
     std::optional<std::u16string> replacement;
 };
 
-// The problems of a unit's text: the checker's, each put on the part of its line it is about (the name for
-// names, the value for values, the whole line for the file's own problems).
-// Notes (names far from every catalog name) only when asked for, as for the command-line check.
-std::vector<UnitDiagnostic> diagnoseUnit(const DocumentText& text, core::CheckCatalog& catalog,
-                                         const core::ModWeapons* weapons, bool notes);
+// The problems of an open unit, kept between changes: a keystroke inside one row is checked as that row's
+// change alone, as the window does, and only other edits read and check the whole unit again.
+class UnitDiagnosis {
+public:
+    // catalog and weapons (nullptr: the unit's mod is not known) must outlive this.
+    UnitDiagnosis(core::CheckCatalog& catalog, const core::ModWeapons* weapons);
+
+    void checkAll(const DocumentText& text);
+    // Line line (from 0) was lineBefore and is now lineAfter, no other line changed. Checked here when
+    // the line was and stays a row line of the same make; false when the whole unit must be checked again.
+    bool rowLineChanged(std::size_t line, std::u16string_view lineBefore, std::u16string_view lineAfter);
+
+    // The problems, each put on the part of its line it is about (the name for names, the value for values,
+    // the whole line for the file's own problems); notes (names far from every catalog name) only when
+    // asked for, as for the command-line check.
+    std::vector<UnitDiagnostic> diagnostics(const DocumentText& text, bool notes) const;
+
+private:
+    core::CheckCatalog& m_catalog;
+    core::UnitChecker m_checker;
+    std::vector<std::size_t> m_rowLines; // the line (from 1) of each row, in row order
+};
 
 } // namespace nirb::lsp

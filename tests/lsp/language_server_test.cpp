@@ -1,8 +1,10 @@
 #include "lsp/language_server.h"
 
 #include "../core/temp_folder.h"
+#include "core/utf8.h"
 #include "core/whole_file.h"
 #include "lsp/file_uri.h"
+#include "lsp/protocol_json.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -209,6 +211,52 @@ TEST(LanguageServer, PublishesTheCheckersProblemsAfterEachChange) {
 
     session.notify("textDocument/didClose", {{"textDocument", tank}});
     EXPECT_TRUE(session.diagnostics(tank["uri"]).empty());
+}
+
+json lineEdit(int line, int from, int to, const std::string& text) {
+    return {
+        {"range",
+         {{"start", {{"line", line}, {"character", from}}}, {"end", {{"line", line}, {"character", to}}}}},
+        {"text", text}};
+}
+
+// A keystroke inside a row is checked as that row's change; whatever the edits, the problems are those of a
+// whole check of the text they leave.
+TEST(LanguageServer, ProblemsAfterEditsAreThoseOfTheWholeText) {
+    ModCopy mod;
+    const json edits[] = {
+        lineEdit(3, 6, 10, "Scout"),         // a value
+        lineEdit(4, 1, 9, "BuildTime"),      // a misspelt name put right
+        lineEdit(5, 9, 10, "1"),             // a switch made right
+        lineEdit(3, 1, 5, "UnitName"),       // a name set twice now
+        lineEdit(6, 1, 1, "//"),             // a weapon row commented out
+        lineEdit(7, 9, 15, "HEAVY_LASER"),   // a weapon the mod defines
+        lineEdit(2, 5, 6, "="),              // a second "=" in a row
+        lineEdit(8, 10, 10, "}"),            // a brace in a row line
+        lineEdit(9, 0, 11, ""),              // a row line emptied
+        lineEdit(4, 5, 5, "\n\tCanMove=7;"), // a row line broken into two
+        lineEdit(0, 1, 9, "NOTUNIT"),        // the header
+    };
+    Session typed;
+    typed.initialize();
+    const json tank = mod.open(typed, "units/tank.fbi");
+    std::string text = mod.text("units/tank.fbi");
+    for (const json& edit : edits) {
+        SCOPED_TRACE(edit.dump());
+        typed.notify("textDocument/didChange", {{"textDocument", {{"uri", tank["uri"]}, {"version", 2}}},
+                                                {"contentChanges", json::array({edit})}});
+        const std::vector<std::string> afterTyping = typed.diagnostics(tank["uri"]);
+        // The same text opened afresh.
+        DocumentText document(utf16FromUtf8(text));
+        document.replace(rangeFrom(edit["range"]), utf16FromUtf8(edit["text"].get<std::string>()));
+        text = core::toUtf8(document.text());
+        Session fresh;
+        fresh.initialize();
+        fresh.notify("textDocument/didOpen",
+                     {{"textDocument",
+                       {{"uri", tank["uri"]}, {"languageId", "fbi"}, {"version", 1}, {"text", text}}}});
+        EXPECT_EQ(afterTyping, fresh.diagnostics(tank["uri"]));
+    }
 }
 
 TEST(LanguageServer, SendsNotesOnlyWhenTheClientAsksForThem) {
