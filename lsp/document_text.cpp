@@ -104,9 +104,9 @@ void DocumentText::indexLines() {
             continue;
         if (c == u'\r' && i + 1 < size && data[i + 1] == u'\n')
             ++i;
+        // After a last line end too: the empty last line is one the client can put its cursor on.
         m_lineStarts.push_back(i + 1);
     }
-    // A text that ends with a line end has an empty last line the client can put its cursor on.
 }
 
 } // namespace nirb::lsp

@@ -59,7 +59,6 @@ json markdown(const std::string& text, std::size_t line, std::size_t begin, std:
 }
 
 std::string weaponFileName(const std::string& path, const std::string& modFolder) {
-    std::error_code error;
     const std::filesystem::path relative = std::filesystem::path(path).lexically_relative(modFolder);
     return modFolder.empty() || relative.empty() || relative.begin()->string() == ".." ? path
                                                                                        : relative.string();

@@ -133,8 +133,8 @@ TEST(LanguageServer, AnswersWhatItCannotReadWithTheProtocolsErrors) {
     for (const Case& item : cases) {
         EXPECT_TRUE(session.sendBody(item.body));
         const std::vector<json> sent = session.takeSent();
-        ASSERT_EQ(sent.size(), 1u) << item.body;
-        EXPECT_EQ(sent[0]["error"]["code"], item.code) << item.body;
+        ASSERT_EQ(sent.size(), 1u) << item.body.substr(0, 60);
+        EXPECT_EQ(sent[0]["error"]["code"], item.code) << item.body.substr(0, 60);
     }
     // A header the reader could not make sense of.
     session.server().handle({IncomingMessage::Status::Malformed, {}, "no Content-Length"});
