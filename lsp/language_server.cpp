@@ -22,11 +22,6 @@ constexpr int kSeverityWarning = 2;
 constexpr int kSeverityInformation = 3;
 constexpr int kSyncIncremental = 2;
 
-// A request's parameters that the server cannot use: answered with InvalidParams.
-struct InvalidParams {
-    std::string why;
-};
-
 // Thrown by a request the server cannot answer in its present state.
 struct RequestError {
     int code;
@@ -154,9 +149,8 @@ bool LanguageServer::handleMessage(const json& message) {
         send({{"jsonrpc", "2.0"}, {"id", id}, {"result", answerRequest(method, params)}});
     } catch (const RequestError& error) {
         send(errorAnswer(id, error.code, error.message));
-    } catch (const InvalidParams& error) {
-        send(errorAnswer(id, error_code::kInvalidParams, error.why));
     } catch (const json::exception& error) {
+        // Parameters that lack what the request needs, or hold it as another type.
         send(errorAnswer(id, error_code::kInvalidParams, error.what()));
     } catch (const std::exception& error) {
         send(errorAnswer(id, error_code::kRequestFailed, error.what()));
@@ -286,25 +280,42 @@ void LanguageServer::changed(const json& params) {
     // A keystroke changes one row line: only that row is checked again. Anything else (lines added or
     // removed, a brace, a header) has the whole unit read and checked again.
     bool whole = !document->diagnosis || document->refused;
+    // Read whole before the first is applied: a change the server cannot read leaves the text as it was.
+    struct Change {
+        std::optional<TextRange> range;
+        std::u16string text;
+    };
+    std::vector<Change> changes;
     for (const json& change : params.at("contentChanges")) {
-        const std::u16string text = utf16FromUtf8(change.at("text").get<std::string>());
-        if (!change.contains("range")) {
-            document->text.assign(text);
-            whole = true;
+        changes.push_back({change.contains("range") ? std::optional<TextRange>(rangeFrom(change.at("range")))
+                                                    : std::nullopt,
+                           utf16FromUtf8(change.at("text").get<std::string>())});
+    }
+    // A refused document's text is not held: only a whole new text is taken, and checked if it is small
+    // enough now.
+    bool holdsText = !document->refused;
+    for (const Change& change : changes) {
+        if (!change.range) {
+            document->text.assign(change.text);
+            whole = holdsText = true;
             continue;
         }
-        const TextRange range = rangeFrom(change.at("range"));
+        if (!holdsText)
+            continue;
+        const TextRange& range = *change.range;
         const bool oneLine =
-            range.start.line == range.end.line && text.find_first_of(u"\r\n") == std::u16string::npos;
+            range.start.line == range.end.line && change.text.find_first_of(u"\r\n") == std::u16string::npos;
         const std::u16string lineBefore(oneLine && !whole ? document->text.line(range.start.line)
                                                           : std::u16string_view());
-        document->text.replace(range, text);
+        document->text.replace(range, change.text);
         if (!whole && (!oneLine || document->text.text().size() > m_maxUnitChars ||
                        !document->diagnosis->rowLineChanged(range.start.line, lineBefore,
                                                             document->text.line(range.start.line))))
             whole = true;
     }
     document->version = params.at("textDocument").value("version", document->version);
+    if (!holdsText)
+        return;
     if (whole)
         publishDiagnostics(*document);
     else

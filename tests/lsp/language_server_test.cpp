@@ -431,6 +431,16 @@ TEST(LanguageServer, RefusesATextLargerThanAnyUnitAsTheWindowDoes) {
     EXPECT_THAT(sent[0]["params"]["message"].get<std::string>(), HasSubstr("larger than 64 bytes"));
     EXPECT_TRUE(sent[1]["params"]["diagnostics"].empty());
     EXPECT_TRUE(session.request("textDocument/hover", at(big, 0, 1))["result"].is_null());
+
+    // An edit of the text it does not hold changes nothing; a whole new text small enough is checked.
+    session.notify("textDocument/didChange",
+                   {{"textDocument", {{"uri", big["uri"]}, {"version", 2}}},
+                    {"contentChanges", json::array({lineEdit(2, 0, 60, "Name=1;")})}});
+    EXPECT_TRUE(session.takeSent().empty());
+    session.notify("textDocument/didChange",
+                   {{"textDocument", {{"uri", big["uri"]}, {"version", 3}}},
+                    {"contentChanges", json::array({{{"text", "[UNITINFO]\n{\nBuildTme=1;\n}\n"}}})}});
+    EXPECT_THAT(session.diagnostics(big["uri"]), ElementsAre("3:unknown-field"));
 }
 
 } // namespace
