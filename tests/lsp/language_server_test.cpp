@@ -276,6 +276,27 @@ TEST(LanguageServer, SendsNotesOnlyWhenTheClientAsksForThem) {
     }
 }
 
+TEST(LanguageServer, AsksClientsThatAllowItToWatchTheWeaponFiles) {
+    for (const bool dynamic : {false, true}) {
+        Session session;
+        session.request("initialize",
+                        {{"capabilities",
+                          {{"workspace", {{"didChangeWatchedFiles", {{"dynamicRegistration", dynamic}}}}}}}});
+        session.notify("initialized", json::object());
+        const std::vector<json> sent = session.takeSent();
+        ASSERT_EQ(sent.size(), dynamic ? 1u : 0u);
+        if (!dynamic)
+            continue;
+        EXPECT_EQ(sent[0]["method"], "client/registerCapability");
+        const json& registration = sent[0]["params"]["registrations"][0];
+        EXPECT_EQ(registration["method"], "workspace/didChangeWatchedFiles");
+        EXPECT_EQ(registration["registerOptions"]["watchers"][0]["globPattern"], "**/*.{tdf,TDF,Tdf}");
+        // The client's answer needs none.
+        session.sendBody(json{{"jsonrpc", "2.0"}, {"id", sent[0]["id"]}, {"result", nullptr}}.dump());
+        EXPECT_TRUE(session.takeSent().empty());
+    }
+}
+
 TEST(LanguageServer, PutsEachProblemOnThePartOfItsLineItIsAbout) {
     ModCopy mod;
     Session session;
