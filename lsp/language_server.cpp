@@ -100,12 +100,19 @@ bool LanguageServer::handle(const IncomingMessage& message) {
     case IncomingMessage::Status::Message:
         break;
     }
-    json parsed = json::parse(message.body, nullptr, false);
-    if (parsed.is_discarded()) {
-        send(errorAnswer(nullptr, error_code::kParseError, "The message is no JSON"));
+    try {
+        json parsed = json::parse(message.body, nullptr, false);
+        if (parsed.is_discarded()) {
+            send(errorAnswer(nullptr, error_code::kParseError, "The message is no JSON"));
+            return true;
+        }
+        return handleMessage(parsed);
+    } catch (const std::exception& error) {
+        // Memory running out while a message is taken in: that message is lost, the session is not.
+        send(errorAnswer(nullptr, error_code::kInternalError,
+                         std::string("The message was dropped: ") + error.what()));
         return true;
     }
-    return handleMessage(parsed);
 }
 
 bool LanguageServer::handleMessage(const json& message) {

@@ -109,10 +109,17 @@ IncomingMessage MessageReader::next() {
         message.reason = "the message is longer than " + std::to_string(m_maxBody) + " bytes";
         return message;
     }
-    message.body.resize(*length);
-    m_in.read(message.body.data(), std::streamsize(*length));
-    if (std::size_t(m_in.gcount()) != *length)
-        return IncomingMessage{};
+    // Read as it arrives rather than made room for at once: a length the client claims but never sends
+    // costs no memory.
+    constexpr std::size_t kChunk = std::size_t(1) << 16;
+    while (message.body.size() < *length) {
+        const std::size_t at = message.body.size();
+        const std::size_t step = std::min(kChunk, *length - at);
+        message.body.resize(at + step);
+        m_in.read(message.body.data() + at, std::streamsize(step));
+        if (std::size_t(m_in.gcount()) != step)
+            return IncomingMessage{};
+    }
     message.status = IncomingMessage::Status::Message;
     return message;
 }

@@ -18,6 +18,14 @@ std::vector<IncomingMessage> readAll(const std::string& stream, std::size_t maxB
     return messages;
 }
 
+TEST(MessageReader, ReadsABodyLargerThanOneReadWhole) {
+    const std::string body = "\"" + std::string(200000, 'x') + "\"";
+    const auto messages =
+        readAll("Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body, 1 << 20);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].body, body);
+}
+
 TEST(MessageReader, ReadsFramedMessagesOneAfterAnother) {
     const auto messages =
         readAll("Content-Length: 2\r\n\r\n{}"
