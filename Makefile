@@ -17,13 +17,13 @@ FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS      ?= 300
 FUZZ_TEST_SECONDS ?= 3
 FUZZ_FLAGS        ?=
-FUZZ_TARGETS      := get_field code_page catalog unit_reader unit_rewrite save_name weapon_file weapon_rewrite
+FUZZ_TARGETS      := get_field code_page catalog unit_reader unit_rewrite save_name weapon_file weapon_rewrite lsp_session
 
-BUILD_PACKAGES := cmake ninja-build g++ qt6-base-dev libgl-dev libmuparser-dev
+BUILD_PACKAGES := cmake ninja-build g++ qt6-base-dev libgl-dev libmuparser-dev nlohmann-json3-dev
 RUN_PACKAGES   := qt6-qpa-plugins fonts-dejavu-core fonts-liberation
 FUZZ_PACKAGES  := clang libclang-rt-14-dev
 TEST_PACKAGES  := libgtest-dev libgmock-dev clang-format xvfb xauth xdotool x11-apps x11-utils openbox python3 \
-                  desktop-file-utils appstream shared-mime-info
+                  desktop-file-utils appstream shared-mime-info neovim
 
 .PHONY: all build run install package bench test test-debug test-asan deps-build deps-run deps-test format clean
 .PHONY: fuzz fuzz-build test-fuzz deps-fuzz

@@ -1,3 +1,4 @@
+#include "lsp/lsp_command.h"
 #include "shell/check_command.h"
 #include "shell/window_loader.h"
 
@@ -10,6 +11,12 @@ int main(int argc, char* argv[]) {
         return nirb::shell::runCheckCommand(
             std::vector<std::string>(argv + 1, argv + argc),
             {nirb::shell::installedDataFolders("/proc/self/exe"), std::cout, std::cerr});
+    }
+    // So does the language server, which an editor starts without asking whether there is a display.
+    if (nirb::lsp::isLspCommand(argc, argv)) {
+        return nirb::lsp::runLspCommand(
+            std::vector<std::string>(argv + 1, argv + argc),
+            {nirb::shell::installedDataFolders("/proc/self/exe"), std::cin, std::cout, std::cerr});
     }
     return nirb::shell::runWindowPart(argc, argv, std::cerr);
 }

@@ -72,6 +72,10 @@ StartOptions readCommandLine(int& argc, char* argv[]) {
             "Checks unit files and every *.fbi below folders without a window: nirb --check [--notes] "
             "[--catalog FILE] PATH... prints path:line: warning: message per problem and a summary; "
             "exit status 0 with no problems, 1 with problems, 2 when a path cannot be read.")));
+    parser.addOption(QCommandLineOption(
+        QStringLiteral("lsp"),
+        QStringLiteral("Runs the language server for unit and weapon files on standard input and output, for "
+                       "text editors: nirb --lsp [--catalog FILE].")));
     parser.addPositionalArgument(
         QStringLiteral("file"),
         QStringLiteral("A unit file (.fbi) to open, or a mod's folder to list its units."),

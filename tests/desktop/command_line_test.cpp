@@ -83,6 +83,7 @@ TEST(CommandLine, HelpAndVersionAnswerWithoutADisplay) {
     EXPECT_EQ(exitCode, 0);
     EXPECT_TRUE(help.contains(QStringLiteral("[file|folder]"))) << help.toStdString();
     EXPECT_TRUE(help.contains(QStringLiteral("--check"))) << help.toStdString();
+    EXPECT_TRUE(help.contains(QStringLiteral("--lsp"))) << help.toStdString();
 
     const QString wrong = runProgram({QStringLiteral("--no-such-option")}, &exitCode);
     EXPECT_NE(exitCode, 0);

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "core/unit_checker.h"
+#include "lsp/document_text.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace nirb::lsp {
+
+// The code a problem is known by in an editor: stable words that lists of problems and settings can name.
+std::string problemCode(core::ProblemKind kind);
+
+// Where the name and the value of a row line stand, blanks around them left out, in UTF-16 units.
+struct RowSpans {
+    std::size_t nameBegin = 0, nameEnd = 0;
+    std::size_t valueBegin = 0, valueEnd = 0;
+    bool hasEquals = false;
+};
+RowSpans rowSpans(std::u16string_view line);
+
+// One problem of a unit, placed on its line.
+struct UnitDiagnostic {
+    TextRange range;
+    std::string code;
+    std::string message;
+    bool note = false;
+    // For a misspelt field name: the catalog's name it likely meant, to replace the name's span with.
+    std::optional<std::u16string> replacement;
+};
+
+// The problems of an open unit, kept between changes: a keystroke inside one row is checked as that row's
+// change alone, as the window does, and only other edits read and check the whole unit again.
+class UnitDiagnosis {
+public:
+    // catalog and weapons (nullptr: the unit's mod is not known) must outlive this.
+    UnitDiagnosis(core::CheckCatalog& catalog, const core::ModWeapons* weapons);
+
+    void checkAll(const DocumentText& text);
+    // Line line (from 0) was lineBefore and is now lineAfter, no other line changed. Checked here when
+    // the line was and stays a row line of the same make; false when the whole unit must be checked again.
+    bool rowLineChanged(std::size_t line, std::u16string_view lineBefore, std::u16string_view lineAfter);
+
+    // The problems, each put on the part of its line it is about (the name for names, the value for values,
+    // the whole line for the file's own problems); notes (names far from every catalog name) only when
+    // asked for, as for the command-line check.
+    std::vector<UnitDiagnostic> diagnostics(const DocumentText& text, bool notes) const;
+
+private:
+    core::CheckCatalog& m_catalog;
+    core::UnitChecker m_checker;
+    std::vector<std::size_t> m_rowLines; // the line (from 1) of each row, in row order
+};
+
+} // namespace nirb::lsp
