@@ -34,4 +34,17 @@ std::shared_ptr<const KeptLine> keptLineAt(std::string_view text, std::size_t li
     return nullptr;
 }
 
+std::int32_t sectionNumbered(core::UnitFileContent& outline, const QString& sectionName,
+                             std::size_t rowCount) {
+    if (sectionName.isEmpty())
+        return -1;
+    const std::u16string wanted = sectionName.toStdU16String();
+    for (std::size_t s = 0; s < outline.sections.size(); ++s) {
+        if (outline.sections[s].name == wanted)
+            return static_cast<std::int32_t>(s);
+    }
+    outline.sections.push_back({rowCount, 0, wanted});
+    return static_cast<std::int32_t>(outline.sections.size() - 1);
+}
+
 } // namespace nirb::editor

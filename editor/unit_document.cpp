@@ -262,10 +262,11 @@ void UnitDocument::becomeCurrentUnit(UnitLocation location, std::optional<std::s
     m_rowsMovedSinceSave = false;
     m_changed = false;
     m_hasUnit = true;
-    rememberPermissions();
+    m_permissions.reset();
     setCaption();
     if (m_onReplaced)
         m_onReplaced();
+    rememberPermissions();
 }
 
 bool UnitDocument::newFromTemplate(const QString& templateName) {
@@ -352,10 +353,16 @@ bool UnitDocument::rowsAsSaved() const {
 }
 
 void UnitDocument::rememberPermissions() {
-    const QString path = watchedFile();
     m_permissions.reset();
-    if (!path.isEmpty() && QFileInfo::exists(path))
-        m_permissions = QFile::permissions(path);
+    // Called once the unit is in place: without the memory to look, a file written again later gets the
+    // permissions of a new one, and nothing else is lost.
+    try {
+        const QString path = watchedFile();
+        if (!path.isEmpty() && QFileInfo::exists(path))
+            m_permissions = QFile::permissions(path);
+    } catch (const std::bad_alloc&) {
+        m_permissions.reset();
+    }
 }
 
 std::shared_ptr<const KeptLine> UnitDocument::keptLineOf(int k) const {
@@ -370,23 +377,8 @@ RowContent UnitDocument::inCurrentSection(RowContent content) {
     FieldRow& row = content.record;
     if (row.sourceRow >= 0 || !row.keptLine)
         return content;
-    const QString& name = row.keptLine->sectionName;
-    if (name.isEmpty()) {
-        row.section = -1;
-        return content;
-    }
-    if (sectionName(row.section) == name)
-        return content;
-    const std::u16string wanted = toU16(name);
-    for (std::size_t s = 0; s < m_outline.sections.size(); ++s) {
-        if (m_outline.sections[s].name == wanted) {
-            row.section = static_cast<std::int32_t>(s);
-            return content;
-        }
-    }
-    // Its section has no other row left: the outline has it again, with none yet.
-    m_outline.sections.push_back({std::size_t(m_rows.rowCount()), 0, wanted});
-    row.section = static_cast<std::int32_t>(m_outline.sections.size() - 1);
+    if (sectionName(row.section) != row.keptLine->sectionName || row.keptLine->sectionName.isEmpty())
+        row.section = sectionNumbered(m_outline, row.keptLine->sectionName, std::size_t(m_rows.rowCount()));
     return content;
 }
 
@@ -574,8 +566,13 @@ bool UnitDocument::saveTo(const QString& path, bool pathConfirmed) {
         reportSaveFailure(savePath, problem);
         return false;
     }
-    if (writtenAgain)
-        QFile::setPermissions(savePath, *m_permissions);
+    if (writtenAgain) {
+        try {
+            QFile::setPermissions(savePath, *m_permissions);
+        } catch (const std::bad_alloc&) {
+            // The unit is written all the same; only its permissions are those of a new file.
+        }
+    }
     // Only a save that went through moves the unit to its new name: a failed one leaves it where it was.
     m_location.savedTo(savePath);
     m_changed = false;

@@ -214,6 +214,8 @@ void UnitEditor::resyncAfterOutOfMemory() {
             m_navigator.goToRow(focused, false);
     }
     m_changedRows.refreshAll();
+    // An edit taken back after it was counted as a change: the caption follows the rows again.
+    followSavedState();
     checkUnit(rowsMoved);
 }
 
