@@ -35,6 +35,14 @@ struct SourcedRowText {
     std::u16string_view name;
     std::u16string_view value;
     std::optional<std::size_t> sourceRow;
+    // How deep in sub-sections the row stands: 0 in the unit's own section, 1 in "[customParams]", 2 in
+    // "[a][b]". An added row goes into its own level, never into a deeper one.
+    std::size_t level = 0;
+    // For an added row that was a line of the file once (a removed row put back): that line as it stood,
+    // without its line end, and its line end. The row is written as that line, its value put in when it
+    // differs; empty for a row new to the unit.
+    std::string_view keptLine{};
+    std::string_view keptLineEnd{};
 };
 
 // The rows just read from a file: each one from its own row line.

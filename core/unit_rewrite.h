@@ -16,7 +16,10 @@ namespace nirb::core {
 //
 // The rows are walked in step with the file's row lines (the lines holding ";"):
 // - A kept row (one with a sourceRow) whose value differs has only its value replaced where it stands
-//   (`Name=A=B;` keeps its `=B;`). A row line without "=" that gets a value gains "=value;" at its end.
+//   (`Name=A=B;` keeps its `=B;`). The blanks around a value are the line's, like those around a name:
+//   `Field= 0 -10 0;` set to `0 -12 0` (or to ` 0 -12 0`) becomes `Field= 0 -12 0;`, and a value that
+//   differs only in its blanks leaves the line as it is. A row line without "=" that gets a value gains
+//   "=value;" at its end.
 // - A row line whose row is gone is taken out with its own line end, and nothing else: a note after its ";"
 //   goes with it. A last line without a line end leaves the file ending with the line end of the line before
 //   it, which that line had already: taking that away too would change a second line.

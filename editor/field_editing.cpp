@@ -1,5 +1,6 @@
 #include "editor/field_editing.h"
 
+#include "core/field_name.h"
 #include "editor/catalog_texts.h"
 #include "editor/layout_metrics.h"
 #include "editor/program_texts.h"
@@ -25,8 +26,17 @@ void FieldEditing::insertRow(int k, const RowContent& content) {
     }
 }
 
+RowContent FieldEditing::contentToRemove(int k) const {
+    RowContent content = m_rows.content(k);
+    if (m_keptLineOf)
+        content.record.keptLine = m_keptLineOf(k);
+    return content;
+}
+
 RowContent FieldEditing::removeRow(int k) {
+    std::shared_ptr<const KeptLine> line = m_keptLineOf ? m_keptLineOf(k) : nullptr;
     RowContent taken = m_rows.takeRow(k);
+    taken.record.keptLine = std::move(line);
     if (m_onRowsMoved)
         m_onRowsMoved(k, false);
     return taken;
@@ -67,8 +77,12 @@ int FieldEditing::findInSection(const QString& name, std::int32_t section) const
 }
 
 RowContent FieldEditing::newRow(const QString& name, std::int32_t section) const {
-    const std::int32_t index = core::findField(m_catalog, u16View(name));
+    // A name added as "//Name" is a commented-out row, as the file read again will have it.
+    const core::FieldName field = core::classifyFieldName(u16View(name));
+    const std::int32_t index = core::findField(m_catalog, field.field);
     QString toolTip = CatalogTexts(m_catalog).toolTip(index);
+    if (field.commentedOut)
+        toolTip = toolTip.isEmpty() ? kCommentedOutTip : kCommentedOutTip + QLatin1Char(' ') + toolTip;
     // A row of a sub-section says so first, as the rows read from the file do.
     if (section >= 0 && m_sectionName) {
         const QString sectionName = m_sectionName(section);
@@ -77,7 +91,7 @@ RowContent FieldEditing::newRow(const QString& name, std::int32_t section) const
     const bool hasDefault = index >= 0 && std::size_t(index) < m_catalog.fieldDefaults.size();
     QString value = hasDefault ? toQString(m_catalog.fieldDefaults[std::size_t(index)]) : QString();
     return {name, std::move(value), std::move(toolTip),
-            FieldRow{index, rowKindOf(name), section, -1, false, name}, std::nullopt};
+            FieldRow{index, rowKindOf(name), section, -1, field.commentedOut, name}, std::nullopt};
 }
 
 bool FieldEditing::addField(const QString& typed) {
@@ -134,7 +148,7 @@ bool FieldEditing::removeFocusedField() {
     const int k = m_navigator.currentRow();
     if (k < 0 || k >= m_rows.rowCount())
         return false;
-    UnitHistory::Step step = m_history.rowStep(k, m_rows.content(k), false);
+    UnitHistory::Step step = m_history.rowStep(k, contentToRemove(k), false);
     removeRow(k);
     m_history.record(std::move(step));
     showRowChange(k, false);

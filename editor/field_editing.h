@@ -13,6 +13,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 namespace nirb::editor {
 
@@ -44,6 +45,11 @@ public:
     // The catalog's field names for completing a name, each with its tooltip.
     void catalogNames(QStringList& names, QStringList& toolTips) const;
 
+    // The whole line of row k in the file, which a row taken away keeps (UnitDocument::keptLineOf).
+    void setKeptLines(std::function<std::shared_ptr<const KeptLine>(int k)> keptLineOf) {
+        m_keptLineOf = std::move(keptLineOf);
+    }
+
     // Section names by the rows' section numbers, for the tooltips of rows added to them.
     void setSectionNames(std::function<QString(int section)> sectionName) {
         m_sectionName = std::move(sectionName);
@@ -63,9 +69,12 @@ public:
     }
 
     // What the history's steps run, and the commands, in two halves. First the unit itself: put content in
-    // as row k (all or nothing: running out of memory changes nothing), or take row k away (cannot fail).
+    // as row k (all or nothing: running out of memory changes nothing), or take row k away with the line it
+    // stands on (running out of memory for a copy of that line changes nothing; after it, nothing fails).
     void insertRow(int k, const RowContent& content);
     RowContent removeRow(int k);
+    // Row k as removeRow would take it away.
+    RowContent contentToRemove(int k) const;
     // Then what shows the rows: their layout, their marks and the checks. Should memory run out on the way,
     // the display lags behind the rows until remakeDisplay.
     void showRowChange(int k, bool inserted);
@@ -89,6 +98,7 @@ private:
     const core::Catalog& m_catalog;
     forms::MessageBoxService& m_messages;
     std::function<QString(int)> m_sectionName;
+    std::function<std::shared_ptr<const KeptLine>(int)> m_keptLineOf;
     std::function<void(int)> m_onValueSet;
     std::function<void(int, bool)> m_onRowsMoved;
     std::function<void(int, bool)> m_onRowsChanged;

@@ -2,8 +2,11 @@
 
 #include <QString>
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
+#include <string>
 
 namespace nirb::editor {
 
@@ -17,6 +20,15 @@ RowKind rowKindOf(const QString& rowName);
 
 // The name a row's label shows: the name as the file writes it, without the blanks around it.
 QString shownNameOf(const QString& rowName);
+
+// The whole line of the file a row stood on, kept when the row is taken away: put back after the file was
+// saved without it, the row is written as that very line (indentation, note, line end), in its own section.
+struct KeptLine {
+    std::string text;      // without its line end
+    std::string lineEnd;   // CR LF, LF, CR, or empty for a last line without one
+    std::size_t level = 0; // how deep in sub-sections it stood: 0 in the unit's own section
+    QString sectionName;   // the sub-section's headers ("[customParams]"), empty for the unit's own section
+};
 
 // What the editor knows of a row beyond its value and tooltip. The row's place among the rows is the place of
 // its line among the unit file's field lines.
@@ -32,6 +44,8 @@ struct FieldRow {
     // The row line of the file the unit was read from or last saved to that this row stands for, counted
     // among the file's row lines; -1 for a row added since (or a unit never read from a file).
     std::int32_t sourceRow = -1;
+    // The line the row stood on when it was taken away, for a row put back; empty for every other row.
+    std::shared_ptr<const KeptLine> keptLine{};
     bool operator==(const FieldRow&) const = default;
 };
 

@@ -201,9 +201,13 @@ void FieldTable::setSelectedCells(const QString& typed) {
         showStatus(result.error);
         return;
     }
-    QString text = tr("%n cells changed", nullptr, result.changed);
-    if (result.notNumbers > 0)
-        text += tr("; %n cells left as they are: not a number", nullptr, result.notNumbers);
+    // Worded for one cell and for many here: without a translation loaded, tr's %n counts but does not
+    // choose the word.
+    QString text = result.changed == 1 ? tr("1 cell changed") : tr("%1 cells changed").arg(result.changed);
+    if (result.notNumbers == 1)
+        text += tr("; 1 cell left as it is: not a number");
+    else if (result.notNumbers > 1)
+        text += tr("; %1 cells left as they are: not a number").arg(result.notNumbers);
     showStatus(text);
 }
 

@@ -6,6 +6,7 @@
 #include "core/unit_rewrite.h"
 #include "core/whole_file.h"
 #include "editor/catalog_texts.h"
+#include "editor/kept_lines.h"
 #include "editor/program_texts.h"
 #include "editor/unit_problems.h"
 #include "editor/whole_file_writer.h"
@@ -36,11 +37,11 @@ UnitDocument::UnitDocument(forms::Form& window, FieldRows& rows, FieldLayout& la
       m_messages(messages) {}
 
 QString UnitDocument::captionFor(bool changed, std::size_t problemCount) const {
-    // The count of problems, then the mark of unsaved changes at the very end, as desktop programs put it.
-    QString caption = withProblemCount(m_location.caption(), problemCount);
+    // The mark of unsaved changes right after the unit's name, which it is about, then the count of problems.
+    QString caption = m_location.caption();
     if (changed)
         caption += kChangedMark;
-    return caption;
+    return withProblemCount(caption, problemCount);
 }
 
 void UnitDocument::setCaption() {
@@ -261,9 +262,11 @@ void UnitDocument::becomeCurrentUnit(UnitLocation location, std::optional<std::s
     m_rowsMovedSinceSave = false;
     m_changed = false;
     m_hasUnit = true;
+    m_permissions.reset();
     setCaption();
     if (m_onReplaced)
         m_onReplaced();
+    rememberPermissions();
 }
 
 bool UnitDocument::newFromTemplate(const QString& templateName) {
@@ -312,16 +315,71 @@ std::vector<core::UnitRow> UnitDocument::currentRows() const {
 }
 
 std::optional<core::WrittenUnit> UnitDocument::rewriteKeptText() const {
+    std::vector<std::size_t> levels;
+    levels.reserve(m_outline.sections.size());
+    for (const core::RowSection& section : m_outline.sections)
+        levels.push_back(sectionLevel(section.name));
     // The rows are read where they stand, one at a time, without a copy of the whole unit.
     QString value;
     return core::rewriteUnitRows(*m_keptText, std::size_t(m_rows.rowCount()), [&](std::size_t row) {
         const int k = static_cast<int>(row);
         value = m_rows.value(k);
-        const std::int32_t source = m_rows.record(k).sourceRow;
-        return core::SourcedRowText{u16View(m_rows.name(k)), u16View(value),
-                                    source >= 0 ? std::optional<std::size_t>(std::size_t(source))
-                                                : std::nullopt};
+        const FieldRow& record = m_rows.record(k);
+        const std::int32_t source = record.sourceRow;
+        core::SourcedRowText text{u16View(m_rows.name(k)), u16View(value),
+                                  source >= 0 ? std::optional<std::size_t>(std::size_t(source))
+                                              : std::nullopt};
+        text.level = record.section >= 0 && std::size_t(record.section) < levels.size()
+                         ? levels[std::size_t(record.section)]
+                         : 0;
+        if (source < 0 && record.keptLine) {
+            text.level = record.keptLine->level;
+            text.keptLine = record.keptLine->text;
+            text.keptLineEnd = record.keptLine->lineEnd;
+        }
+        return text;
     });
+}
+
+bool UnitDocument::rowsAsSaved() const {
+    if (!m_keptText || std::size_t(m_rows.rowCount()) != m_savedPlaces.size())
+        return false;
+    for (int k = 0; k < m_rows.rowCount(); ++k) {
+        const std::optional<QString>& saved = m_rows.savedValue(k);
+        if (m_rows.record(k).sourceRow != k || !saved || *saved != m_rows.value(k))
+            return false;
+    }
+    return true;
+}
+
+void UnitDocument::rememberPermissions() {
+    m_permissions.reset();
+    // Called once the unit is in place: without the memory to look, a file written again later gets the
+    // permissions of a new one, and nothing else is lost.
+    try {
+        const QString path = watchedFile();
+        if (!path.isEmpty() && QFileInfo::exists(path))
+            m_permissions = QFile::permissions(path);
+    } catch (const std::bad_alloc&) {
+        m_permissions.reset();
+    }
+}
+
+std::shared_ptr<const KeptLine> UnitDocument::keptLineOf(int k) const {
+    const FieldRow& row = m_rows.record(k);
+    const auto source = std::size_t(row.sourceRow);
+    if (row.sourceRow < 0 || !m_keptText || source >= m_savedPlaces.size())
+        return row.keptLine;
+    return keptLineAt(*m_keptText, m_savedPlaces[source].line, sectionName(row.section));
+}
+
+RowContent UnitDocument::inCurrentSection(RowContent content) {
+    FieldRow& row = content.record;
+    if (row.sourceRow >= 0 || !row.keptLine)
+        return content;
+    if (sectionName(row.section) != row.keptLine->sectionName || row.keptLine->sectionName.isEmpty())
+        row.section = sectionNumbered(m_outline, row.keptLine->sectionName, std::size_t(m_rows.rowCount()));
+    return content;
 }
 
 QString UnitDocument::whyUnwritable(const core::UnwritableField& bad) const {
@@ -499,10 +557,21 @@ bool UnitDocument::saveTo(const QString& path, bool pathConfirmed) {
     }
     std::string& bytes = std::get<std::string>(*written);
 
+    // The unit's own file deleted since it was read is written again as it was, with its own permissions
+    // rather than those of a new file. A file replaced keeps its own by itself.
+    const bool writtenAgain = m_permissions && !QFileInfo::exists(savePath) &&
+                              watchedFile() == QFileInfo(savePath).absoluteFilePath();
     // A failed save leaves the old file as it was.
     if (const QString problem = replaceFileWith(savePath, bytes); !problem.isEmpty()) {
         reportSaveFailure(savePath, problem);
         return false;
+    }
+    if (writtenAgain) {
+        try {
+            QFile::setPermissions(savePath, *m_permissions);
+        } catch (const std::bad_alloc&) {
+            // The unit is written all the same; only its permissions are those of a new file.
+        }
     }
     // Only a save that went through moves the unit to its new name: a failed one leaves it where it was.
     m_location.savedTo(savePath);
@@ -539,6 +608,7 @@ bool UnitDocument::saveTo(const QString& path, bool pathConfirmed) {
     setCaption();
     // The next save starts from what is in the file now.
     m_keptText = std::move(bytes);
+    rememberPermissions();
     if (m_onSaved)
         m_onSaved();
     return true;

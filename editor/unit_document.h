@@ -9,6 +9,7 @@
 #include "editor/unit_location.h"
 #include "forms/services.h"
 
+#include <QFileDevice>
 #include <QString>
 
 #include <cstdint>
@@ -77,9 +78,18 @@ public:
     // follows, as the next save will write the rows.
     void rowInserted(int k);
     void rowRemoved(int k);
+    // Row k's whole line as the file last read or saved has it, kept as the row is taken away; for a row
+    // not in that file, the line it keeps already (if any).
+    std::shared_ptr<const KeptLine> keptLineOf(int k) const;
+    // A row put back with a line it kept names its sub-section by that section's place in the outline of
+    // the file it stood in; a save has read the outline again since: its place there now.
+    RowContent inCurrentSection(RowContent content);
 
     // Whether the user edited a value since the unit was read, made or saved.
     bool isChanged() const { return m_changed; }
+    // Whether the rows are the file's rows as last read or saved, one for one, each with its saved value:
+    // a save would write the file as it is.
+    bool rowsAsSaved() const;
     void markChanged() { setChanged(true); }
     // The edits were all undone back to the point where the unit was read, made or saved.
     void markUnchanged() { setChanged(false); }
@@ -138,6 +148,7 @@ private:
     QString whyUnwritable(const core::UnwritableField& bad) const;
     // The kept text with the rows written into it, or nothing when the rows no longer match it.
     std::optional<core::WrittenUnit> rewriteKeptText() const;
+    void rememberPermissions();
     // A save over the unit's own file that changed on disk since it was read or written asks first.
     bool mayReplaceChangedFile(const QString& savePath);
     void reportOpenFailure(const QString& path, const QString& reason);
@@ -157,6 +168,9 @@ private:
     // The text of the file the unit was read from or last written to: saves write the rows back into it,
     // and a file on disk that no longer holds it changed since.
     std::optional<std::string> m_keptText;
+    // The permissions of the watched file as read or last written, which it keeps when it is written again
+    // after being deleted.
+    std::optional<QFileDevice::Permissions> m_permissions;
     core::UnitFileContent m_outline;
     // Where the rows stood when the unit was read or last saved, which a row taken away and put back
     // returns to.

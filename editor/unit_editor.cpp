@@ -13,6 +13,7 @@
 #include <QScopedValueRollback>
 
 #include <algorithm>
+#include <cmath>
 #include <new>
 
 namespace nirb::editor {
@@ -60,13 +61,16 @@ void UnitEditor::wireEditing() {
         m_history.record(edit);
     });
     m_history.setRowOperations({
-        [this](int row, const RowContent& content) { m_fieldEditing.insertRow(row, content); },
-        [this](int row) { m_fieldEditing.removeRow(row); },
+        [this](int row, const RowContent& content) {
+            m_fieldEditing.insertRow(row, m_document.inCurrentSection(content));
+        },
+        [this](int row) { return m_fieldEditing.removeRow(row); },
         [this](int row, bool inserted) { m_fieldEditing.showRowChange(row, inserted); },
         [this](int row) { valueChanged(row); },
     });
     m_fieldEditing.setOnValueSet([this](int row) { valueChanged(row); });
     m_fieldEditing.setSectionNames([this](int section) { return m_document.sectionName(section); });
+    m_fieldEditing.setKeptLines([this](int k) { return m_document.keptLineOf(k); });
     // A row put in or taken away moves the lines of the rows after it and may make a name set twice, or no
     // longer so: the unit's outline follows, and the unit is checked whole.
     m_fieldEditing.setOnRowsMoved([this](int k, bool inserted) {
@@ -91,6 +95,7 @@ void UnitEditor::wireEditing() {
         m_history.clear();
         m_marks.reset();
         m_keptOverDisk.reset();
+        m_toldMissing = false;
         m_diskWatch.watch(m_document.watchedFile());
         m_navigator.forget();
         m_layout.fitValueWidths(kDesignedWindowWidth);
@@ -99,9 +104,11 @@ void UnitEditor::wireEditing() {
         m_navigator.goToRow(0, false);
     });
     m_document.setOnSaved([this] {
+        m_toldMissing = false; // written again
         m_history.markSaved();
         m_changedRows.clear();
         m_keptOverDisk.reset();
+        m_toldMissing = false;
         m_diskWatch.watch(m_document.watchedFile());
         // The rows' lines were kept right as fields came and went, and a save changes no name or value: the
         // problems stay what they were, unless the unit now stands in another mod (Save As), or the last
@@ -146,13 +153,27 @@ void UnitEditor::goToProblem(SearchDirection direction) {
 void UnitEditor::valueChanged(int row) {
     m_changedRows.refresh(row);
     m_problems.rowChanged(row);
+    // A row that now differs from the file settles it at once, as most keystrokes do; one that no longer
+    // does (Revert, or a value typed back) may have been the last, which only all the rows can say.
+    if (row >= 0 && row < m_rows.rowCount() && m_changedRows.isChanged(row))
+        m_document.markChanged();
+    else
+        followSavedState();
 }
 
-void UnitEditor::historyChanged() {
-    if (m_history.isClean())
+void UnitEditor::followSavedState() {
+    // The unit is changed while a save would write something other than the file as read or saved: a
+    // history back at the save point writes the same, and so do rows set back to what was saved.
+    if (m_toldMissing)
+        m_document.markChanged();
+    else if (m_history.isClean() || m_document.rowsAsSaved())
         m_document.markUnchanged();
     else
         m_document.markChanged();
+}
+
+void UnitEditor::historyChanged() {
+    followSavedState();
     if (m_onChanged)
         m_onChanged();
 }
@@ -193,6 +214,8 @@ void UnitEditor::resyncAfterOutOfMemory() {
             m_navigator.goToRow(focused, false);
     }
     m_changedRows.refreshAll();
+    // An edit taken back after it was counted as a change: the caption follows the rows again.
+    followSavedState();
     checkUnit(rowsMoved);
 }
 
@@ -375,7 +398,15 @@ void UnitEditor::addField() {
 
 void UnitEditor::checkDisk() {
     // The question below waits for the user while the watch may report again.
-    if (m_checkingDisk || m_document.diskState() != UnitDocument::DiskState::Changed)
+    if (m_checkingDisk)
+        return;
+    const UnitDocument::DiskState state = m_document.diskState();
+    if (state == UnitDocument::DiskState::Missing) {
+        tellFileMissing();
+        return;
+    }
+    m_toldMissing = false;
+    if (state != UnitDocument::DiskState::Changed)
         return;
     const QScopedValueRollback<bool> checking(m_checkingDisk, true);
     const QFileInfo file(m_document.watchedFile());
@@ -394,14 +425,61 @@ void UnitEditor::checkDisk() {
     }
 }
 
+void UnitEditor::tellFileMissing() {
+    if (m_toldMissing)
+        return;
+    const QScopedValueRollback<bool> checking(m_checkingDisk, true);
+    m_toldMissing = true;
+    // The unit is all that is left of the file: it counts as unsaved, and Save writes the file again.
+    m_document.markChanged();
+    m_services.messages.show(&m_window,
+                             QFileInfo(m_document.watchedFile()).fileName() +
+                                 QStringLiteral(" was deleted on disk. The unit stays open; Save writes the "
+                                                "file again."),
+                             kAppTitle);
+}
+
+namespace {
+
+// Which of the rows of its name row k is: 0 for the first.
+int occurrenceOf(const FieldRows& rows, int k) {
+    int occurrence = 0;
+    for (int j = 0; j < k; ++j)
+        occurrence += rows.label(j).caption().compare(rows.label(k).caption(), Qt::CaseInsensitive) == 0;
+    return occurrence;
+}
+// The row that is the given one of the rows named name, or -1.
+int rowOfOccurrence(const FieldRows& rows, const QString& name, int occurrence) {
+    for (int k = 0; k < rows.rowCount(); ++k) {
+        if (rows.label(k).caption().compare(name, Qt::CaseInsensitive) == 0 && occurrence-- == 0)
+            return k;
+    }
+    return -1;
+}
+
+} // namespace
+
 void UnitEditor::reloadKeepingPlace() {
+    // The focused field is found again by its name and which of the rows of that name it is: lines added or
+    // taken away above it move it to another row. The rows stay as far above and below it as they were.
     const int row = m_navigator.currentRow();
-    const int scrollValue = m_layout.scrollValue();
+    const bool hadRow = row >= 0 && row < m_rows.rowCount();
+    const QString name = hadRow ? m_rows.label(row).caption() : QString();
+    const int occurrence = hadRow ? occurrenceOf(m_rows, row) : 0;
+    const float topBefore = hadRow ? m_rows.valueBox(row).top() : 0.0f;
+    // In twips: the bar's units stand for more or fewer of them as the unit grows or shrinks.
+    const double scrolledBefore = double(m_layout.scrollValue()) * m_layout.scrollScale();
     if (!m_document.reload())
         return;
-    m_layout.scrollTo(scrollValue);
-    if (row >= 0 && row < m_rows.rowCount())
-        m_navigator.goToRow(row, false);
+    int target = hadRow ? rowOfOccurrence(m_rows, name, occurrence) : -1;
+    if (target < 0 && hadRow)
+        target = std::min(row, m_rows.rowCount() - 1); // the field is gone: the row it stood on
+    const double scale = m_layout.scrollScale();
+    const double moved = target >= 0 ? double(m_rows.valueBox(target).top()) - topBefore : 0.0;
+    if (scale > 0.0)
+        m_layout.scrollTo(int(std::lround((scrolledBefore + moved) / scale)));
+    if (target >= 0)
+        m_navigator.goToRow(target, false);
 }
 
 } // namespace nirb::editor

@@ -177,6 +177,10 @@ private:
     bool followUnitsMod();
     // Reads the unit's file again, keeping the focused row and the scroll position where that row still is.
     void reloadKeepingPlace();
+    // Marks the unit changed or unchanged by what a save would write.
+    void followSavedState();
+    // Says once that the unit's file was deleted on disk, and counts the unit as unsaved.
+    void tellFileMissing();
 
     forms::Form& m_window;
     forms::Services& m_services;
@@ -206,6 +210,8 @@ private:
     // The size and time of a changed file the user chose to keep their edits over: not asked about again.
     std::optional<std::pair<qint64, qint64>> m_keptOverDisk;
     bool m_checkingDisk = false;
+    // The user was told that the unit's file was deleted on disk, and is not told again until it is back.
+    bool m_toldMissing = false;
     forms::ContextMenu m_rowMenu{m_window, m_rowsCanvas};
     std::optional<forms::MenuItem> m_revertItem;
     std::optional<forms::MenuItem> m_removeItem;

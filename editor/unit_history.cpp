@@ -72,10 +72,16 @@ public:
 
 private:
     void apply(bool insert) {
-        if (insert)
+        if (insert) {
             m_history.applyInsert(m_row, m_content, m_saves);
-        else
-            m_history.applyRemove(m_row);
+            return;
+        }
+        // The row as it is taken now, with the line it stands on in the file as saved by now: that line is
+        // what comes back, wherever the saves in between left it.
+        if (std::optional<RowContent> taken = m_history.applyRemove(m_row)) {
+            m_content = std::move(*taken);
+            m_saves = m_history.m_saves;
+        }
     }
 
     UnitHistory& m_history;
@@ -126,25 +132,29 @@ void UnitHistory::applyInsert(int row, const RowContent& content, std::uint64_t 
     if (savesThen == m_saves || content.record.sourceRow < 0) {
         m_operations.insert(row, content);
     } else {
-        // Saved since it was taken away: its line is no longer in the file, and it goes back as a new one.
-        // Its name is written after the indentation of the line before it, as a name added by the user.
+        // Saved since it was taken away: its line is no longer in the file, and it goes back as the line it
+        // kept. Without one, its name is written after the indentation of the line before it, as a name
+        // added by the user.
         RowContent added = content;
         added.record.sourceRow = -1;
         added.savedValue.reset();
-        qsizetype blanks = 0;
-        while (blanks < added.name.size() - 1 && core::isBlank(added.name[blanks].unicode()))
-            ++blanks;
-        added.name.remove(0, blanks);
+        if (!added.record.keptLine) {
+            qsizetype blanks = 0;
+            while (blanks < added.name.size() - 1 && core::isBlank(added.name[blanks].unicode()))
+                ++blanks;
+            added.name.remove(0, blanks);
+        }
         m_operations.insert(row, added);
     }
     m_rowToShow = std::pair{row, true};
 }
 
-void UnitHistory::applyRemove(int row) {
+std::optional<RowContent> UnitHistory::applyRemove(int row) {
     if (row < 0 || row >= m_rows.rowCount() || !m_operations.remove)
-        return;
-    m_operations.remove(row);
+        return std::nullopt;
+    RowContent taken = m_operations.remove(row);
     m_rowToShow = std::pair{row, false};
+    return taken;
 }
 
 void UnitHistory::showRowStep() {

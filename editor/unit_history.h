@@ -28,7 +28,7 @@ public:
     // what then shows that change, and who hears of a value a step set.
     struct RowOperations {
         std::function<void(int row, const RowContent& content)> insert;
-        std::function<void(int row)> remove;
+        std::function<RowContent(int row)> remove; // gives the row taken away
         std::function<void(int row, bool inserted)> shown;
         std::function<void(int row)> valueSet;
     };
@@ -53,7 +53,8 @@ public:
     // A new unit starts with no steps.
     void clear();
     // The unit was saved: undoing or redoing back to this point makes it unchanged again. The lines that
-    // rows removed before stood for are gone from the file now: such a row comes back as an added one.
+    // rows removed before stood for are gone from the file now: such a row comes back as an added one,
+    // written as the very line it kept.
     void markSaved() {
         m_stack.setClean();
         ++m_saves;
@@ -72,7 +73,8 @@ private:
     // Puts a row in or takes it away, and takes the user to it or to the row that took its place.
     // savesThen: the saves when the step's content was taken.
     void applyInsert(int row, const RowContent& content, std::uint64_t savesThen);
-    void applyRemove(int row);
+    // The row taken away, as it may be put back: nothing when there is no such row.
+    std::optional<RowContent> applyRemove(int row);
     // A row step changes the unit inside the stack's undo or redo, which moves on only when that did not
     // fail; what shows the change follows once the stack has moved.
     void showRowStep();

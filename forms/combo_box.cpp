@@ -23,27 +23,43 @@ namespace {
 // the open list or by typing. Nor does the wheel pull the focus into the box as it passes.
 class NoWheelComboBox : public QComboBox {
 public:
-    explicit NoWheelComboBox(QWidget* parent) : QComboBox(parent) { setFocusPolicy(Qt::StrongFocus); }
+    explicit NoWheelComboBox(QWidget* parent) : QComboBox(parent) {
+        setFocusPolicy(Qt::StrongFocus);
+        // Before the list's own handling of its keys (the filter installed last runs first).
+        view()->installEventFilter(this);
+    }
 
 protected:
     void wheelEvent(QWheelEvent* event) override { event->ignore(); }
     void keyPressEvent(QKeyEvent* event) override {
-        if (isRowMovingKey(*event)) {
+        if (isSteppingKey(*event)) {
             event->ignore();
             return;
         }
         QComboBox::keyPressEvent(event);
     }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        // Alt+Up closes the open list, as Alt+Down and F4 do, and takes nothing from it.
+        if (watched == view() && event->type() == QEvent::KeyPress) {
+            const auto* key = static_cast<const QKeyEvent*>(event);
+            if (key->key() == Qt::Key_Up && (key->modifiers() & Qt::AltModifier)) {
+                hidePopup();
+                return true;
+            }
+        }
+        return QComboBox::eventFilter(watched, event);
+    }
 
 private:
-    // Up, Down and the page keys on a closed box would step through its list and change the value of a
-    // row that the user only meant to pass: they go on to the form, which moves between rows with them.
-    // Alt+Down and F4 still open the list, and inside the open list (a popup of its own) the keys choose.
-    static bool isRowMovingKey(const QKeyEvent& event) {
+    // Up, Down and the page keys on a closed box, with any of Shift, Ctrl and Alt, would step through its
+    // list and change the value of a row that the user only meant to pass: they go on to the form, which
+    // moves between rows with the plain keys, leaves the others to the menus, or does nothing with them.
+    // Alt+Down (and F4) still open the list, and inside the open list (a popup of its own) the keys choose.
+    static bool isSteppingKey(const QKeyEvent& event) {
         const int key = event.key();
-        const bool moving =
-            key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp || key == Qt::Key_PageDown;
-        return moving && !(event.modifiers() & Qt::AltModifier);
+        if (key == Qt::Key_Down && (event.modifiers() & Qt::AltModifier))
+            return false;
+        return key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp || key == Qt::Key_PageDown;
     }
 };
 

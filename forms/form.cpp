@@ -87,8 +87,13 @@ void Form::showModal(Form* owner) {
 void Form::unload() {
     if (!m_loaded || m_unloading)
         return;
+    // While the window lets its state go, a close request (the end of the event loop closes every window)
+    // must not ask about that state again, nor unload it a second time.
+    m_unloading = true;
     bool cancel = false;
-    if (!runCommand([&] { onUnload(cancel); }) || cancel)
+    const bool ran = runCommand([&] { onUnload(cancel); });
+    m_unloading = false;
+    if (!ran || cancel)
         return;
     finishUnload();
 }
@@ -109,7 +114,7 @@ void Form::finishUnload() {
 }
 
 void Form::closeEvent(QCloseEvent* event) {
-    if (!m_loaded) {
+    if (!m_loaded || m_unloading) {
         event->accept();
         return;
     }

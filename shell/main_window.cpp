@@ -37,9 +37,7 @@ void MainWindow::createMenus() {
                     [this] { m_editor.newAdvanced(); });
     newMenu.addItem(QStringLiteral("mnuNewLand"), QStringLiteral("&Land"), QKeySequence(Qt::Key_F7),
                     [this] { m_editor.newLand(); });
-    // F8 goes to the next problem, as it does in most editors that list problems; a new sea unit is a
-    // rarer command, left to its menu entry.
-    newMenu.addItem(QStringLiteral("mnuNewSea"), QStringLiteral("&Sea"), QKeySequence(),
+    newMenu.addItem(QStringLiteral("mnuNewSea"), QStringLiteral("&Sea"), QKeySequence(Qt::Key_F8),
                     [this] { m_editor.newSea(); });
     newMenu.addItem(QStringLiteral("mnuNewAir"), QStringLiteral("&Air"), QKeySequence(Qt::Key_F9),
                     [this] { m_editor.newAir(); });
@@ -88,11 +86,13 @@ void MainWindow::createEditMenu() {
     edit.addItem(QStringLiteral("mnuEditFindPrevious"), QStringLiteral("Find &Previous"),
                  QKeySequence(Qt::SHIFT | Qt::Key_F3), [this] { m_editor.findPrevious(); });
     edit.addSeparator(QStringLiteral("mnuEditBar3"));
-    m_nextProblemItem = edit.addItem(QStringLiteral("mnuEditNextProblem"), QStringLiteral("Ne&xt Problem"),
-                                     QKeySequence(Qt::Key_F8), [this] { m_editor.nextProblem(); });
+    // F6 to F9 make new units; the problems go forward and back on the keys beside each other, "." and ",".
+    m_nextProblemItem =
+        edit.addItem(QStringLiteral("mnuEditNextProblem"), QStringLiteral("Ne&xt Problem"),
+                     QKeySequence(Qt::CTRL | Qt::Key_Period), [this] { m_editor.nextProblem(); });
     m_previousProblemItem =
         edit.addItem(QStringLiteral("mnuEditPreviousProblem"), QStringLiteral("Pre&vious Problem"),
-                     QKeySequence(Qt::SHIFT | Qt::Key_F8), [this] { m_editor.previousProblem(); });
+                     QKeySequence(Qt::CTRL | Qt::Key_Comma), [this] { m_editor.previousProblem(); });
     // The window's undo and redo, wherever the focus is: an edit box's own would undo only inside
     // whichever widget happens to show a row.
     // Insert and Ctrl+Shift+Delete add and remove fields; no edit box gives them a meaning of its own.
@@ -133,8 +133,9 @@ bool MainWindow::confirmDiscardChanges() {
 }
 
 void MainWindow::exitProgram() {
-    if (confirmDiscardChanges())
-        closeAllAndEnd();
+    // The way out of the close box: the question is asked in onQueryUnload, once, and Qt counts the window
+    // as closing, so that the end of the event loop does not close (and ask about) it a second time.
+    close();
 }
 
 void MainWindow::onQueryUnload(bool& cancel, forms::UnloadMode mode) {

@@ -1,5 +1,6 @@
 #include "core/field_changes.h"
 
+#include "core/blanks.h"
 #include "core/whole_file.h"
 
 #include <gtest/gtest.h>
@@ -44,6 +45,10 @@ TEST(FieldChanges, SetsTheUnitsOwnRowOrAddsItsLine) {
          "[UNITINFO] {\n  maxdamage = 640 ;\n}",
          {{u" MaxDamage ", u" 1280 "}},
          "[UNITINFO] {\n  maxdamage = 1280 ;\n}"},
+        {"a blank after \"=\", the value set as \"=0 -12 0\" sets it",
+         "[UNITINFO]\r\n{\r\n\tField= 0 -10 0;\r\n}\r\n",
+         {{u"Field", u"0 -12 0"}},
+         "[UNITINFO]\r\n{\r\n\tField= 0 -12 0;\r\n}\r\n"},
         {"CR, no final line end",
          "[UNITINFO]\r{\r\tA=1;\r\tB=2;\r}",
          {{u"B", u"3"}},
@@ -103,7 +108,10 @@ TEST(FieldChanges, OneChangedLinePerChangedValue) {
         EXPECT_EQ(applied(source, {}), source);
 
         const std::string set = applied(source, {{u"UnitName", u"renamed"}});
-        EXPECT_EQ(set.size(), source.size() + 7 - readUnitBytes(source).rows[0].value.size());
+        // The value between its blanks is replaced; the blanks stay.
+        EXPECT_EQ(set.size(),
+                  source.size() + 7 -
+                      trimBlanks(std::u16string_view(readUnitBytes(source).rows[0].value)).size());
         EXPECT_EQ(lineCount(set), lineCount(source));
         const std::size_t from = set.find("renamed");
         ASSERT_NE(from, std::string::npos);

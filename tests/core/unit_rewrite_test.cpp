@@ -1,5 +1,6 @@
 #include "core/unit_rewrite.h"
 
+#include "core/blanks.h"
 #include "core/code_page.h"
 #include "core/text_lines.h"
 #include "core/whole_file.h"
@@ -30,6 +31,19 @@ std::string rewritten(const std::string& source, const Rows& rows) {
         return {};
     }
     return std::get<std::string>(*written);
+}
+
+// The rows read back from written are rows: the names as they stand, the values between their blanks, which
+// belong to the line.
+void expectReadsBack(const std::string& written, const Rows& rows) {
+    const Rows readBack = readUnitBytes(written).rows;
+    ASSERT_EQ(readBack.size(), rows.size());
+    for (std::size_t k = 0; k < rows.size(); ++k) {
+        EXPECT_EQ(readBack[k].name, rows[k].name);
+        EXPECT_EQ(trimBlanks(std::u16string_view(readBack[k].value)),
+                  trimBlanks(std::u16string_view(rows[k].value)))
+            << "row " << k;
+    }
 }
 
 // The lines of a text with their line ends, so that a changed line end shows as a changed line.
@@ -71,7 +85,7 @@ TEST(UnitRewrite, EachEditedValueChangesOnlyItsOwnLine) {
             Rows edited = rows;
             edited[k].value = u"N\u00E9w";
             const std::string written = rewritten(source, edited);
-            EXPECT_EQ(readUnitBytes(written).rows, edited) << "the new value reads back";
+            expectReadsBack(written, edited);
             const std::vector<std::string> before = linesWithEnds(source), after = linesWithEnds(written);
             ASSERT_EQ(after.size(), before.size());
             int changed = 0;
@@ -93,7 +107,15 @@ TEST(UnitRewrite, ReplacesTheValueWhereItStands) {
     const Case cases[] = {
         {"mixed line ends, a note after the value", "[UNITINFO]\r\n{\nA=1;\rB=2; // was 1\r\n}", 1, u"30",
          "[UNITINFO]\r\n{\nA=1;\rB=30; // was 1\r\n}"},
-        {"CR only, no last line end", "[UNITINFO]\r{\r  A = 1 ;\r}", 0, u" 2", "[UNITINFO]\r{\r  A = 2;\r}"},
+        {"CR only, no last line end", "[UNITINFO]\r{\r  A = 1 ;\r}", 0, u" 2", "[UNITINFO]\r{\r  A = 2 ;\r}"},
+        // The blanks around a value stay where they stand, whatever blanks the new value has.
+        {"a blank after \"=\"", "// x\n\tField= 0 -10 0;\n", 0, u"0 -12 0", "// x\n\tField= 0 -12 0;\n"},
+        {"the same, typed with its blank", "// x\n\tField= 0 -10 0;\n", 0, u" 0 -12 0",
+         "// x\n\tField= 0 -12 0;\n"},
+        {"blanks on both sides", "// x\nA =\t 5 \t; // y\n", 0, u"6", "// x\nA =\t 6 \t; // y\n"},
+        {"no blanks, the new value with some", "// x\nA=5;\n", 0, u"  6 ", "// x\nA=6;\n"},
+        {"only blanks, filled after them", "// x\nA=  ;\n", 0, u"7", "// x\nA=  7;\n"},
+        {"a value emptied between its blanks", "// x\nA= 5 ;\n", 0, u"", "// x\nA=  ;\n"},
         {"text after the value's second \"=\"", "// x\n\tName=A=B;\n", 0, u"C", "// x\n\tName=C=B;\n"},
         {"an empty value filled", "// x\n\tName=;\n", 0, u"Tank", "// x\n\tName=Tank;\n"},
         {"a value emptied", "// x\n\tName=Tank; // y\n", 0, u"", "// x\n\tName=; // y\n"},
@@ -109,8 +131,16 @@ TEST(UnitRewrite, ReplacesTheValueWhereItStands) {
         rows[c.row].value = c.value;
         const std::string written = rewritten(c.source, rows);
         EXPECT_EQ(written, c.expected);
-        EXPECT_EQ(readUnitBytes(written).rows, rows);
+        expectReadsBack(written, rows);
     }
+}
+
+TEST(UnitRewrite, AValueThatDiffersOnlyInItsBlanksLeavesTheFileAsItIs) {
+    const std::string source = "[UNITINFO]\n{\n\tField= 0 -10 0;\n\tB=1 ;\n}\n";
+    Rows rows = readUnitBytes(source).rows;
+    rows[0].value = u"0 -10 0";
+    rows[1].value = u" 1";
+    EXPECT_EQ(rewritten(source, rows), source);
 }
 
 TEST(UnitRewrite, NothingWhenTheRowsNoLongerMatchTheText) {
@@ -396,6 +426,114 @@ TEST(UnitRewriteRows, RefusesAnAddedRowThatWouldNotReadBack) {
         EXPECT_EQ(bad.character, c.character);
         EXPECT_EQ(bad.inName, c.inName);
     }
+}
+
+} // namespace
+} // namespace nirb::core
+
+namespace nirb::core {
+namespace {
+
+// The source's rows as the editor hands them out: kept rows with their level, and one row put in at `at`.
+std::string withRowAdded(const std::string& source, const std::vector<std::size_t>& levels, std::size_t at,
+                         const SourcedRowText& added, std::optional<std::size_t> removed = std::nullopt) {
+    const UnitFileContent content = readUnitBytes(source);
+    std::vector<SourcedRowText> rows;
+    for (std::size_t k = 0; k < content.rows.size(); ++k) {
+        if (k == at)
+            rows.push_back(added);
+        if (k != removed)
+            rows.push_back({content.rows[k].name, content.rows[k].value, k, levels.at(k)});
+    }
+    if (at >= content.rows.size())
+        rows.push_back(added);
+    const std::optional<WrittenUnit> written =
+        rewriteUnitRows(source, rows.size(), [&](std::size_t row) { return rows[row]; });
+    if (!written || !std::holds_alternative<std::string>(*written)) {
+        ADD_FAILURE() << "nothing written";
+        return {};
+    }
+    return std::get<std::string>(*written);
+}
+
+// A row added after the last row of a sub-section goes into its own section: after the closing line of the
+// sections it is not in, or after the opening line of its own, never into a deeper one.
+TEST(UnitRewriteSections, AnAddedRowGoesIntoItsOwnSection) {
+    const std::string sub = "[UNITINFO]\n{\n\tA=1;\n\t[SFX]\n\t{\n\t\tx=1;\n\t\ty=2;\n\t}\n\tB=2;\n}\n";
+    const std::vector<std::size_t> subLevels{0, 1, 1, 0};
+    const std::string nested = "[U]\n{\n\t[a]\n\t{\n\t\t[b]\n\t\t{\n\t\t\tz=1;\n\t\t}\n\t}\n}\n";
+    const std::string empty = "[U]\n{\n\tA=1;\n\t[c]\n\t{\n\t}\n\tB=2;\n}\n";
+    struct Case {
+        const char* what;
+        std::string source;
+        std::vector<std::size_t> levels;
+        std::size_t at;
+        std::size_t level;
+        std::string expected;
+        std::optional<std::size_t> removed = std::nullopt;
+    };
+    const Case cases[] = {
+        {"the unit's own after the sub-section's last row", sub, subLevels, 3, 0,
+         "[UNITINFO]\n{\n\tA=1;\n\t[SFX]\n\t{\n\t\tx=1;\n\t\ty=2;\n\t}\n\tN=;\n\tB=2;\n}\n"},
+        {"the unit's own, the sub-section's last row taken away", sub, subLevels, 3, 0,
+         "[UNITINFO]\n{\n\tA=1;\n\t[SFX]\n\t{\n\t\tx=1;\n\t}\n\tN=;\n\tB=2;\n}\n", 2},
+        {"the sub-section's own after its last row", sub, subLevels, 3, 1,
+         "[UNITINFO]\n{\n\tA=1;\n\t[SFX]\n\t{\n\t\tx=1;\n\t\ty=2;\n\t\tN=;\n\t}\n\tB=2;\n}\n"},
+        {"the unit's last, after a sub-section",
+         "[U]\n{\n\tA=1;\n\t[SFX]\n\t{\n\t\tx=1;\n\t}\n}\n",
+         {0, 1},
+         2,
+         0,
+         "[U]\n{\n\tA=1;\n\t[SFX]\n\t{\n\t\tx=1;\n\t}\n\tN=;\n}\n"},
+        {"the sub-section's first, after the unit's row", sub, subLevels, 1, 1,
+         "[UNITINFO]\n{\n\tA=1;\n\t[SFX]\n\t{\n\t\tN=;\n\t\tx=1;\n\t\ty=2;\n\t}\n\tB=2;\n}\n"},
+        {"two levels out",
+         nested,
+         {2},
+         1,
+         0,
+         "[U]\n{\n\t[a]\n\t{\n\t\t[b]\n\t\t{\n\t\t\tz=1;\n\t\t}\n\t}\n\tN=;\n}\n"},
+        {"one level out",
+         nested,
+         {2},
+         1,
+         1,
+         "[U]\n{\n\t[a]\n\t{\n\t\t[b]\n\t\t{\n\t\t\tz=1;\n\t\t}\n\t\tN=;\n\t}\n}\n"},
+        {"into a sub-section without rows",
+         empty,
+         {0, 0},
+         1,
+         1,
+         "[U]\n{\n\tA=1;\n\t[c]\n\t{\n\t\tN=;\n\t}\n\tB=2;\n}\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(withRowAdded(c.source, c.levels, c.at, {u"N", u"", std::nullopt, c.level}, c.removed),
+                  c.expected);
+    }
+}
+
+// A row put back with the line it kept is written as that line, value put in where it differs.
+TEST(UnitRewriteSections, APutBackRowIsItsOwnLine) {
+    const std::string file = "[UNITINFO]\r\n{\r\n\tName=Tank;\r\n\t[SFXTypes]\r\n\t{\r\n\t\tx=1;\r\n\t}\r\n  "
+                             "  RadarDistance= 500; //far\n}\r\n";
+    const std::string line = "    RadarDistance= 500; //far";
+    const std::vector<std::size_t> levels{0, 1, 0};
+    EXPECT_EQ(withRowAdded(file, levels, 2, {u"    RadarDistance", u" 500", std::nullopt, 0, line, "\n"}, 2),
+              file);
+    std::string changed = file;
+    changed.replace(changed.find("500"), 3, "700");
+    EXPECT_EQ(withRowAdded(file, levels, 2, {u"    RadarDistance", u"700", std::nullopt, 0, line, "\n"}, 2),
+              changed);
+    // Its value is checked as any value is.
+    const UnitFileContent content = readUnitBytes(file);
+    std::vector<SourcedRowText> rows{{content.rows[0].name, content.rows[0].value, 0, 0},
+                                     {content.rows[1].name, content.rows[1].value, 1, 1},
+                                     {u"    RadarDistance", u"7;0", std::nullopt, 0, line, "\n"}};
+    const std::optional<WrittenUnit> written =
+        rewriteUnitRows(file, rows.size(), [&](std::size_t row) { return rows[row]; });
+    ASSERT_TRUE(written && std::holds_alternative<UnwritableField>(*written));
+    EXPECT_EQ(std::get<UnwritableField>(*written).row, 2u);
 }
 
 } // namespace

@@ -3,7 +3,7 @@
 # accept the splash window, New Land (F7), find the first row with Ctrl+F and type a new value over it, find the
 # second row and type over it too, undo that with Ctrl+Z, Save (Ctrl+S) and compare the saved "land unit.fbi"
 # byte for byte; Up goes back to the first row, and F1 there shows its help in a message box titled "Nirb"; a
-# value of the wrong kind typed is counted in the caption, F8 goes back to it, and typing and undo update the count;
+# value of the wrong kind typed is counted in the caption, Ctrl+. goes back to it, and typing and undo update the count;
 # Save As over another unit; Insert adds a field and Ctrl+Shift+Delete removes another, saved as those lines;
 # File > Exit stores the window placement, and a second start opens the main window at the stored place and size.
 # A third start opens a fixture mod given on the command line; in its field table (Ctrl+T) one field of its three
@@ -399,24 +399,24 @@ wait_until find_window --name '^NIRB \(Unit Field Editor\) +land unit\.fbi$' ||
     fail "the caption does not name land unit.fbi without a changed mark"
 log "Down through the choice rows changed nothing: saved byte for byte as before"
 
-# A value of the wrong kind is a problem, counted in the caption as it is typed; F8 from the row above goes
+# A value of the wrong kind is a problem, counted in the caption as it is typed; Ctrl+. from the row above goes
 # back to it with its value selected, and typing a number over it clears the count. Two undos then leave the
 # unit as it was saved.
-problem_caption='^NIRB \(Unit Field Editor\) +land unit\.fbi  \(1 problem\) \*$'
+problem_caption='^NIRB \(Unit Field Editor\) +land unit\.fbi \*  \(1 problem\)$'
 find_field FootprintX
 type_text "wide"
 wait_until find_window --name "$problem_caption" || fail "a FootprintX of 'wide' was not counted in the caption"
 shot 1-problem
-press Up F8
+press Up ctrl+period
 type_text "4"
 wait_until find_window --name '^NIRB \(Unit Field Editor\) +land unit\.fbi \*$' ||
-    fail "F8 did not select the value of the row with the problem, or typing a number over it kept the count"
+    fail "Ctrl+. did not select the value of the row with the problem, or typing a number over it kept the count"
 press ctrl+z
 wait_until find_window --name "$problem_caption" || fail "Ctrl+Z did not bring the problem back"
 press ctrl+z
 wait_until find_window --name '^NIRB \(Unit Field Editor\) +land unit\.fbi$' || fail "the second Ctrl+Z kept the count"
 shot 1-problem-undone
-log "a problem typed was counted in the caption, F8 went back to it, typing fixed it, undo brought it back"
+log "a problem typed was counted in the caption, Ctrl+. went back to it, typing fixed it, undo brought it back"
 
 # Save As a name typed without an extension whose ".fbi" file exists already: the editor asks before it
 # replaces another unit, and Yes writes the unit there.

@@ -256,6 +256,52 @@ TEST_F(MarkFixture, RevertSetsTheSavedValueBackAsOneStep) {
     EXPECT_TRUE(changed(1));
 }
 
+// The caption's mark follows what a save would write: rows set back to their saved values, one by one or
+// by typing, leave nothing to save.
+TEST_F(MarkFixture, RevertingEveryChangedRowLeavesTheUnitUnchanged) {
+    type(1, "CORE");
+    type(2, "7");
+    ASSERT_TRUE(editor.document().isChanged());
+    for (const int k : {1, 2}) {
+        editor.navigator().goToRow(k, false);
+        editor.revertField();
+        EXPECT_EQ(editor.document().isChanged(), k == 1) << "row " << k;
+    }
+    EXPECT_FALSE(w->caption().endsWith(" *"));
+    EXPECT_EQ(saved(w, "unit.fbi"), file);
+    // Typed back by hand, the same.
+    const auto typeAtEnd = [&](int k, const QString& text) {
+        editor.rows().valueControl(k).setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+        QTest::keyClicks(QApplication::focusWidget(), text);
+        editor.history().endTyping();
+    };
+    typeAtEnd(3, "1");
+    ASSERT_EQ(editor.rows().value(3), "51");
+    EXPECT_TRUE(editor.document().isChanged());
+    typeAtEnd(3, "\b");
+    ASSERT_EQ(editor.rows().value(3), "5");
+    EXPECT_FALSE(editor.document().isChanged());
+    // And a removed row put back.
+    editor.navigator().goToRow(0, false);
+    editor.removeField();
+    EXPECT_TRUE(editor.document().isChanged());
+    editor.undo();
+    editor.undo();
+    EXPECT_TRUE(editor.document().isChanged()) << "the value typed is back";
+}
+
+// A field added as "//Name" is a commented-out row at once, as the file read again has it.
+TEST_F(MarkFixture, AFieldAddedCommentedOutShowsAsSuch) {
+    editor.navigator().goToRow(0, false);
+    ASSERT_TRUE(editor.addFieldNamed("//MaxVelocity"));
+    EXPECT_TRUE(editor.rows().record(1).commentedOut);
+    EXPECT_EQ(editor.rows().record(1).kind, editor::RowKind::Plain);
+    EXPECT_TRUE(editor.rows().valueBox(1).toolTip().contains(editor::kCommentedOutTip));
+    ASSERT_TRUE(w.open("unit.fbi", saved(w, "unit.fbi")));
+    EXPECT_TRUE(editor.rows().record(1).commentedOut) << "as read again";
+}
+
 TEST_F(MarkFixture, AddedRowsAreMarkedAndMarksFollowTheirRows) {
     type(3, "9");
     ASSERT_TRUE(changed(3));

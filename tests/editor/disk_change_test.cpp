@@ -52,6 +52,40 @@ TEST_F(DiskFixture, WithoutEditsTheFileIsReadAgainByItselfKeepingTheFocusedRowAn
     EXPECT_TRUE(QTest::qWaitFor([&] { return editor.rows().value(0) == "0"; }, 5000));
 }
 
+// Lines added or taken away above the focused field move it to another row: the focus goes with the field
+// (by its name and which row of that name it is), and the rows around it stay where they were on screen.
+TEST_F(DiskFixture, ReadAgainTheFocusStaysOnItsFieldWhereverItMoved) {
+    QStringList twoAbove = plainRows(300);
+    twoAbove.insert(10, "Added1=1");
+    twoAbove.insert(11, "Added2=2");
+    QStringList twoGone = plainRows(300);
+    twoGone.removeAt(20);
+    twoGone.removeAt(20);
+    QStringList twice = plainRows(300); // the focused field's name on another row, after it
+    twice.append("Field250=again");
+    const struct {
+        const char* what;
+        QStringList rows;
+        int row; // where Field250 stands then
+    } cases[] = {
+        {"two lines above", twoAbove, 252}, {"two lines gone", twoGone, 248}, {"its name again", twice, 250}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(w.open("unit.fbi", file));
+        editor.navigator().goToRow(250, false);
+        ASSERT_GT(editor.layout().scrollValue(), 0);
+        const float onScreen = editor.rows().valueBox(250).top() + editor.layout().canvasTop();
+        writeOutside(unitFile(c.rows));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return editor.rows().rowCount() == int(c.rows.size()); }, 5000));
+        EXPECT_EQ(editor.navigator().currentRow(), c.row);
+        EXPECT_EQ(editor.rows().label(c.row).caption(), "Field250");
+        EXPECT_NEAR(editor.rows().valueBox(c.row).top() + editor.layout().canvasTop(), onScreen,
+                    editor.layout().scrollScale())
+            << "as far from the top of the view as it was";
+        EXPECT_TRUE(w.messages().empty());
+    }
+}
+
 TEST_F(DiskFixture, WithEditsTheUserIsAskedAndNoKeepsTheEditsAndSaveAsksAgain) {
     edit(3);
     writeOutside(outside);
@@ -87,13 +121,49 @@ TEST_F(DiskFixture, YesReadsTheFileAgain) {
     EXPECT_FALSE(editor.canUndo());
 }
 
-TEST_F(DiskFixture, ADeletedFileIsWrittenAgainOnSaveWithoutAQuestion) {
+// A deleted file is said at once, once; the unit stays open and counts as unsaved, and Save writes the file
+// again, with the permissions it had, whether the unit had edits or not.
+TEST_F(DiskFixture, ADeletedFileIsSaidAtOnceAndWrittenAgainWithItsPermissions) {
+    const QFileDevice::Permissions groupWritable =
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser |
+        QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther;
+    for (const bool edited : {false, true}) {
+        SCOPED_TRACE(edited ? "edited" : "unedited");
+        w.fakes.messages.shown.clear();
+        ASSERT_TRUE(w.open("unit.fbi", file));
+        ASSERT_TRUE(QFile::setPermissions(w.work.file("unit.fbi"), groupWritable));
+        ASSERT_TRUE(w.open("unit.fbi", file)); // the permissions as read
+        if (edited)
+            edit(3);
+        ASSERT_TRUE(QFile::remove(w.work.file("unit.fbi")));
+        // The watch reports the deletion by itself.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !w.messages().empty(); }, 5000));
+        ASSERT_EQ(w.messages().size(), 1u);
+        EXPECT_EQ(w.messages()[0].text,
+                  "unit.fbi was deleted on disk. The unit stays open; Save writes the file again.");
+        EXPECT_TRUE(w.fakes.messages.questions.empty());
+        EXPECT_TRUE(editor.document().isChanged());
+        EXPECT_TRUE(w->caption().endsWith(" *"));
+        EXPECT_EQ(editor.rows().rowCount(), 300);
+        editor.checkDisk();
+        EXPECT_EQ(w.messages().size(), 1u) << "said once";
+
+        EXPECT_TRUE(editor.document().saveUnitFile());
+        EXPECT_TRUE(w.fakes.messages.questions.empty());
+        EXPECT_EQ(w.work.read("unit.fbi"), unitFile(w.rowTexts()));
+        EXPECT_EQ(QFile::permissions(w.work.file("unit.fbi")), groupWritable);
+        EXPECT_FALSE(editor.document().isChanged());
+    }
+}
+
+// A file replaced keeps its permissions: those it has, not those of a new file.
+TEST_F(DiskFixture, ASavedFileKeepsItsPermissions) {
+    const QFileDevice::Permissions ownerOnly =
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser;
+    ASSERT_TRUE(QFile::setPermissions(w.work.file("unit.fbi"), ownerOnly));
     edit(3);
-    ASSERT_TRUE(QFile::remove(w.work.file("unit.fbi")));
-    editor.checkDisk();
     EXPECT_TRUE(editor.document().saveUnitFile());
-    EXPECT_TRUE(w.fakes.messages.questions.empty());
-    EXPECT_EQ(w.work.read("unit.fbi"), unitFile(w.rowTexts()));
+    EXPECT_EQ(QFile::permissions(w.work.file("unit.fbi")), ownerOnly);
 }
 
 TEST_F(DiskFixture, AChangeOfTheSameSizeIsSeenByItsBytes) {

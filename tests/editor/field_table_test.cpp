@@ -124,6 +124,14 @@ TEST(FieldTable, SortsNumbersAsNumbersAndFiltersAsThePanel) {
     EXPECT_EQ(t.files(), (QStringList{"CORSCOUT.FBI"}));
 }
 
+TEST(FieldTable, OneCellIsWordedAsOne) {
+    TableWindow t;
+    t.table.addColumn(QStringLiteral("BuildTime"));
+    t.select("BuildTime", {kTank});
+    t.table.setSelectedCells(QStringLiteral("250"));
+    EXPECT_EQ(t.table.statusText(), QStringLiteral("1 cell changed"));
+}
+
 TEST(FieldTable, SetsSelectedCellsByValueOrExpressionKeepingEachForm) {
     struct Case {
         const char* typed;
@@ -137,7 +145,7 @@ TEST(FieldTable, SetsSelectedCellsByValueOrExpressionKeepingEachForm) {
          "BuildTime",
          {{kTank, "110"}, {kScout, "10"}, {kNameless, "1100"}, {kLab, ""}},
          3,
-         "3 cells changed; 1 cells left as they are: not a number"},
+         "3 cells changed; 1 cell left as it is: not a number"},
         {"*2",
          "MaxVelocity",
          {{kTank, "3.00"}, {kScout, "6.50"}, {kNameless, "4"}, {kLab, "0"}},
@@ -147,12 +155,12 @@ TEST(FieldTable, SetsSelectedCellsByValueOrExpressionKeepingEachForm) {
          "BuildTime",
          {{kTank, "150"}, {kScout, "59"}, {kNameless, "1050"}, {kLab, ""}},
          3,
-         "3 cells changed; 1 cells left as they are: not a number"},
+         "3 cells changed; 1 cell left as it is: not a number"},
         {"-10%",
          "BuildTime",
          {{kTank, "90"}, {kScout, "8"}, {kNameless, "900"}, {kLab, ""}},
          3,
-         "3 cells changed; 1 cells left as they are: not a number"},
+         "3 cells changed; 1 cell left as it is: not a number"},
         {"250",
          "BuildTime",
          {{kTank, "250"}, {kScout, "250"}, {kNameless, "250"}, {kLab, "250"}},

@@ -108,6 +108,54 @@ TEST(RowNavigation, KeysMoveBetweenAllRowsChoiceRowsIncludedAndChangeNothing) {
     EXPECT_EQ(w.work.read("unit.fbi"), file) << "the saved bytes are the file's own";
 }
 
+// Keys that are not typing never change a choice row's value: on a closed box neither the arrow and page keys
+// with Alt, Shift or Ctrl step through its list, and Alt+Up closes an open list without taking an entry.
+TEST(RowNavigation, NoKeyButTypingChangesAChoiceRowsValue) {
+    EditorWindow w;
+    EditorHost& window = *w;
+    const QByteArray file = unitFile({"Name=Tank", "Weapon1=CORE_LASER", "Side=ARM"});
+    ASSERT_TRUE(w.open("unit.fbi", file));
+    w.activate();
+    editor::FieldRows& fieldRows = window.editor().rows();
+    ASSERT_EQ(fieldRows.record(1).choiceBox, 0);
+    forms::Control& box = fieldRows.valueControl(1);
+    const QString before = fieldRows.value(1);
+
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    } keys[] = {
+        {Qt::Key_Up, Qt::AltModifier},         {Qt::Key_PageUp, Qt::AltModifier},
+        {Qt::Key_PageDown, Qt::AltModifier},   {Qt::Key_Up, Qt::ShiftModifier},
+        {Qt::Key_Down, Qt::ShiftModifier},     {Qt::Key_PageDown, Qt::ShiftModifier},
+        {Qt::Key_Up, Qt::ControlModifier},     {Qt::Key_Down, Qt::ControlModifier},
+        {Qt::Key_PageUp, Qt::ControlModifier}, {Qt::Key_Up, Qt::AltModifier | Qt::ShiftModifier},
+    };
+    for (const auto& key : keys) {
+        SCOPED_TRACE(QTest::toString(QKeySequence(key.key | key.modifiers).toString()));
+        box.setFocus();
+        QTest::keyClick(box.widget(), key.key, key.modifiers);
+        EXPECT_EQ(fieldRows.value(1), before);
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "no list opened";
+    }
+
+    // Inside the open list, Alt+Up closes it: the entry the arrows went to is not taken.
+    box.setFocus();
+    QTest::keyClick(box.widget(), Qt::Key_Down, Qt::AltModifier);
+    QWidget* list = QApplication::activePopupWidget();
+    ASSERT_NE(list, nullptr) << "Alt+Down opens the list";
+    QWidget* target = list->focusWidget() != nullptr ? list->focusWidget() : list;
+    QTest::keyClick(target, Qt::Key_Down);
+    QTest::keyClick(target, Qt::Key_Up, Qt::AltModifier);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "Alt+Up closed the list";
+    EXPECT_EQ(fieldRows.value(1), before);
+
+    EXPECT_FALSE(window.editor().document().isChanged());
+    EXPECT_EQ(window.editor().history().count(), 0);
+    ASSERT_TRUE(window.editor().document().saveUnitFile());
+    EXPECT_EQ(w.work.read("unit.fbi"), file);
+}
+
 TEST(RowNavigation, ValueBoxesReachTheScrollBarInAWiderWindowOnly) {
     EditorWindow w;
     EditorHost& window = *w;

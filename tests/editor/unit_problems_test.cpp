@@ -83,7 +83,7 @@ TEST_F(Problems, TypingAFixClearsTheRowAndUndoBringsTheProblemBack) {
     EXPECT_FALSE(problems().hasProblem(2));
     EXPECT_EQ(toolTip(2), catalogToolTip("CanMove") + "\nSaved value: 1.1");
     EXPECT_EQ(problemMarks(), (std::vector<int>{4, 6}));
-    EXPECT_EQ(caption(), editor::kMainCaption + "     armtank.fbi  (2 problems) *");
+    EXPECT_EQ(caption(), editor::kMainCaption + "     armtank.fbi *  (2 problems)");
 
     window.editor().undo();
     EXPECT_EQ(window.editor().rows().value(2), "1.1");
@@ -104,11 +104,11 @@ TEST_F(Problems, RevertingToTheSavedValueBringsItsProblemBack) {
     EXPECT_EQ(window.editor().rows().value(2), "1.1");
     EXPECT_TRUE(problems().hasProblem(2));
     EXPECT_EQ(problemMarks(), (std::vector<int>{2, 4, 6}));
-    // Revert is a step of its own: the unit counts as edited until that step is undone or saved.
-    EXPECT_EQ(caption(), editor::kMainCaption + "     armtank.fbi  (3 problems) *");
+    // Revert is a step of its own, but the rows are the file's again: a save would write nothing new.
+    EXPECT_EQ(caption(), editor::kMainCaption + "     armtank.fbi  (3 problems)");
 }
 
-TEST_F(Problems, F8AndShiftF8GoFromProblemToProblemWrappingRoundAndSelectTheValue) {
+TEST_F(Problems, CtrlPeriodAndCtrlCommaGoFromProblemToProblemWrappingRoundAndSelectTheValue) {
     QStringList rows = plainRows(120);
     rows[10] = "CanMove=2";
     rows[60] = "FootprintX=wide";
@@ -118,17 +118,17 @@ TEST_F(Problems, F8AndShiftF8GoFromProblemToProblemWrappingRoundAndSelectTheValu
     w.activate();
     window.editor().rows().valueBox(30).setFocus();
     struct Step {
-        Qt::KeyboardModifiers modifiers;
+        Qt::Key key;
         int row;
         const char* value;
     };
     const Step steps[] = {
-        {Qt::NoModifier, 60, "wide"},     {Qt::NoModifier, 115, "CORE"},   {Qt::NoModifier, 10, "2"},
-        {Qt::ShiftModifier, 115, "CORE"}, {Qt::ShiftModifier, 60, "wide"}, {Qt::ShiftModifier, 10, "2"},
+        {Qt::Key_Period, 60, "wide"}, {Qt::Key_Period, 115, "CORE"}, {Qt::Key_Period, 10, "2"},
+        {Qt::Key_Comma, 115, "CORE"}, {Qt::Key_Comma, 60, "wide"},   {Qt::Key_Comma, 10, "2"},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.row);
-        press(Qt::Key_F8, step.modifiers);
+        press(step.key, Qt::ControlModifier);
         EXPECT_EQ(window.editor().navigator().currentRow(), step.row);
         EXPECT_EQ(QApplication::focusWidget(), window.editor().rows().valueBox(step.row).widget());
         EXPECT_TRUE(inView(window, window.editor().rows().valueBox(step.row)));
@@ -137,7 +137,7 @@ TEST_F(Problems, F8AndShiftF8GoFromProblemToProblemWrappingRoundAndSelectTheValu
     EXPECT_TRUE(w.messages().empty());
 }
 
-TEST_F(Problems, WithoutProblemsTheCommandsAreGreyedOutAndF8DoesNothing) {
+TEST_F(Problems, WithoutProblemsTheCommandsAreGreyedOutAndTheirKeysDoNothing) {
     ASSERT_TRUE(w.open("clean.fbi", unitFile({"Name=Tank", "BuildTime=100"})));
     EXPECT_EQ(caption(), editor::kMainCaption + "     clean.fbi");
     const auto* next = window.findChild<QAction*>("mnuEditNextProblem");
@@ -147,8 +147,10 @@ TEST_F(Problems, WithoutProblemsTheCommandsAreGreyedOutAndF8DoesNothing) {
     EXPECT_FALSE(previous->isEnabled());
     w.activate();
     window.editor().rows().valueBox(1).setFocus();
-    press(Qt::Key_F8);
+    press(Qt::Key_Period, Qt::ControlModifier);
+    press(Qt::Key_Comma, Qt::ControlModifier);
     EXPECT_EQ(QApplication::focusWidget(), window.editor().rows().valueBox(1).widget());
+    EXPECT_EQ(window.editor().rows().valueBox(1).text(), QStringLiteral("100"));
     EXPECT_TRUE(w.messages().empty());
 
     ASSERT_TRUE(w.open("armtank.fbi", unitFile(kRows)));
@@ -245,7 +247,7 @@ TEST_F(Problems, AddingAndRemovingFieldsKeepsEachProblemWithItsRow) {
     window.editor().navigator().goToRow(7, false);
     window.editor().removeField();
     EXPECT_EQ(problemMarks(), (std::vector<int>{3, 5}));
-    EXPECT_EQ(caption(), editor::kMainCaption + "     armtank.fbi  (2 problems) *");
+    EXPECT_EQ(caption(), editor::kMainCaption + "     armtank.fbi *  (2 problems)");
     EXPECT_FALSE(toolTip(2).contains("set twice")) << toolTip(2).toStdString();
 
     window.editor().undo();

@@ -71,7 +71,7 @@ TEST(Menus, FileEditAndHelpMenus) {
                   {
                       {"mnuNewAdvanced", "&Advanced", QKeySequence(Qt::Key_F6), true},
                       {"mnuNewLand", "&Land", QKeySequence(Qt::Key_F7), true},
-                      {"mnuNewSea", "&Sea", {}, true},
+                      {"mnuNewSea", "&Sea", QKeySequence(Qt::Key_F8), true},
                       {"mnuNewAir", "&Air", QKeySequence(Qt::Key_F9), true},
                   });
     expectEntries(*bar[2]->menu(),
@@ -102,8 +102,8 @@ TEST(Menus, FileEditAndHelpMenus) {
         {"mnuEditFindNext", "Find &Next", {QKeySequence(Qt::Key_F3)}, true},
         {"mnuEditFindPrevious", "Find &Previous", {QKeySequence(Qt::SHIFT | Qt::Key_F3)}, true},
         {"mnuEditBar3", "", {}, true},
-        {"mnuEditNextProblem", "Ne&xt Problem", {QKeySequence(Qt::Key_F8)}, false},
-        {"mnuEditPreviousProblem", "Pre&vious Problem", {QKeySequence(Qt::SHIFT | Qt::Key_F8)}, false},
+        {"mnuEditNextProblem", "Ne&xt Problem", {QKeySequence(Qt::CTRL | Qt::Key_Period)}, false},
+        {"mnuEditPreviousProblem", "Pre&vious Problem", {QKeySequence(Qt::CTRL | Qt::Key_Comma)}, false},
     };
     for (qsizetype i = 0; i < edit.size(); ++i) {
         const auto& entry = entries[i];
