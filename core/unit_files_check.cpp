@@ -1,7 +1,9 @@
 #include "core/unit_files_check.h"
 
+#include "core/check_findings.h"
 #include "core/file_reader.h"
 #include "core/unit_file.h"
+#include "core/whole_file.h"
 
 #include <algorithm>
 #include <atomic>
@@ -16,20 +18,33 @@ class UnitFilesCheck::Worker {
 public:
     Worker(const Catalog& catalog, bool notes) : m_catalog(catalog), m_notes(notes) {}
 
-    void check(std::string_view bytes, const ModWeapons* weapons, CheckedUnitFile& result) {
+    void check(const std::string& path, std::string_view bytes, const ModWeapons* weapons,
+               const CheckConfig* config, CheckedUnitFile& result) {
         UnitChecker& checker = checkerFor(weapons);
         readUnitRowBytes(bytes, m_unit);
         checker.check(m_unit);
         result.problemCount = checker.problemCount();
         result.noteCount = checker.noteCount();
+        const bool any = result.problemCount + result.noteCount > 0;
+        // Most units have nothing to say; a file of no problems is looked at again only for stale ignores.
+        if (!any && !holdsIgnoreComment(bytes))
+            return;
+        std::vector<Problem> problems = any ? checker.problems() : std::vector<Problem>();
+        result.findings = unitFileFindings(path, bytes, problems, config);
         if (result.problemCount > 0 || (m_notes && result.noteCount > 0))
-            result.problems = checker.problems();
+            result.problems = std::move(problems);
     }
 
-    void checkFile(const std::string& path, const ModWeapons* weapons, CheckedUnitFile& result) {
+    void checkFile(const std::string& path, const ModWeapons* weapons, const CheckConfig* config,
+                   CheckedUnitFile& result) {
         result.error = m_reader.read(path);
+        // As the window's Open: a unit file larger than any unit, or one holding NUL bytes, is not checked.
+        if (!result.error && m_reader.bytes().size() > kMaxUnitFileBytes)
+            result.error = make_error_code(FileRefusal::TooLarge);
+        else if (!result.error && m_reader.bytes().find('\0') != std::string_view::npos)
+            result.error = make_error_code(FileRefusal::NotText);
         if (!result.error)
-            check(m_reader.bytes(), weapons, result);
+            check(path, m_reader.bytes(), weapons, config, result);
     }
 
 private:
@@ -54,7 +69,8 @@ UnitFilesCheck::UnitFilesCheck(const Catalog& catalog, bool notes, std::size_t t
 
 UnitFilesCheck::~UnitFilesCheck() = default;
 
-std::vector<CheckedUnitFile> UnitFilesCheck::checkFiles(const std::vector<std::string>& paths) {
+std::vector<CheckedUnitFile> UnitFilesCheck::checkFiles(const std::vector<std::string>& paths,
+                                                        const CheckConfig* config) {
     std::vector<CheckedUnitFile> results(paths.size());
     // Every mod is found and its weapons read here, before the threads start, which then only read them.
     std::vector<const ModWeapons*> weapons;
@@ -72,7 +88,7 @@ std::vector<CheckedUnitFile> UnitFilesCheck::checkFiles(const std::vector<std::s
             if (first >= paths.size())
                 return;
             for (std::size_t i = first; i < std::min(first + kFilesAtATime, paths.size()); ++i)
-                worker.checkFile(paths[i], weapons[i], results[i]);
+                worker.checkFile(paths[i], weapons[i], config, results[i]);
         }
     };
     const std::size_t threads = std::min(m_threads, (paths.size() + kFilesAtATime - 1) / kFilesAtATime);
@@ -93,10 +109,11 @@ std::vector<CheckedUnitFile> UnitFilesCheck::checkFiles(const std::vector<std::s
     return results;
 }
 
-CheckedUnitFile UnitFilesCheck::checkBytes(const std::string& path, std::string_view bytes) {
+CheckedUnitFile UnitFilesCheck::checkBytes(const std::string& path, std::string_view bytes,
+                                           const CheckConfig* config) {
     CheckedUnitFile result;
     const ModWeapons* weapons = m_weapons.weaponsFor(path);
-    m_workers[0]->check(bytes, weapons, result);
+    m_workers[0]->check(path, bytes, weapons, config, result);
     m_weapons.used(weapons, result.weaponFailures);
     return result;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/check_problem.h"
 #include "core/file_listing.h"
 #include "core/unit_checker.h"
 #include "core/weapons_by_folder.h"
@@ -14,6 +15,7 @@
 namespace nirb::core {
 
 struct Catalog;
+struct CheckConfig;
 
 // What the check of one unit file found.
 struct CheckedUnitFile {
@@ -26,10 +28,15 @@ struct CheckedUnitFile {
     // Problems and notes by line, written only when there are problems, or notes that were asked for:
     // most units have none.
     std::vector<Problem> problems;
+    // What the check reports of the file: every problem and note placed at its line and column with its
+    // rule and level, under the mod's own rules, without the lines its ignore comments silence
+    // (unitFileFindings). Empty for most units.
+    std::vector<CheckProblem> findings;
 };
 
 // The check of many unit files against one catalog, as the command line does it: each file read, checked
-// against the catalog and its mod's weapons, with the results in the files' order whichever thread
+// against the catalog and its mod's weapons (not when one of the mod's weapon files cannot be read: see
+// UnitChecker), with the results in the files' order whichever thread
 // checked a file. Each mod's weapons are read once for the whole life of the checker.
 class UnitFilesCheck {
 public:
@@ -41,9 +48,12 @@ public:
     UnitFilesCheck& operator=(const UnitFilesCheck&) = delete;
 
     // Files a listing found to be regular files, each read without looking at it first (FileReader).
-    std::vector<CheckedUnitFile> checkFiles(const std::vector<std::string>& paths);
+    // config: the rules of the mod the files belong to, or nullptr; it must outlive the call.
+    std::vector<CheckedUnitFile> checkFiles(const std::vector<std::string>& paths,
+                                            const CheckConfig* config = nullptr);
     // A file the caller read: path names it and finds its mod.
-    CheckedUnitFile checkBytes(const std::string& path, std::string_view bytes);
+    CheckedUnitFile checkBytes(const std::string& path, std::string_view bytes,
+                               const CheckConfig* config = nullptr);
 
 private:
     class Worker;
