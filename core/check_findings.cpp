@@ -138,7 +138,8 @@ bool holdsIgnoreComment(std::string_view bytes) {
 }
 
 std::vector<CheckProblem> unitFileFindings(const std::string& path, std::string_view bytes,
-                                           const std::vector<Problem>& problems, const CheckConfig* config) {
+                                           const std::vector<Problem>& problems, const CheckConfig* config,
+                                           std::vector<CheckProblem> more) {
     // The lines the problems stand on (they come by line), and every ignore comment.
     const bool ignores = holdsIgnoreComment(bytes);
     std::size_t lastLine = 0;
@@ -212,8 +213,20 @@ std::vector<CheckProblem> unitFileFindings(const std::string& path, std::string_
         add(ruleOf(problem.kind), problem.line, column, problem.message, line);
     }
 
-    if (comments.empty())
+    for (CheckProblem& problem : more) {
+        const std::optional<CheckLevel> level =
+            config ? config->levelOf(problem.rule, problem.level) : problem.level;
+        if (!level)
+            continue;
+        problem.level = *level;
+        found.push_back(std::move(problem));
+    }
+    if (comments.empty()) {
+        if (!more.empty())
+            std::stable_sort(found.begin(), found.end(),
+                             [](const CheckProblem& a, const CheckProblem& b) { return a.line < b.line; });
         return found;
+    }
     std::erase_if(found, [&](const CheckProblem& problem) {
         for (IgnoreComment& comment : comments) {
             if ((comment.line == problem.line || comment.line + 1 == problem.line) &&

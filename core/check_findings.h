@@ -18,8 +18,11 @@ struct CheckConfig;
 // An ignore comment is "// nirb: ignore RULE..." (rule names separated by blanks or commas) on the line of
 // the finding or the line before it. One that silences nothing is a note of its own (unused-ignore), so that
 // stale ones surface.
+// more: findings made elsewhere (references into the mod's other folders), which the mod's levels and the
+// ignore comments apply to as well.
 std::vector<CheckProblem> unitFileFindings(const std::string& path, std::string_view bytes,
-                                           const std::vector<Problem>& problems, const CheckConfig* config);
+                                           const std::vector<Problem>& problems, const CheckConfig* config,
+                                           std::vector<CheckProblem> more = {});
 
 // Whether bytes hold an ignore comment at all: a file without problems needs a look only then.
 bool holdsIgnoreComment(std::string_view bytes);

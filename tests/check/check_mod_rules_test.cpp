@@ -116,3 +116,70 @@ TEST_F(CheckCommand, EngineTagsAreNotesAndTheirValuesAreChecked) {
 
 } // namespace
 } // namespace nirb::shell
+
+namespace nirb::shell {
+namespace {
+
+using namespace checktest;
+
+// The mod's other folders, in the letter cases real mods write them.
+class CheckReferences : public CheckCommand {
+protected:
+    void SetUp() override {
+        CheckCommand::SetUp();
+        writeFile("mod/Features/trees/Trees.TDF", "[ARMTANK_DEAD]\n{\nworld=x;\n}\n");
+        writeFile("mod/gamedata/SOUND.tdf", "[TANK]\n{\nselect1=x;\n}\n");
+        writeFile("mod/gamedata/moveinfo.tdf", "[CLASS0]\n{\nName=TANKSH2;\n}\n");
+        writeFile("mod/Objects3d/ArmTank.3DO", "");
+        writeFile("mod/unitpics/ARMTANK.PCX", "");
+        fs::remove("mod/units/nested/corscout.Fbi");
+    }
+};
+
+TEST_F(CheckReferences, NamesThatPointIntoTheModsFoldersAreFollowed) {
+    writeFile("mod/units/good.fbi",
+              "[UNITINFO]\n{\nUnitName=good;\nBuildPic=armtank.pcx;\nObjectName=armtank;\n"
+              "Corpse=armtank_dead;\nSoundCategory=tank;\nMovementClass=tanksh2;\n}\n");
+    writeFile("mod/units/bad.fbi", "[UNITINFO]\n{\nUnitName=bad;\nObjectName=CORTANK;\nCorpse=NONE_DEAD;\n"
+                                   "SoundCategory=BOAT;\n\tMovementClass = HOVER3;\nUnitNumber=7;\n}\n");
+    // Checked after armtank.fbi and bad.fbi: it is the one reported.
+    writeFile("mod/units/copy.fbi",
+              "[UNITINFO]\n{\nUnitName=ARMTANK;\nBuildPic=armtank;\nUnitNumber=7;\n}\n");
+    const std::string expected[] = {
+        "mod/units/bad.fbi:3:10: warning: No picture 'bad' in unitpics/ for this unit, which names no "
+        "BuildPic "
+        "[missing-buildpic]",
+        "mod/units/bad.fbi:4:12: warning: ObjectName 'CORTANK' has no model in objects3d/ (.3do or .s3o) "
+        "[missing-model]",
+        "mod/units/bad.fbi:5:8: warning: Corpse 'NONE_DEAD' is not a feature of this mod (features/) "
+        "[unknown-corpse]",
+        "mod/units/bad.fbi:6:15: warning: SoundCategory 'BOAT' is not a section of gamedata/sound.tdf "
+        "[unknown-sound-category]",
+        "mod/units/bad.fbi:7:18: warning: MovementClass 'HOVER3' is not a class of gamedata/moveinfo.tdf "
+        "[unknown-movement-class]",
+        "mod/units/copy.fbi:3:10: error: UnitName 'ARMTANK' is also the UnitName of mod/units/armtank.fbi "
+        "(line 3) [duplicate-unit-name]",
+        "mod/units/copy.fbi:5:12: error: UnitNumber '7' is also the UnitNumber of mod/units/bad.fbi (line 8) "
+        "[duplicate-unit-number]",
+    };
+    const Result text = check({"--check", "--catalog", "catalog.cfg", "mod/units"});
+    for (const std::string& line : expected)
+        EXPECT_NE(text.out.find(line + "\n"), std::string::npos) << line << "\nin:\n" << text.out;
+    EXPECT_EQ(text.out.find("good.fbi"), std::string::npos) << text.out;
+    EXPECT_EQ(text.status, 1);
+}
+
+TEST_F(CheckReferences, AModWithoutTheFolderIsNotChecked) {
+    fs::remove_all("mod/Features");
+    fs::remove_all("mod/gamedata");
+    fs::remove_all("mod/Objects3d");
+    fs::remove_all("mod/unitpics");
+    writeFile("mod/units/bad.fbi", "[UNITINFO]\n{\nUnitName=bad;\nObjectName=CORTANK;\nCorpse=NONE_DEAD;\n"
+                                   "SoundCategory=BOAT;\nMovementClass=HOVER3;\n}\n");
+    const Result result = check({"--check", "--catalog", "catalog.cfg", "mod/units/bad.fbi"});
+    EXPECT_EQ(result.out, "1 file, 0 problems, 4 notes\n") << "the fields the catalog lacks are notes alone";
+    EXPECT_EQ(result.status, 0);
+}
+
+} // namespace
+} // namespace nirb::shell
