@@ -106,7 +106,7 @@ std::variant<CheckConfig, CheckConfigError> parseCheckConfig(const std::string& 
             else if (name == "[skip]")
                 part = Part::Skip;
             else
-                return fail("unknown section " + quoted(content) +
+                return fail(std::string("unknown section ") + quoted(content) +
                                 "; the sections are [rules], [fields] and [skip]",
                             content);
             continue;
@@ -126,21 +126,21 @@ std::variant<CheckConfig, CheckConfigError> parseCheckConfig(const std::string& 
             return fail("expected a name before '='", content);
         if (part == Part::Rules) {
             if (!findRule(key))
-                return fail("unknown rule " + quoted(key), key);
+                return fail(std::string("unknown rule ") + quoted(key), key);
             const std::string word = lowered(value);
             if (word == "off") {
                 config.levels[std::string(key)] = std::nullopt;
             } else if (const std::optional<CheckLevel> level = levelNamed(word)) {
                 config.levels[std::string(key)] = *level;
             } else {
-                return fail("unknown level " + quoted(value) + " of " + quoted(key) +
+                return fail(std::string("unknown level ") + quoted(value) + " of " + quoted(key) +
                                 "; the levels are error, warning, note and off",
                             value);
             }
         } else {
             const std::optional<FieldKind> kind = kindNamed(lowered(value));
             if (!kind)
-                return fail("unknown kind " + quoted(value) + " of " + quoted(key) +
+                return fail(std::string("unknown kind ") + quoted(value) + " of " + quoted(key) +
                                 "; the kinds are switch, number, numbers and text",
                             value);
             config.fields[lowered(key)] = *kind;
@@ -153,7 +153,7 @@ std::variant<CheckConfig, CheckConfigError> readCheckConfig(const std::string& p
     // A settings file is small; one that is not is not one.
     const FileBytes file = readWholeFile(path, 1 << 20);
     if (file.error)
-        return CheckConfigError{path, 0, 0, "cannot read it: " + file.error.message()};
+        return CheckConfigError{path, 0, 0, std::string("cannot read it: ") + file.error.message()};
     return parseCheckConfig(path, file.bytes);
 }
 

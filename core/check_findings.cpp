@@ -41,7 +41,7 @@ std::string utf8Of(std::string_view codePageBytes) {
 }
 
 std::string quoted(std::string_view codePageBytes) {
-    return "'" + utf8Of(codePageBytes) + "'";
+    return std::string("'") + utf8Of(codePageBytes) + "'";
 }
 
 // The message of a value that is not of the kind the mod declared for its field; nothing when it is.
@@ -240,10 +240,10 @@ std::vector<CheckProblem> unitFileFindings(const std::string& path, std::string_
     for (const IgnoreComment& comment : comments) {
         if (comment.used)
             continue;
-        std::string message = "'" + comment.text + "' silences nothing";
+        std::string message = std::string("'") + comment.text + "' silences nothing";
         for (const std::string& name : comment.rules) {
             if (!findRule(name))
-                message += "; there is no rule '" + name + "'";
+                message += std::string("; there is no rule '") + name + "'";
         }
         if (comment.rules.empty())
             message += "; it names no rule";

@@ -151,13 +151,6 @@ ModReferences readModReferences(const std::string& root) {
 UnitReferences unitReferences(const std::string& path, std::string_view bytes, const UnitFileBytes& unit,
                               const ModReferences* mod) {
     UnitReferences found;
-    // Rows of the unit's own level, by the sub-sections they are not in.
-    std::vector<bool> inSection(unit.rows.size(), false);
-    for (const RowSection& section : unit.content.sections) {
-        for (std::size_t row = section.firstRow;
-             row < section.firstRow + section.rowCount && row < inSection.size(); ++row)
-            inSection[row] = true;
-    }
     struct Named {
         std::size_t line = 0;
         std::size_t column = 0;
@@ -165,28 +158,29 @@ UnitReferences unitReferences(const std::string& path, std::string_view bytes, c
         std::string_view lineText;
     };
     std::optional<Named> corpse, sound, moveClass, objectName, buildPic, unitName, unitNumber;
+    const std::pair<std::string_view, std::optional<Named>*> wanted[] = {
+        {"corpse", &corpse},         {"soundcategory", &sound}, {"movementclass", &moveClass},
+        {"objectname", &objectName}, {"buildpic", &buildPic},   {"unitname", &unitName},
+        {"unitnumber", &unitNumber}};
+    // Rows of the unit's own level only: the sub-sections' rows stand in runs, in row order.
+    std::size_t section = 0;
     for (std::size_t row = 0; row < unit.rows.size() && row < unit.content.places.size(); ++row) {
-        if (inSection[row] || !unit.content.places[row].hasEquals)
+        const std::vector<RowSection>& sections = unit.content.sections;
+        while (section < sections.size() && sections[section].firstRow + sections[section].rowCount <= row)
+            ++section;
+        if (section < sections.size() && sections[section].firstRow <= row)
+            continue;
+        if (!unit.content.places[row].hasEquals)
             continue;
         const std::string_view name = trimmed(unit.rows[row].name);
-        if (name.size() < 6 || name.size() > 13)
-            continue; // no name below is shorter or longer
+        // Every row is looked at: its length and first letter turn away nearly all at once.
         std::optional<Named>* slot = nullptr;
-        const std::string key = folded(name);
-        if (key == "corpse")
-            slot = &corpse;
-        else if (key == "soundcategory")
-            slot = &sound;
-        else if (key == "movementclass")
-            slot = &moveClass;
-        else if (key == "objectname")
-            slot = &objectName;
-        else if (key == "buildpic")
-            slot = &buildPic;
-        else if (key == "unitname")
-            slot = &unitName;
-        else if (key == "unitnumber")
-            slot = &unitNumber;
+        for (const auto& [key, named] : wanted) {
+            if (name.size() == key.size() && (name[0] | 0x20) == key[0] && folded(name) == key) {
+                slot = named;
+                break;
+            }
+        }
         if (!slot || *slot)
             continue; // the first of a name counts; the others are set twice
         const std::string_view value = trimmed(unit.rows[row].value);
@@ -213,24 +207,29 @@ UnitReferences unitReferences(const std::string& path, std::string_view bytes, c
     if (mod) {
         if (corpse && mod->hasFeatures && lacks(mod->features, corpse->value))
             report(rule::kUnknownCorpse, *corpse,
-                   "Corpse '" + utf8(corpse->value) + "' is not a feature of this mod (features/)");
+                   std::string("Corpse '") + utf8(corpse->value) +
+                       "' is not a feature of this mod (features/)");
         if (sound && mod->hasSounds && lacks(mod->sounds, sound->value))
             report(rule::kUnknownSoundCategory, *sound,
-                   "SoundCategory '" + utf8(sound->value) + "' is not a section of gamedata/sound.tdf");
+                   std::string("SoundCategory '") + utf8(sound->value) +
+                       "' is not a section of gamedata/sound.tdf");
         if (moveClass && mod->hasMoveClasses && lacks(mod->moveClasses, moveClass->value))
             report(rule::kUnknownMovementClass, *moveClass,
-                   "MovementClass '" + utf8(moveClass->value) + "' is not a class of gamedata/moveinfo.tdf");
+                   std::string("MovementClass '") + utf8(moveClass->value) +
+                       "' is not a class of gamedata/moveinfo.tdf");
         if (objectName && mod->hasModels && lacks(mod->models, withoutExtension(objectName->value)))
             report(rule::kMissingModel, *objectName,
-                   "ObjectName '" + utf8(objectName->value) + "' has no model in objects3d/ (.3do or .s3o)");
+                   std::string("ObjectName '") + utf8(objectName->value) +
+                       "' has no model in objects3d/ (.3do or .s3o)");
         if (mod->hasPictures) {
             if (buildPic) {
                 if (lacks(mod->pictures, withoutExtension(buildPic->value)))
                     report(rule::kMissingBuildPic, *buildPic,
-                           "BuildPic '" + utf8(buildPic->value) + "' is not a picture in unitpics/");
+                           std::string("BuildPic '") + utf8(buildPic->value) +
+                               "' is not a picture in unitpics/");
             } else if (unitName && lacks(mod->pictures, unitName->value)) {
                 report(rule::kMissingBuildPic, *unitName,
-                       "No picture '" + utf8(unitName->value) +
+                       std::string("No picture '") + utf8(unitName->value) +
                            "' in unitpics/ for this unit, which names no BuildPic");
             }
         }

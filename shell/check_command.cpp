@@ -47,8 +47,8 @@ std::size_t checkThreads() {
 
 std::string reasonOf(const std::error_code& error) {
     if (error == core::FileRefusal::TooLarge)
-        return "It is too large: a unit file can hold at most " + withThousands(core::kMaxUnitFileBytes) +
-               " bytes.";
+        return std::string("It is too large: a unit file can hold at most ") +
+               withThousands(core::kMaxUnitFileBytes) + " bytes.";
     return error.message();
 }
 
@@ -151,7 +151,7 @@ private:
                  1,
                  core::CheckLevel::Error,
                  std::string(core::rule::kUnreadableFile),
-                 "Cannot read this weapon file (" + failure.error.message() +
+                 std::string("Cannot read this weapon file (") + failure.error.message() +
                      "): weapon names of the mod's units are not checked",
                  {}});
         for (const core::CheckProblem& problem : file.findings)

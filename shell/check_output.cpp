@@ -163,11 +163,11 @@ std::string textLine(const core::CheckProblem& problem) {
 std::string githubLine(const core::CheckProblem& problem) {
     std::string line = "::";
     line += githubCommand(problem.level);
-    line += " file=" + githubEscaped(printable(problem.file), true);
-    line += ",line=" + std::to_string(problem.line);
-    line += ",col=" + std::to_string(problem.column);
-    line += ",title=" + githubEscaped(problem.rule, true);
-    line += "::" + githubEscaped(printable(problem.message), false);
+    line += std::string(" file=") + githubEscaped(printable(problem.file), true);
+    line += std::string(",line=") + std::to_string(problem.line);
+    line += std::string(",col=") + std::to_string(problem.column);
+    line += std::string(",title=") + githubEscaped(problem.rule, true);
+    line += std::string("::") + githubEscaped(printable(problem.message), false);
     line += '\n';
     return line;
 }
@@ -177,7 +177,7 @@ std::string summaryLine(const CheckTotals& totals) {
                        plural(totals.problems(), "problem", "problems") + ", " +
                        plural(totals.notes, "note", "notes");
     if (totals.inBaseline > 0)
-        line += ", " + withThousandsOf(totals.inBaseline) + " in the baseline";
+        line += std::string(", ") + withThousandsOf(totals.inBaseline) + " in the baseline";
     return line + "\n";
 }
 
@@ -198,11 +198,11 @@ std::string markdownSummary(const std::vector<core::CheckProblem>& problems, con
         if (problem.level != core::CheckLevel::Note)
             ++byFile[problem.file];
     }
-    std::string out = "### nirb --check\n\n" + summaryLine(totals) + "\n";
+    std::string out = std::string("### nirb --check\n\n") + summaryLine(totals) + "\n";
     if (!byRule.empty()) {
         out += "| Rule | Level | Count |\n|---|---|---:|\n";
         for (const auto& [key, count] : byRule)
-            out += "| " + key.first + " | " + std::string(core::levelName(key.second)) + " | " +
+            out += std::string("| ") + key.first + " | " + std::string(core::levelName(key.second)) + " | " +
                    withThousandsOf(count) + " |\n";
         out += "\n";
     }
@@ -213,7 +213,8 @@ std::string markdownSummary(const std::vector<core::CheckProblem>& problems, con
         constexpr std::size_t kFilesShown = 10;
         out += "Files with the most problems:\n\n| File | Problems |\n|---|---:|\n";
         for (std::size_t i = 0; i < std::min(files.size(), kFilesShown); ++i)
-            out += "| " + cell(files[i].first) + " | " + withThousandsOf(files[i].second) + " |\n";
+            out +=
+                std::string("| ") + cell(files[i].first) + " | " + withThousandsOf(files[i].second) + " |\n";
         out += "\n";
     }
     return out;
@@ -272,7 +273,7 @@ std::string sarifReport(const std::vector<core::CheckProblem>& problems,
     for (const UncheckedPath& path : unchecked)
         notifications.push_back(
             {{"level", "error"},
-             {"message", {{"text", "cannot check '" + path.path + "': " + path.reason}}}});
+             {"message", {{"text", std::string("cannot check '") + path.path + "': " + path.reason}}}});
     json run{{"tool", {{"driver", {{"name", "nirb"}, {"rules", std::move(rules)}}}}},
              {"results", std::move(results)},
              {"invocations", json::array({{{"executionSuccessful", unchecked.empty()},
