@@ -1,5 +1,6 @@
 #include "core/check_findings.h"
 
+#include "core/blanks.h"
 #include "core/check_config.h"
 #include "core/code_page.h"
 #include "core/engine_unit_tags.h"
@@ -131,6 +132,17 @@ std::string_view ruleOf(ProblemKind kind) {
         return rule::kNotInCatalog;
     }
     return rule::kUnknownField;
+}
+
+bool configLeavesOut(const CheckConfig& config, const Problem& problem, std::u16string_view field) {
+    const std::string_view rule = ruleOf(problem.kind);
+    const RuleInfo* info = findRule(rule);
+    if (!config.levelOf(rule, info ? info->level : CheckLevel::Warning))
+        return true;
+    if (problem.kind != ProblemKind::UnknownField && problem.kind != ProblemKind::NotInCatalog)
+        return false;
+    const std::optional<std::string> name = encodeCodePage(trimBlanks(field));
+    return name && config.fieldKind(*name).has_value();
 }
 
 bool holdsIgnoreComment(std::string_view bytes) {

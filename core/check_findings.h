@@ -24,6 +24,10 @@ std::vector<CheckProblem> unitFileFindings(const std::string& path, std::string_
                                            const std::vector<Problem>& problems, const CheckConfig* config,
                                            std::vector<CheckProblem> more = {});
 
+// Whether the mod's rules leave a problem of the unit checker out, as the window shows them: its rule is off,
+// or it is a note or a likely misspelling of a field the mod declared (field: the row's name).
+bool configLeavesOut(const CheckConfig& config, const Problem& problem, std::u16string_view field);
+
 // Whether bytes hold an ignore comment at all: a file without problems needs a look only then.
 bool holdsIgnoreComment(std::string_view bytes);
 
