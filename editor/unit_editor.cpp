@@ -133,8 +133,11 @@ void UnitEditor::followCheckConfig() {
     auto read = core::readCheckConfig(*file);
     if (const auto* error = std::get_if<core::CheckConfigError>(&read)) {
         std::string message = "The mod's nirb-check.cfg cannot be used";
-        if (error->line > 0)
-            message += " (line " + std::to_string(error->line) + ")";
+        if (error->line > 0) {
+            message += " (line ";
+            message += std::to_string(error->line);
+            message += ')';
+        }
         m_problems.setCheckConfig(nullptr, message + ": " + error->message);
         return;
     }
