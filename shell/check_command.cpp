@@ -92,6 +92,15 @@ public:
 
     void cannotRead(const std::string& path, const std::string& reason) {
         m_env.err << "nirb: cannot read '" << printable(path) << "': " << printable(reason) << "\n";
+        // A CI page shows the annotations, not standard error.
+        if (m_options.format == CheckFormat::Github)
+            m_env.out << githubLine({path,
+                                     1,
+                                     1,
+                                     core::CheckLevel::Error,
+                                     std::string(core::rule::kUnreadableFile),
+                                     std::string("Cannot read this file: ") + reason,
+                                     {}});
         m_unchecked.push_back({path, reason});
     }
 

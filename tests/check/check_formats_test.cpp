@@ -71,6 +71,14 @@ TEST_F(CheckFormats, GithubCommandsAnnotateEachLineAndSummariseTheStep) {
     for (std::size_t i = 0; i + 1 < lines.size(); ++i)
         EXPECT_TRUE(std::regex_match(lines[i], matcher)) << lines[i];
 
+    // What could not be checked is annotated too, as CI pages show annotations rather than standard error.
+    const Result missing = check({"--check", "--format=github", "--catalog", "catalog.cfg", "gone.fbi"});
+    EXPECT_EQ(missing.status, 2);
+    EXPECT_TRUE(
+        missing.out.starts_with("::error file=gone.fbi,line=1,col=1,title=unreadable-file::Cannot read this "
+                                "file: No such file or directory\n"))
+        << missing.out;
+
     const std::string summary = readFile(page);
     EXPECT_TRUE(summary.starts_with("# Before\n")) << "the step summary is appended to";
     EXPECT_NE(summary.find("| set-twice | warning | 1 |"), std::string::npos) << summary;
