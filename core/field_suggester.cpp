@@ -213,6 +213,17 @@ std::int32_t FieldSuggester::findFamily(std::u16string_view folded) const {
     return found == FoldedNameTable::kAbsent ? -1 : static_cast<std::int32_t>(found);
 }
 
+std::u16string suggestedSpelling(std::u16string_view field, std::u16string_view catalogName) {
+    const std::size_t fieldDigits = digitsStart(field);
+    const std::size_t nameDigits = digitsStart(catalogName);
+    if (fieldDigits == 0 || fieldDigits == field.size() || nameDigits == 0 ||
+        nameDigits == catalogName.size())
+        return std::u16string(catalogName);
+    std::u16string spelling(catalogName.substr(0, nameDigits));
+    spelling += field.substr(fieldDigits);
+    return spelling;
+}
+
 // The names of block that differ from a name of these kinds of characters in at most limit kinds each way
 // (limit at most 2). Each edit takes away at most one kind of character and brings at most one, so the
 // others cannot be near. Written out rather than with a library: it counts for 64 names at once, a few bit

@@ -84,6 +84,10 @@ private:
     std::u16string m_folded; // the name asked for in small letters, room kept from one name to the next
 };
 
+// How a likely intended name is shown for field: a member of a numbered family keeps the number the unit
+// wrote ("Wepon14" likely meant "Weapon14", not the family's first member "Weapon1").
+std::u16string suggestedSpelling(std::u16string_view field, std::u16string_view catalogName);
+
 // The name in small letters, as the catalog's lookup folds them (foldCaseInto folds into a string whose room
 // is used again).
 std::u16string foldedName(std::u16string_view name);

@@ -89,7 +89,7 @@ bool CheckCatalog::listsChoice(std::u16string_view name) {
 }
 
 UnitChecker::UnitChecker(CheckCatalog& catalog, const ModWeapons* weapons)
-    : m_shared(catalog), m_catalog(catalog.catalog()), m_weapons(weapons) {}
+    : m_shared(catalog), m_catalog(catalog.catalog()), m_weapons(checkableWeapons(weapons)) {}
 
 void UnitChecker::check(const UnitFileContent& unit) {
     checkRows(unit, unit.rows.size(),
@@ -128,7 +128,11 @@ void UnitChecker::checkRows(const UnitFileContent& unit, std::size_t rowCount, R
     std::size_t sectionRows = 0; // the rows that find their groups in m_groupIndex
     for (const RowSection& section : unit.sections) {
         sectionRows += section.rowCount;
-        auto found = std::find(m_sectionNames.begin() + 1, m_sectionNames.end(), section.name);
+        // In any letter case, as the game finds a section: "[customparams]" is "[customParams]".
+        auto found =
+            std::find_if(m_sectionNames.begin() + 1, m_sectionNames.end(), [&](const std::u16string& name) {
+                return name.size() == section.name.size() && foldedName(name) == foldedName(section.name);
+            });
         const auto id = static_cast<std::size_t>(found - m_sectionNames.begin());
         if (found == m_sectionNames.end())
             m_sectionNames.push_back(section.name);
@@ -420,7 +424,8 @@ void UnitChecker::appendProblems(std::size_t row, std::vector<Problem>& out) con
     if (state.name == NameVerdict::Unknown) {
         std::string message = "Unknown field ";
         appendQuoted(message, field) += "; did you mean ";
-        appendQuoted(message, m_catalog.fieldNames[std::size_t(state.suggestion)]) += "?";
+        appendQuoted(message,
+                     suggestedSpelling(field, m_catalog.fieldNames[std::size_t(state.suggestion)])) += "?";
         out.push_back(Problem{state.line, ProblemKind::UnknownField, std::move(message)});
     } else if (state.name == NameVerdict::NotInCatalog) {
         out.push_back(

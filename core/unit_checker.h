@@ -66,7 +66,8 @@ private:
 // field's kind, and, when the unit's mod is known, for a weapon, explosion or self-destruct name the
 // catalog's lists and the mod both lack; rows of sub-sections only for fields set twice in their section.
 // Without a mod no weapon name is checked: the catalog's lists hold only common names, and a mod's own
-// weapons would all look wrong.
+// weapons would all look wrong. The same holds for a mod one of whose weapon files cannot be read
+// (checkableWeapons): every weapon of that file would look undefined.
 //
 // Only what a row is found to be is kept; messages are written when asked for, as most rows have none and
 // a large unit may have thousands that are never all looked at.

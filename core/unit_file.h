@@ -78,6 +78,10 @@ void readUnitRowBytes(std::string_view bytes, UnitFileBytes& unit);
 // The longest line the reader takes apart; a longer line reads as a row with empty name and value.
 inline constexpr std::size_t kMaxLineLength = 32767;
 
+// The most rows a unit may have, and so the largest unit file that is read: every row at its longest line.
+inline constexpr std::size_t kMaxUnitRows = 32766;
+inline constexpr std::size_t kMaxUnitFileBytes = kMaxUnitRows * (kMaxLineLength + 2);
+
 // Where the name and the value of a row line stand in the line, by the reader's rules.
 struct RowLineParts {
     std::size_t nameBegin = 0;

@@ -57,6 +57,10 @@ bool ModWeapons::defines(std::u16string_view name) const {
     return m_folded.contains(folded(name));
 }
 
+const ModWeapons* checkableWeapons(const ModWeapons* weapons) {
+    return weapons && weapons->unreadable.empty() ? weapons : nullptr;
+}
+
 ModWeapons readModWeapons(const UnitMod& mod) {
     ModWeapons weapons;
     for (const std::string& folder : mod.weaponFolders) {

@@ -35,6 +35,10 @@ private:
     std::vector<std::u16string> m_names;
 };
 
+// The weapons units are checked against: weapons itself when every weapon file of its mod was read, else
+// nothing (its weapons would look undefined in every unit); the unreadable files are reported instead.
+const ModWeapons* checkableWeapons(const ModWeapons* weapons);
+
 // The weapons of every "*.tdf" file (any letter case) in the mod's weapon folders, sub-folders included: a
 // weapon that stands in a sub-folder is found rather than reported missing, since a false report on a
 // working unit costs the modder more than a missed one.

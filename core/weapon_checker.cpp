@@ -135,7 +135,7 @@ private:
                 checkKey(row, section.empty() ? row.key : section + u'.' + row.key);
         }
         if (!damageDefault) {
-            add("missing-damage", CheckLevel::Note, weapon.line, column(weapon.nameSpan),
+            add(rule::kMissingDamage.data(), CheckLevel::Note, weapon.line, column(weapon.nameSpan),
                 "Weapon " + quoted(weapon.name) + " has no [DAMAGE] default");
         }
     }

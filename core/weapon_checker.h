@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/catalog.h"
+#include "core/check_problem.h"
 #include "core/field_suggester.h"
 #include "core/weapon_file.h"
 
@@ -11,8 +12,6 @@
 #include <vector>
 
 namespace nirb::core {
-
-enum class CheckLevel { Error, Warning, Note };
 
 // A finding in a weapon file. rule is one of: "unknown-field" (a warning with the likely intended key, a
 // note for a key far from every one the catalog knows), "wrong-kind", "set-twice", "duplicate-weapon"

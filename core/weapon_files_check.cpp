@@ -1,6 +1,7 @@
 #include "core/weapon_files_check.h"
 
 #include "core/file_listing.h"
+#include "core/text_lines.h"
 #include "core/unit_mod.h"
 #include "core/weapon_file.h"
 #include "core/whole_file.h"
@@ -32,6 +33,15 @@ std::string modOfWeaponFile(const std::string& identityPath) {
     return file.parent_path().string();
 }
 
+// The file's lines, without their line ends.
+std::vector<std::string_view> linesOf(std::string_view bytes) {
+    std::vector<std::string_view> lines;
+    ByteLineReader reader(bytes);
+    for (std::string_view line; reader.next(line);)
+        lines.push_back(line);
+    return lines;
+}
+
 } // namespace
 
 WeaponFilesCheck::WeaponFilesCheck(const Catalog* catalog)
@@ -53,11 +63,21 @@ std::vector<CheckedWeaponFile> WeaponFilesCheck::checkFiles(const std::vector<st
             continue;
         }
         const WeaponFile weapons = readWeaponFile(file.bytes);
-        result.problems = checkWeaponFile(weapons, m_catalog.get());
+        std::vector<WeaponProblem> problems = checkWeaponFile(weapons, m_catalog.get());
         std::vector<WeaponProblem> acrossMod = m_mods[modOfWeaponFile(known)].addFile(path, weapons);
-        result.problems.insert(result.problems.end(), acrossMod.begin(), acrossMod.end());
-        std::stable_sort(result.problems.begin(), result.problems.end(),
+        problems.insert(problems.end(), acrossMod.begin(), acrossMod.end());
+        std::stable_sort(problems.begin(), problems.end(),
                          [](const WeaponProblem& a, const WeaponProblem& b) { return a.line < b.line; });
+        const std::vector<std::string_view> lines =
+            problems.empty() ? std::vector<std::string_view>() : linesOf(file.bytes);
+        for (WeaponProblem& problem : problems) {
+            const std::string_view text = problem.line >= 1 && problem.line <= lines.size()
+                                              ? lines[problem.line - 1]
+                                              : std::string_view();
+            result.problems.push_back({path, problem.line, problem.column, problem.level,
+                                       std::move(problem.rule), std::move(problem.message),
+                                       std::string(text)});
+        }
         results.push_back(std::move(result));
     }
     return results;

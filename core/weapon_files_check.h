@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/catalog.h"
+#include "core/check_problem.h"
 #include "core/weapon_checker.h"
 
 #include <map>
@@ -15,8 +16,10 @@ namespace nirb::core {
 // What the check of one weapon file found.
 struct CheckedWeaponFile {
     std::string path;
-    std::error_code error;               // the file could not be read; no problems then
-    std::vector<WeaponProblem> problems; // by line: its own, then those against the mod's files before it
+    std::error_code error; // the file could not be read; no problems then
+    // By line: its own, then those against the mod's files before it; each with its line's text, as the
+    // command line's problems carry it (a baseline keeps it).
+    std::vector<CheckProblem> problems;
 };
 
 // The check of weapon files as the command line does it: each file on its own, and the files of each mod

@@ -44,6 +44,8 @@ public:
             return "It is a socket, not a regular file.";
         case FileRefusal::TooLarge:
             return "It is too large to be read.";
+        case FileRefusal::NotText:
+            return "It is not a text file: it holds NUL bytes.";
         }
         return "It cannot be read.";
     }

@@ -17,7 +17,9 @@ struct FileBytes {
 // Why a file is turned away before a byte of it is read: it is no regular file (reading a pipe waits for
 // a writer that may never come, and a device such as /dev/zero never ends), or it is larger than the
 // reader was told it may be.
-enum class FileRefusal { NamedPipe = 1, Device, Socket, TooLarge };
+// NotText is no refusal of the reader's own: it is for readers of unit files, which are text, to give a file
+// holding NUL bytes (a picture, an archive).
+enum class FileRefusal { NamedPipe = 1, Device, Socket, TooLarge, NotText };
 const std::error_category& fileRefusalCategory();
 std::error_code make_error_code(FileRefusal refusal);
 // Why a file of this type is never opened: a pipe, a device or a socket; nothing for any other type.

@@ -27,13 +27,13 @@ namespace nirb::editor {
 class UnitDocument {
 public:
     // The most rows a unit can have: row indices and tab positions are 16-bit.
-    static constexpr int kMaxRows = 32766;
+    static constexpr int kMaxRows = int(core::kMaxUnitRows);
     // The widest field name in twips: the edit boxes stand right of it (a gap and the labels' margin
     // further), and that column must stay within 32,767 twips.
     static constexpr float kMaxNameWidth = 32767.0f - 100.0f - 200.0f;
     // The largest unit file that can hold a unit: every row line as long as a line may be, with its line
     // end. A larger file is turned away before it is read.
-    static constexpr std::uintmax_t kMaxFileBytes = std::uintmax_t(kMaxRows) * (core::kMaxLineLength + 2);
+    static constexpr std::uintmax_t kMaxFileBytes = core::kMaxUnitFileBytes;
 
     UnitDocument(forms::Form& window, FieldRows& rows, FieldLayout& layout, const core::Catalog& catalog,
                  const DataFiles& dataFiles, forms::MessageBoxService& messages);

@@ -1,6 +1,7 @@
 #include "editor/unit_editor.h"
 
 #include "core/catalog_preload.h"
+#include "core/check_config.h"
 #include "core/field_name.h"
 #include "core/numeric.h"
 #include "core/whole_file.h"
@@ -128,7 +129,31 @@ bool UnitEditor::followUnitsMod() {
     return changed;
 }
 
+void UnitEditor::followCheckConfig() {
+    const QString path = m_document.location().path();
+    const std::optional<std::string> file =
+        path.isEmpty() ? std::nullopt : core::findCheckConfig(QFile::encodeName(path).toStdString());
+    if (!file) {
+        m_problems.setCheckConfig(nullptr, std::nullopt);
+        return;
+    }
+    auto read = core::readCheckConfig(*file);
+    if (const auto* error = std::get_if<core::CheckConfigError>(&read)) {
+        std::string message = "The mod's nirb-check.cfg cannot be used";
+        if (error->line > 0) {
+            message += " (line ";
+            message += std::to_string(error->line);
+            message += ')';
+        }
+        m_problems.setCheckConfig(nullptr, message + ": " + error->message);
+        return;
+    }
+    m_problems.setCheckConfig(
+        std::make_shared<core::CheckConfig>(std::move(std::get<core::CheckConfig>(read))), std::nullopt);
+}
+
 void UnitEditor::checkUnit(bool freshRows) {
+    followCheckConfig();
     m_problems.checkUnit(m_document.fileOutline(), m_modWeapons, freshRows);
 }
 

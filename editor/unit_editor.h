@@ -175,6 +175,9 @@ private:
     // up once here, go to its choice boxes and its checks.
     // Looks up the open unit's mod; true when its weapons are not the ones the unit had.
     bool followUnitsMod();
+    // Gives the problems the rules of the unit's mod (its nirb-check.cfg), as the command-line check reads
+    // them.
+    void followCheckConfig();
     // Reads the unit's file again, keeping the focused row and the scroll position where that row still is.
     void reloadKeepingPlace();
     // Marks the unit changed or unchanged by what a save would write.

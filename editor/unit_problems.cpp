@@ -1,5 +1,6 @@
 #include "editor/unit_problems.h"
 
+#include "core/check_findings.h"
 #include "editor/program_texts.h"
 
 #include <QLocale>
@@ -34,6 +35,23 @@ void UnitProblems::catalogUnloaded() {
     m_checker.reset();
     m_checkCatalog.reset();
     m_hasCatalog = false;
+}
+
+void UnitProblems::setCheckConfig(std::shared_ptr<const core::CheckConfig> config,
+                                  std::optional<std::string> configError) {
+    m_config = std::move(config);
+    m_configError = std::move(configError);
+}
+
+std::vector<core::Problem> UnitProblems::rowProblemsOf(std::size_t k) const {
+    std::vector<core::Problem> found = m_checker->rowProblems(k);
+    if (m_config && !found.empty()) {
+        const QString& name = m_rows.name(static_cast<int>(k));
+        std::erase_if(found, [&](const core::Problem& problem) {
+            return core::configLeavesOut(*m_config, problem, u16View(name));
+        });
+    }
+    return found;
 }
 
 void UnitProblems::checkUnit(const core::UnitFileContent& outline,
@@ -76,18 +94,21 @@ void UnitProblems::checkUnit(const core::UnitFileContent& outline,
     // long to make.
     std::size_t rowsProblems = 0;
     for (std::size_t k = 1; k < rowCount; ++k) {
-        const std::vector<core::Problem> found = m_checker->rowProblems(k);
+        const std::vector<core::Problem> found = rowProblemsOf(k);
         rowsProblems += problemsAmong(found);
         showRow(static_cast<int>(k), found);
     }
-    std::vector<core::Problem> first = m_checker->rowProblems(0);
+    std::vector<core::Problem> first = rowProblemsOf(0);
     rowsProblems += problemsAmong(first);
     if (m_checker->problemCount() > rowsProblems) {
         for (core::Problem& problem : m_checker->problems()) {
-            if (problem.kind == core::ProblemKind::BrokenFile)
+            if (problem.kind == core::ProblemKind::BrokenFile &&
+                !(m_config && core::configLeavesOut(*m_config, problem, {})))
                 m_fileProblems.push_back(std::move(problem));
         }
     }
+    if (m_configError)
+        m_fileProblems.push_back(core::Problem{1, core::ProblemKind::BrokenFile, *m_configError});
     if (rowCount > 0) {
         first.insert(first.begin(), m_fileProblems.begin(), m_fileProblems.end());
         showRow(0, first);
@@ -109,7 +130,7 @@ void UnitProblems::rowChanged(int k) {
         m_checker.reset();
         throw;
     }
-    std::vector<core::Problem> found = m_checker->rowProblems(std::size_t(k));
+    std::vector<core::Problem> found = rowProblemsOf(std::size_t(k));
     if (k == 0)
         found.insert(found.begin(), m_fileProblems.begin(), m_fileProblems.end());
     const std::size_t before = problemCount();
@@ -170,7 +191,7 @@ QStringList UnitProblems::messages(int k) const {
         return texts;
     if (k == 0)
         texts = fileMessages();
-    for (const core::Problem& problem : m_checker->rowProblems(std::size_t(k)))
+    for (const core::Problem& problem : rowProblemsOf(std::size_t(k)))
         texts << QString::fromStdString(problem.message);
     return texts;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/catalog.h"
+#include "core/check_config.h"
 #include "core/unit_checker.h"
 #include "core/unit_file.h"
 #include "core/unit_mod.h"
@@ -13,6 +14,7 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace nirb::editor {
@@ -34,6 +36,10 @@ public:
     void catalogLoaded();
     // The catalog is going: nothing is checked until it is read again.
     void catalogUnloaded();
+    // The mod's nirb-check.cfg (nullptr: none), or why it could not be taken, which is then a problem of
+    // the file: the window shows what the command-line check shows. Taken at the next checkUnit.
+    void setCheckConfig(std::shared_ptr<const core::CheckConfig> config,
+                        std::optional<std::string> configError);
 
     // Checks the open unit whole. outline: where the rows stand in their file (its rows are not used: the
     // field rows are); modWeapons: the weapons of the mod the unit belongs to, nullptr when it belongs to
@@ -83,6 +89,8 @@ private:
     };
     // Brings row k's mark, tooltip and share of the count in line with these messages.
     void showRow(int k, const std::vector<core::Problem>& problems);
+    // The checker's problems of row k, less those the mod's rules leave out.
+    std::vector<core::Problem> rowProblemsOf(std::size_t k) const;
     void forget();
 
     FieldRows& m_rows;
@@ -91,6 +99,8 @@ private:
     std::unique_ptr<core::CheckCatalog> m_checkCatalog;
     // The open unit's mod's weapons, kept while its checker looks at them.
     std::shared_ptr<const core::ModWeapons> m_weapons;
+    std::shared_ptr<const core::CheckConfig> m_config;
+    std::optional<std::string> m_configError;
     std::unique_ptr<core::UnitChecker> m_checker;
     std::vector<RowState> m_states;
     std::vector<core::Problem> m_fileProblems;

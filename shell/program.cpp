@@ -70,8 +70,10 @@ StartOptions readCommandLine(int& argc, char* argv[]) {
         QStringLiteral("check"),
         QStringLiteral(
             "Checks unit files and every *.fbi below folders without a window: nirb --check [--notes] "
-            "[--catalog FILE] PATH... prints path:line: warning: message per problem and a summary; "
-            "exit status 0 with no problems, 1 with problems, 2 when a path cannot be read.")));
+            "[--catalog FILE] [--config FILE] [--format=text|github|json|sarif] "
+            "[--fail-level=error|warning|note] [--baseline FILE] [--write-baseline FILE] PATH... prints "
+            "path:line:column: level: message [rule] per problem and a summary; exit status 0 when nothing "
+            "reached the fail level, 1 when something did, 2 when something could not be checked.")));
     parser.addOption(QCommandLineOption(
         QStringLiteral("lsp"),
         QStringLiteral("Runs the language server for unit and weapon files on standard input and output, for "

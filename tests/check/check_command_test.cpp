@@ -1,4 +1,4 @@
-#include "shell/check_command.h"
+#include "check/check_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -18,49 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kData = NIRB_TEST_DATA_DIR;
-
-struct Result {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-Result check(const std::vector<std::string>& arguments, const std::vector<std::string>& installed = {}) {
-    std::ostringstream out, err;
-    Result result;
-    result.status = runCheckCommand(arguments, {installed, out, err});
-    result.out = out.str();
-    result.err = err.str();
-    return result;
-}
-
-// Runs in a fresh working folder, holding a copy of the fixture mod; the old folder comes back at the end.
-class CheckCommand : public ::testing::Test {
-protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "nirb-check-XXXXXX").string();
-        m_work = mkdtemp(pattern.data());
-        m_previous = fs::current_path();
-        fs::copy(kData + "/check-mod", m_work / "mod", fs::copy_options::recursive);
-        fs::copy_file(kData + "/check-catalog.cfg", m_work / "catalog.cfg");
-        fs::current_path(m_work);
-    }
-    void TearDown() override {
-        fs::current_path(m_previous);
-        fs::remove_all(m_work);
-    }
-    fs::path m_work;
-    fs::path m_previous;
-};
-
-const char* const kModProblems =
-    "mod/units/armtank.fbi:6: warning: Weapon 'HEAVY_LASR' is not defined in this "
-    "mod's weapons\n"
-    "mod/units/armtank.fbi:8: warning: 'BuildTime' is set twice in [UNITINFO] "
-    "(lines 5 and 8)\n"
-    "mod/units/nested/corscout.Fbi:5: warning: Unknown field 'FlareEfficieny'; did you "
-    "mean 'FlareEfficiency'?\n";
+using namespace checktest;
 
 TEST_F(CheckCommand, PrintsEachProblemAsCompilersDoThenASummary) {
     const Result result = check({"--check", "--catalog", "catalog.cfg", "mod/units"});
@@ -72,9 +30,11 @@ TEST_F(CheckCommand, PrintsEachProblemAsCompilersDoThenASummary) {
 TEST_F(CheckCommand, PrintsNotesWhenAsked) {
     const Result result = check({"--check", "--notes", "--catalog=catalog.cfg", "mod/units/armtank.fbi"});
     EXPECT_EQ(result.out,
-              "mod/units/armtank.fbi:6: warning: Weapon 'HEAVY_LASR' is not defined in this mod's weapons\n"
-              "mod/units/armtank.fbi:7: note: 'sortbias' is not in the field catalog\n"
-              "mod/units/armtank.fbi:8: warning: 'BuildTime' is set twice in [UNITINFO] (lines 5 and 8)\n"
+              "mod/units/armtank.fbi:6:10: warning: Weapon 'HEAVY_LASR' is not defined in this mod's weapons "
+              "[undefined-weapon]\n"
+              "mod/units/armtank.fbi:7:2: note: 'sortbias' is not in the field catalog [not-in-catalog]\n"
+              "mod/units/armtank.fbi:8:2: warning: 'BuildTime' is set twice in [UNITINFO] (lines 5 and 8) "
+              "[set-twice]\n"
               "1 file, 2 problems, 1 note\n");
     EXPECT_EQ(result.status, 1);
 }
@@ -163,11 +123,6 @@ TEST(CheckCommandSummary, WritesThousandsWithSeparators) {
     EXPECT_EQ(withThousands(1000), "1,000");
     EXPECT_EQ(withThousands(1485), "1,485");
     EXPECT_EQ(withThousands(1234567), "1,234,567");
-}
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 // The real program on a build server: no display of any kind, and no platform named.

@@ -218,3 +218,32 @@ TEST(ChoiceList, CatalogListThenTheModsOwnNamesSortedWithoutCaseDuplicates) {
 
 } // namespace
 } // namespace nirb::core
+
+namespace nirb::core {
+namespace {
+
+// The panel's reading of a mod follows the rule of the command-line check: with one weapon file of the mod
+// unreadable, no unit's weapon is called undefined, and the file is named once.
+TEST(ModUnits, AnUnreadableWeaponFileLeavesWeaponNamesUnchecked) {
+    const fs::path folder = fs::temp_directory_path() / ("nirb-mod-weapons-" + std::to_string(::getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder / "units");
+    fs::create_directories(folder / "weapons");
+    std::ofstream(folder / "weapons" / "guns.tdf") << "[GUN]\n{\n}\n";
+    ASSERT_EQ(::mkfifo((folder / "weapons" / "pipe.tdf").c_str(), 0600), 0);
+    std::ofstream(folder / "units" / "tank.fbi")
+        << "[UNITINFO]\n{\nName=Tank;\nWeapon1=GUN;\nWeapon2=LASER;\n}\n";
+    Catalog catalog;
+    parseCatalog(u"[UNITINFO]\r\nName=x;;;text\r\nWeapon1=x;;;text\r\n", catalog);
+    catalog.loaded = true;
+    CheckCatalog check(catalog);
+    const ModUnits mod = readModUnits(folder.string(), check);
+    ASSERT_EQ(mod.units.size(), 1u);
+    EXPECT_EQ(mod.units[0].problemCount, 0u) << "LASER may stand in the file that could not be read";
+    ASSERT_EQ(mod.unreadable.size(), 1u);
+    EXPECT_EQ(fs::path(mod.unreadable[0].path).filename(), "pipe.tdf");
+    fs::remove_all(folder);
+}
+
+} // namespace
+} // namespace nirb::core

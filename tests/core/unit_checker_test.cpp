@@ -89,6 +89,13 @@ TEST(UnitChecker, FindsEachKindOfProblemAndOnlyThose) {
         {"rows of sub-sections are checked only for duplicates",
          u"[customParams]\n{\nsortbias=1;\nCanMove=7;\ncanmove=1;\n}\nCanMove=1;\n",
          {{7, K::SetTwice, "'canmove' is set twice in [customParams] (lines 6 and 7)"}}},
+        {"a sub-section named again in another letter case is the same section",
+         u"[customparams]\n{\nsortbias=1;\n}\n[customParams]\n{\nSortBias=2;\n}\n",
+         {{9, K::SetTwice, "'SortBias' is set twice in [customparams] (lines 5 and 9)"}}},
+        {"a misspelt family member keeps its number",
+         u"MaxAngelDif16=90;\nWepon14=ARM_LASER;\n",
+         {{3, K::UnknownField, "Unknown field 'MaxAngelDif16'; did you mean 'MaxAngleDif16'?"},
+          {4, K::UnknownField, "Unknown field 'Wepon14'; did you mean 'Weapon14'?"}}},
         {"a field set twice",
          u"BuildTime=1;\nName=x;\n buildtime = 2;\nBUILDTIME=3;\n",
          {{5, K::SetTwice, "'buildtime' is set twice in [UNITINFO] (lines 3 and 5)"},
@@ -170,6 +177,17 @@ TEST(UnitChecker, ChecksWeaponNamesAgainstTheModAndTheCatalog) {
             {11, K::SetTwice, "'SelfDestructAs' is set twice in [UNITINFO] (lines 7 and 11)"},
             {11, K::UndefinedWeapon, "Self-destruct explosion 'GONE' is not defined in this mod's weapons"},
         }));
+}
+
+// One weapon file of the mod could not be read: its weapons would all look undefined, so no weapon name is
+// checked (the file itself is reported by whoever read the weapons).
+TEST(UnitChecker, ChecksNoWeaponNameWhenAWeaponFileOfTheModIsUnreadable) {
+    const Catalog catalog = catalogOf(kCatalogText);
+    ModWeapons weapons;
+    weapons.add(u"HEAVY_LASER");
+    weapons.unreadable.push_back({"weapons/lost.tdf", std::make_error_code(std::errc::permission_denied)});
+    EXPECT_EQ(problemsOf(catalog, unitOf(u"Weapon1=LOST_GUN;\nCanMove=2;\n"), &weapons),
+              (std::vector<Problem>{{4, K::WrongValue, "'CanMove' is a switch (0 or 1), not '2'"}}));
 }
 
 TEST(UnitChecker, CountsNotesApartFromProblems) {

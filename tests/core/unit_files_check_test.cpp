@@ -68,8 +68,10 @@ TEST(UnitFilesCheck, ThreadsGiveWhatOneThreadGives) {
                 EXPECT_EQ(file.problems.size(), file.problemCount + file.noteCount);
         }
         // In each mod: 15 misspelt names, 3 units with a field set twice and 9 with it set three times, each
-        // with a wrong value; in the second, 20 weapons the mod does not define. A note in 12 units of each.
-        EXPECT_EQ(problems, 2 * (15 + 3 * 2 + 9 * 3) + 20u);
+        // with a wrong value. No weapon name is checked: a weapon file of each mod cannot be read, and the
+        // 20 units of the second whose weapon is GUN_first would otherwise count as problems. A note in 12
+        // units of each.
+        EXPECT_EQ(problems, 2 * (15 + 3 * 2 + 9 * 3u));
         EXPECT_EQ(notesFound, 24u);
         EXPECT_EQ(failures, 2u); // one in each mod
         // A second list of the same mods: their weapon files are not named again.

@@ -276,3 +276,31 @@ TEST_F(Problems, ARowPutBackByUndoStandsOnItsOwnLineAgain) {
 
 } // namespace
 } // namespace nirb::test
+
+namespace nirb::test {
+namespace {
+
+// The window reads the mod's nirb-check.cfg as the command-line check does: the same problems in both.
+TEST(ProblemsUnderTheModsRules, AreWhatTheCommandLineShows) {
+    MainEditorWindow w;
+    w.work.write("nirb-check.cfg", "[rules]\nset-twice = off\n[fields]\nBuildTme = number\n");
+    ASSERT_TRUE(w.open("armtank.fbi", unitFile(kRows)));
+    editor::UnitProblems& problems = w->editor().problems();
+    EXPECT_FALSE(problems.hasProblem(4)) << "a field the mod declared";
+    EXPECT_FALSE(problems.hasProblem(6)) << "a rule the mod turned off";
+    EXPECT_TRUE(problems.hasProblem(2));
+    EXPECT_EQ(problems.problemCount(), 1u);
+
+    // A file the check cannot take is a problem of the unit's file, naming its line.
+    w.work.write("nirb-check.cfg", "[rules]\nset-twice = quiet\n");
+    ASSERT_TRUE(w.open("armtank.fbi", unitFile(kRows)));
+    EXPECT_EQ(problems.problemCount(), 4u);
+    ASSERT_FALSE(problems.messages(0).isEmpty());
+    EXPECT_EQ(
+        problems.messages(0).front(),
+        "The mod's nirb-check.cfg cannot be used (line 2): unknown level 'quiet' of 'set-twice'; the levels "
+        "are error, warning, note and off");
+}
+
+} // namespace
+} // namespace nirb::test

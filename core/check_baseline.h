@@ -1,0 +1,34 @@
+#pragma once
+
+#include "core/check_problem.h"
+
+#include <map>
+#include <string>
+#include <system_error>
+#include <tuple>
+#include <vector>
+
+namespace nirb::core {
+
+// The problems a mod already had when it started checking in CI: a check with the baseline reports only
+// new ones. An entry names the file, the rule and the text of the line (blanks around it removed), not the
+// line's number, so that it still matches once lines are added above it. Two equal lines with the same
+// problem need two entries.
+class CheckBaseline {
+public:
+    // A JSON document {"version": 1, "problems": [{"file", "rule", "line"}...]}; false (with why set) when
+    // text is not one.
+    bool parse(const std::string& text, std::string& why);
+    // The document for problems.
+    static std::string write(const std::vector<CheckProblem>& problems);
+
+    // Whether problem is one of the baseline's, each entry matching one problem at most.
+    bool takes(const CheckProblem& problem);
+
+private:
+    using Key = std::tuple<std::string, std::string, std::string>;
+    static Key keyOf(const std::string& file, const std::string& rule, const std::string& lineText);
+    std::map<Key, std::size_t> m_left;
+};
+
+} // namespace nirb::core

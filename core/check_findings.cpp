@@ -1,0 +1,269 @@
+#include "core/check_findings.h"
+
+#include "core/blanks.h"
+#include "core/check_config.h"
+#include "core/code_page.h"
+#include "core/engine_unit_tags.h"
+#include "core/text_lines.h"
+#include "core/unit_file.h"
+#include "core/utf8.h"
+#include "core/value_kind.h"
+
+#include <algorithm>
+
+namespace nirb::core {
+
+namespace {
+
+constexpr std::string_view kIgnoreMark = "nirb:";
+
+bool isBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+// Where the text of line from begin to end starts once blanks are passed, and the text without blanks
+// around it.
+struct Piece {
+    std::size_t at = 0;
+    std::string_view text;
+};
+Piece pieceOf(std::string_view line, std::size_t begin, std::size_t end) {
+    end = std::min(end, line.size());
+    begin = std::min(begin, end);
+    while (begin < end && isBlank(line[begin]))
+        ++begin;
+    while (end > begin && isBlank(line[end - 1]))
+        --end;
+    return {begin, line.substr(begin, end - begin)};
+}
+
+std::string utf8Of(std::string_view codePageBytes) {
+    return toUtf8(decodeCodePage(codePageBytes));
+}
+
+std::string quoted(std::string_view codePageBytes) {
+    return std::string("'") + utf8Of(codePageBytes) + "'";
+}
+
+// The message of a value that is not of the kind the mod declared for its field; nothing when it is.
+std::optional<std::string> wrongDeclaredKind(FieldKind kind, std::string_view field, std::string_view value) {
+    const std::u16string text = decodeCodePage(value);
+    switch (kind) {
+    case FieldKind::Switch:
+        if (isSwitch(text))
+            return std::nullopt;
+        return quoted(field) + " is a switch (0 or 1), not " + quoted(value);
+    case FieldKind::Number:
+        if (isNumber(text))
+            return std::nullopt;
+        return quoted(field) + " expects a number, not " + quoted(value);
+    case FieldKind::Numbers:
+        if (isNumberList(text))
+            return std::nullopt;
+        return quoted(field) + " expects numbers separated by blanks, not " + quoted(value);
+    case FieldKind::None:
+    case FieldKind::Text:
+        break;
+    }
+    return std::nullopt;
+}
+
+struct IgnoreComment {
+    std::size_t line = 0;
+    std::size_t column = 0;
+    std::string text; // the comment as written, UTF-8
+    std::vector<std::string> rules;
+    std::string_view lineText;
+    bool used = false;
+};
+
+// The ignore comment of line, if it holds one: "//", blanks, "nirb:", blanks, "ignore", rule names.
+std::optional<IgnoreComment> ignoreCommentOf(std::string_view line, std::size_t number) {
+    for (std::size_t slashes = line.find("//"); slashes != std::string_view::npos;
+         slashes = line.find("//", slashes + 2)) {
+        std::size_t at = slashes + 2;
+        while (at < line.size() && isBlank(line[at]))
+            ++at;
+        if (line.substr(at, kIgnoreMark.size()) != kIgnoreMark)
+            continue;
+        at += kIgnoreMark.size();
+        while (at < line.size() && isBlank(line[at]))
+            ++at;
+        constexpr std::string_view kIgnore = "ignore";
+        if (line.substr(at, kIgnore.size()) != kIgnore)
+            continue;
+        at += kIgnore.size();
+        IgnoreComment comment{
+            number, slashes + 1, utf8Of(pieceOf(line, slashes, line.size()).text), {}, line};
+        while (at < line.size()) {
+            while (at < line.size() && (isBlank(line[at]) || line[at] == ','))
+                ++at;
+            std::size_t end = at;
+            while (end < line.size() && !isBlank(line[end]) && line[end] != ',')
+                ++end;
+            if (end > at)
+                comment.rules.emplace_back(line.substr(at, end - at));
+            at = end;
+        }
+        return comment;
+    }
+    return std::nullopt;
+}
+
+bool atValue(ProblemKind kind) {
+    return kind == ProblemKind::WrongValue || kind == ProblemKind::UndefinedWeapon;
+}
+
+} // namespace
+
+std::string_view ruleOf(ProblemKind kind) {
+    switch (kind) {
+    case ProblemKind::UnknownField:
+        return rule::kUnknownField;
+    case ProblemKind::SetTwice:
+        return rule::kSetTwice;
+    case ProblemKind::WrongValue:
+        return rule::kWrongKind;
+    case ProblemKind::UndefinedWeapon:
+        return rule::kUndefinedWeapon;
+    case ProblemKind::BrokenFile:
+        return rule::kBrokenFile;
+    case ProblemKind::NotInCatalog:
+        return rule::kNotInCatalog;
+    }
+    return rule::kUnknownField;
+}
+
+bool configLeavesOut(const CheckConfig& config, const Problem& problem, std::u16string_view field) {
+    const std::string_view rule = ruleOf(problem.kind);
+    const RuleInfo* info = findRule(rule);
+    if (!config.levelOf(rule, info ? info->level : CheckLevel::Warning))
+        return true;
+    if (problem.kind != ProblemKind::UnknownField && problem.kind != ProblemKind::NotInCatalog)
+        return false;
+    const std::optional<std::string> name = encodeCodePage(trimBlanks(field));
+    return name && config.fieldKind(*name).has_value();
+}
+
+bool holdsIgnoreComment(std::string_view bytes) {
+    return bytes.find(kIgnoreMark) != std::string_view::npos;
+}
+
+std::vector<CheckProblem> unitFileFindings(const std::string& path, std::string_view bytes,
+                                           const std::vector<Problem>& problems, const CheckConfig* config,
+                                           std::vector<CheckProblem> more) {
+    // The lines the problems stand on (they come by line), and every ignore comment.
+    const bool ignores = holdsIgnoreComment(bytes);
+    std::size_t lastLine = 0;
+    for (const Problem& problem : problems)
+        lastLine = std::max(lastLine, problem.line);
+    std::vector<std::string_view> lineOf(problems.size());
+    std::vector<std::size_t> byLine(problems.size());
+    for (std::size_t k = 0; k < byLine.size(); ++k)
+        byLine[k] = k;
+    std::stable_sort(byLine.begin(), byLine.end(),
+                     [&](std::size_t a, std::size_t b) { return problems[a].line < problems[b].line; });
+    std::vector<IgnoreComment> comments;
+    {
+        std::size_t next = 0;
+        ByteLineReader lines(bytes);
+        std::string_view line;
+        for (std::size_t number = 1; (ignores || number <= lastLine) && lines.next(line); ++number) {
+            if (ignores && line.find(kIgnoreMark) != std::string_view::npos) {
+                if (std::optional<IgnoreComment> comment = ignoreCommentOf(line, number))
+                    comments.push_back(std::move(*comment));
+            }
+            for (; next < byLine.size() && problems[byLine[next]].line <= number; ++next)
+                lineOf[byLine[next]] = problems[byLine[next]].line == number ? line : std::string_view();
+        }
+    }
+
+    std::vector<CheckProblem> found;
+    const auto add = [&](std::string_view ruleName, std::size_t line, std::size_t column, std::string message,
+                         std::string_view lineText) {
+        const RuleInfo* info = findRule(ruleName);
+        const CheckLevel defaultLevel = info ? info->level : CheckLevel::Warning;
+        const std::optional<CheckLevel> level =
+            config ? config->levelOf(ruleName, defaultLevel) : defaultLevel;
+        if (!level)
+            return; // the mod turned the rule off
+        found.push_back(CheckProblem{path, line, column, *level, std::string(ruleName), std::move(message),
+                                     utf8Of(lineText)});
+    };
+    for (std::size_t k = 0; k < problems.size(); ++k) {
+        const Problem& problem = problems[k];
+        const std::string_view line = lineOf[k];
+        const RowLineParts parts = splitRowLine(line);
+        const Piece name = pieceOf(line, parts.nameBegin, parts.nameEnd);
+        const Piece value = pieceOf(line, parts.valueBegin, parts.valueEnd);
+        const std::size_t nameColumn = name.at + 1;
+        const std::size_t valueColumn = value.at + 1;
+        if (problem.kind == ProblemKind::UnknownField || problem.kind == ProblemKind::NotInCatalog) {
+            // A field the mod uses on purpose is known, and its value is held to the kind it was given.
+            if (const std::optional<FieldKind> kind = config ? config->fieldKind(name.text) : std::nullopt) {
+                if (auto message = wrongDeclaredKind(*kind, name.text, value.text))
+                    add(rule::kWrongKind, problem.line, valueColumn, std::move(*message), line);
+                continue;
+            }
+            // A name the engine reads is no mistake, but its value must be what the engine expects.
+            if (const EngineUnitTag* tag = findEngineUnitTag(name.text)) {
+                const std::string type(engineTagTypeName(tag->type));
+                add(rule::kEngineTag, problem.line, nameColumn,
+                    quoted(name.text) + " is not in the field catalog; the engine reads it as its " + type +
+                        " tag '" + std::string(tag->name) + "'",
+                    line);
+                if (!fitsEngineTagType(tag->type, value.text))
+                    add(rule::kWrongKind, problem.line, valueColumn,
+                        quoted(name.text) + " is a " + type + " tag of the engine, not " + quoted(value.text),
+                        line);
+                continue;
+            }
+        }
+        const std::size_t column = problem.kind == ProblemKind::BrokenFile ? 1
+                                   : atValue(problem.kind)                 ? valueColumn
+                                                                           : nameColumn;
+        add(ruleOf(problem.kind), problem.line, column, problem.message, line);
+    }
+
+    for (CheckProblem& problem : more) {
+        const std::optional<CheckLevel> level =
+            config ? config->levelOf(problem.rule, problem.level) : problem.level;
+        if (!level)
+            continue;
+        problem.level = *level;
+        found.push_back(std::move(problem));
+    }
+    if (comments.empty()) {
+        if (!more.empty())
+            std::stable_sort(found.begin(), found.end(),
+                             [](const CheckProblem& a, const CheckProblem& b) { return a.line < b.line; });
+        return found;
+    }
+    std::erase_if(found, [&](const CheckProblem& problem) {
+        for (IgnoreComment& comment : comments) {
+            if ((comment.line == problem.line || comment.line + 1 == problem.line) &&
+                std::find(comment.rules.begin(), comment.rules.end(), problem.rule) != comment.rules.end()) {
+                comment.used = true;
+                return true;
+            }
+        }
+        return false;
+    });
+    for (const IgnoreComment& comment : comments) {
+        if (comment.used)
+            continue;
+        std::string message = std::string("'") + comment.text + "' silences nothing";
+        for (const std::string& name : comment.rules) {
+            if (!findRule(name))
+                message += std::string("; there is no rule '") + name + "'";
+        }
+        if (comment.rules.empty())
+            message += "; it names no rule";
+        add(rule::kUnusedIgnore, comment.line, comment.column, std::move(message), comment.lineText);
+    }
+    std::stable_sort(found.begin(), found.end(),
+                     [](const CheckProblem& a, const CheckProblem& b) { return a.line < b.line; });
+    return found;
+}
+
+} // namespace nirb::core

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "core/check_problem.h"
+#include "core/file_listing.h"
+#include "core/unit_file.h"
+
+#include <string>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
+
+namespace nirb::core {
+
+// What a mod defines in its other folders, for the names its units point to. Each set is only looked at
+// when the mod has the folder or file it comes from: a mod without "unitpics/" keeps its pictures elsewhere.
+// Names are compared in any ASCII letter case, as the game finds its files.
+struct ModReferences {
+    std::string root;
+    bool hasFeatures = false;    // features/**/*.tdf: their outermost [NAME] sections
+    bool hasSounds = false;      // gamedata/sound.tdf: its outermost [NAME] sections
+    bool hasMoveClasses = false; // gamedata/moveinfo.tdf: the Name= of each class
+    bool hasModels = false;      // objects3d/: *.3do and *.s3o, by name without extension
+    bool hasPictures = false;    // unitpics/: every file, by name without extension
+    std::unordered_set<std::string> features, sounds, moveClasses, models, pictures;
+    std::vector<UnreadablePath> unreadable; // files of those folders that could not be read
+};
+
+// The mod root of a unit: the nearest folder above the unit's own folder, up to three levels, that holds
+// one of features, gamedata, objects3d, unitpics or weapons (any letter case); empty when none does.
+std::string modRootOf(const std::string& unitPath);
+ModReferences readModReferences(const std::string& root);
+
+// A unit's own name and number, which every unit of a mod must have alone.
+struct UnitIdentity {
+    std::string_view rule; // rule::kDuplicateUnitName or rule::kDuplicateUnitNumber
+    std::string value;     // as the unit writes it, blanks around it removed
+    std::size_t line = 0;
+    std::size_t column = 0;
+    std::string lineText;
+};
+
+// The findings of a unit's names that point into the mod's other folders (each with its rule's own level),
+// and its identities, from a unit read by readUnitRowBytes out of bytes.
+struct UnitReferences {
+    std::vector<CheckProblem> problems;
+    std::vector<UnitIdentity> identities;
+};
+UnitReferences unitReferences(const std::string& path, std::string_view bytes, const UnitFileBytes& unit,
+                              const ModReferences* mod);
+
+} // namespace nirb::core
