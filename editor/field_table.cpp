@@ -229,6 +229,16 @@ void FieldTable::saveAll() {
         emit unitsWritten(result.written);
 }
 
+void FieldTable::unitSavedElsewhere(std::size_t row, const core::UnitFields& before) {
+    const QStringList clashes = m_model->unitReread(row, before);
+    if (clashes.isEmpty())
+        return;
+    const QString file = m_model->index(int(row), FieldTableModel::FileColumn).data().toString();
+    showStatus(tr("%1 was saved in the unit editor with another value of %2 than the table's unsaved one; "
+                  "Save All would write the table's over it")
+                   .arg(file, clashes.join(QStringLiteral(", "))));
+}
+
 bool FieldTable::hasUnsavedChanges() const {
     return m_model->hasChanges();
 }

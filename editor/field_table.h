@@ -41,6 +41,11 @@ public:
     // Applies what was typed to the selected cells (of one field column).
     void setSelectedCells(const QString& typed);
 
+    // The unit of row was saved by the unit editor and read again (FieldTableModel::unitReread; before: its
+    // fields as read the time before). Its unsaved cells stay; one whose field the save changed otherwise
+    // is named in the status line, since Save All would write over that value.
+    void unitSavedElsewhere(std::size_t row, const core::UnitFields& before);
+
     bool hasUnsavedChanges() const;
     QString statusText() const;
 

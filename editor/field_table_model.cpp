@@ -218,6 +218,37 @@ void FieldTableModel::setCell(const CellKey& key, const std::u16string& name,
     emit dataChanged(index(row, 0), index(row, columnCount() - 1));
 }
 
+QStringList FieldTableModel::unitReread(std::size_t unit, const core::UnitFields& before) {
+    QStringList clashes;
+    if (!m_units || unit >= m_units->units.size())
+        return clashes;
+    const core::ModUnit& modUnit = m_units->units[unit];
+    const auto first = m_saved.lower_bound(CellKey{unit, {}});
+    auto last = first;
+    while (last != m_saved.end() && last->first.unit == unit)
+        ++last;
+    auto edit = m_edits.lower_bound(CellKey{unit, {}});
+    while (edit != m_edits.end() && edit->first.unit == unit) {
+        const std::optional<std::u16string_view> now = modUnit.fields.findFolded(edit->first.field);
+        if (now && *now == edit->second.value) {
+            edit = m_edits.erase(edit);
+            continue;
+        }
+        // What the table knew the file to hold before; a change there since is someone else's.
+        const auto saved = m_saved.find(edit->first);
+        const std::optional<std::u16string_view> known = saved != m_saved.end()
+                                                             ? std::u16string_view(saved->second)
+                                                             : before.findFolded(edit->first.field);
+        if (known != now)
+            clashes << toQString(edit->second.name);
+        ++edit;
+    }
+    m_saved.erase(first, last);
+    m_identities[unit] = modUnit.identity;
+    emit dataChanged(index(int(unit), 0), index(int(unit), columnCount() - 1));
+    return clashes;
+}
+
 FieldTableModel::SaveResult FieldTableModel::saveAll() {
     SaveResult result;
     if (!m_units)

@@ -67,6 +67,13 @@ public:
     // field column, as one step of the history.
     EditResult editCells(const QModelIndexList& cells, const QString& typed);
 
+    // The unit's file has been read again into the shared units (after a save here or elsewhere); before:
+    // its fields as they were read the time before. Its cells show the file from now on, and its edits
+    // stay, but for those the file now agrees with. Gives the fields whose edit clashes with the file: the
+    // file's value changed (by a save elsewhere) to another value than the edit, which Save All would
+    // write over.
+    QStringList unitReread(std::size_t unit, const core::UnitFields& before);
+
     bool hasChanges() const { return !m_edits.empty(); }
     int changedUnitCount() const;
 

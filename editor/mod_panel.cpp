@@ -1,5 +1,7 @@
 #include "editor/mod_panel.h"
 
+#include "core/unit_checker.h"
+#include "core/weapons_by_folder.h"
 #include "editor/mod_scan.h"
 #include "editor/mod_units_model.h"
 #include "editor/unit_filter_proxy.h"
@@ -94,7 +96,11 @@ ModPanel::ModPanel(QWidget* parent)
 ModPanel::~ModPanel() = default;
 
 void ModPanel::openFolder(const QString& folder, const core::Catalog& catalog) {
+    // A filter typed for one mod's units means nothing in another's.
+    if (folder != m_folder)
+        m_filter->clear();
     m_folder = folder;
+    m_catalog = &catalog;
     setWindowTitle(tr("Mod: %1").arg(QDir(folder).dirName()));
     m_progress->setRange(0, 0);
     m_progress->hide();
@@ -106,11 +112,32 @@ bool ModPanel::isReading() const {
     return m_scan->isRunning();
 }
 
-const std::shared_ptr<const core::ModUnits>& ModPanel::units() const {
+std::shared_ptr<const core::ModUnits> ModPanel::units() const {
     return m_model->units();
 }
 
-void ModPanel::showUnits(std::shared_ptr<const core::ModUnits> units) {
+std::vector<ModPanel::RereadUnit> ModPanel::rereadUnits(const QStringList& paths) {
+    std::vector<RereadUnit> rows;
+    if (m_catalog == nullptr || m_model->units() == nullptr)
+        return rows;
+    core::CheckCatalog catalog(*m_catalog);
+    core::ModUnitReader reader(catalog);
+    // Looked up for these units alone: a few files, whose mod's weapons are read once for all of them.
+    core::WeaponsByFolder weapons;
+    for (const QString& path : paths) {
+        const int row = m_model->rowOf(path);
+        if (row < 0)
+            continue;
+        const std::string file = QFile::encodeName(path).toStdString();
+        core::ModUnit unit;
+        if (reader.readFile(file, weapons.weaponsFor(file), unit))
+            continue;
+        rows.push_back({std::size_t(row), m_model->replaceUnit(row, std::move(unit))});
+    }
+    return rows;
+}
+
+void ModPanel::showUnits(std::shared_ptr<core::ModUnits> units) {
     m_progressDelay->stop();
     m_progress->hide();
     const QString selected = selectedUnit();
@@ -167,11 +194,11 @@ bool ModPanel::eventFilter(QObject* watched, QEvent* event) {
             activate(index);
             return true;
         }
-        // Down from the filter box goes into the list, as in a search field.
+        // Down from the filter box goes to the first unit listed, as in a search field: the one the user
+        // narrowed the list to, not the one after the open unit's row.
         if (key->key() == Qt::Key_Down && watched == m_filter && m_proxy->rowCount() > 0) {
             m_list->setFocus();
-            if (!m_list->currentIndex().isValid())
-                m_list->setCurrentIndex(m_proxy->index(0, 0));
+            m_list->setCurrentIndex(m_proxy->index(0, 0));
             return true;
         }
     }

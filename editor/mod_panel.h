@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <memory>
+#include <vector>
 
 class QLabel;
 class QLineEdit;
@@ -31,11 +32,21 @@ public:
     ~ModPanel() override;
     Q_DISABLE_COPY_MOVE(ModPanel)
 
-    // Starts reading the mod at folder (a reading under way is stopped); unitsRead() follows.
+    // Starts reading the mod at folder (a reading under way is stopped); unitsRead() follows. catalog must
+    // outlive the panel. Another folder than the one open starts with an empty filter.
     void openFolder(const QString& folder, const core::Catalog& catalog);
     QString folder() const { return m_folder; }
     bool isReading() const;
-    const std::shared_ptr<const core::ModUnits>& units() const;
+    std::shared_ptr<const core::ModUnits> units() const;
+    // A unit read again: its row, and the unit as it was before.
+    struct RereadUnit {
+        std::size_t row = 0;
+        core::ModUnit before;
+    };
+    // Reads the listed units at paths again from their files, each in its place: the list keeps its
+    // sorting, filter and selection. Gives the units read (a file that cannot be read keeps its row as it
+    // was); paths not listed are left out.
+    std::vector<RereadUnit> rereadUnits(const QStringList& paths);
 
     // Selects the unit at path in the list (and shows it) when it is listed and the filter lets it through.
     void selectUnit(const QString& path);
@@ -58,10 +69,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void showUnits(std::shared_ptr<const core::ModUnits> units);
+    void showUnits(std::shared_ptr<core::ModUnits> units);
     void activate(const QModelIndex& index);
 
     QString m_folder;
+    const core::Catalog* m_catalog = nullptr;
     ModScan* m_scan = nullptr;
     ModUnitsModel* m_model = nullptr;
     UnitFilterProxy* m_proxy = nullptr;

@@ -40,7 +40,7 @@ void ModScan::start(const QString& folder, const core::Catalog& catalog) {
                 },
                 Qt::QueuedConnection);
         };
-        auto units = std::make_shared<const core::ModUnits>(core::readModUnits(path, checkCatalog, control));
+        auto units = std::make_shared<core::ModUnits>(core::readModUnits(path, checkCatalog, control));
         if (units->cancelled)
             return;
         QMetaObject::invokeMethod(

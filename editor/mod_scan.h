@@ -32,7 +32,8 @@ public:
 
 signals:
     void progress(qsizetype done, qsizetype total);
-    void finished(std::shared_ptr<const nirb::core::ModUnits> units);
+    // The units are the receiver's to change (a unit read again in place).
+    void finished(std::shared_ptr<nirb::core::ModUnits> units);
 
 private:
     void stopThread();

@@ -1,6 +1,7 @@
 #include "editor/mod_session.h"
 
 #include "editor/field_table.h"
+#include "editor/field_table_model.h"
 #include "editor/mod_panel.h"
 #include "editor/program_texts.h"
 #include "editor/unit_editor.h"
@@ -22,7 +23,9 @@ constexpr int kPanelWidth = 300;
 } // namespace
 
 ModSession::ModSession(forms::Form& window, UnitEditor& editor, forms::Services& services)
-    : m_window(window), m_editor(editor), m_services(services) {}
+    : m_window(window), m_editor(editor), m_services(services) {
+    m_editor.setOnSaved([this](const QString& path) { unitSaved(path); });
+}
 
 ModSession::~ModSession() = default;
 
@@ -174,10 +177,22 @@ void ModSession::unitsWritten(const QStringList& paths) {
                 [&] { m_editor.document().loadUnitFile(open, m_editor.document().location().title()); });
         }
     }
-    // Names and problem counts follow the files; reading the mod again would drop the edits of files that
-    // could not be written, so it waits until none is left.
-    if (m_panel != nullptr && !m_table->hasUnsavedChanges())
-        m_panel->openFolder(m_panel->folder(), m_editor.catalog());
+    // Names and problem counts follow the files. Only the files written are read again, each in its row:
+    // reading the whole mod would drop what was typed meanwhile and the table's history with it.
+    if (m_panel == nullptr)
+        return;
+    for (const ModPanel::RereadUnit& unit : m_panel->rereadUnits(paths))
+        m_table->model()->unitReread(unit.row, unit.before.fields);
+}
+
+void ModSession::unitSaved(const QString& path) {
+    if (m_panel == nullptr || !isInOpenFolder(path))
+        return;
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    for (const ModPanel::RereadUnit& unit : m_panel->rereadUnits({absolute})) {
+        if (m_table != nullptr)
+            m_table->unitSavedElsewhere(unit.row, unit.before.fields);
+    }
 }
 
 } // namespace nirb::editor

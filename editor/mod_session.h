@@ -53,6 +53,8 @@ public:
 private:
     void createPanel();
     void unitsWritten(const QStringList& paths);
+    // The unit editor saved the unit at path: its row in the panel and the table follows the file.
+    void unitSaved(const QString& path);
     // Whether the file at path lies below the open mod's folder.
     bool isInOpenFolder(const QString& path) const;
 
