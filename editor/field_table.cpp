@@ -26,7 +26,7 @@ namespace {
 // The catalog's field names for the name box, each with its tooltip.
 QStandardItemModel* fieldNamesModel(const core::Catalog& catalog, QObject* parent) {
     auto* names = new QStandardItemModel(parent);
-    for (std::size_t i = 1; i < catalog.fieldNames.size(); ++i) {
+    for (std::size_t i = 0; i < catalog.fieldNames.size(); ++i) {
         if (catalog.fieldNames[i].empty())
             continue;
         auto* item = new QStandardItem(QString::fromStdU16String(catalog.fieldNames[i]));
@@ -35,6 +35,11 @@ QStandardItemModel* fieldNamesModel(const core::Catalog& catalog, QObject* paren
         names->appendRow(item);
     }
     return names;
+}
+
+// "1 cell", "2 cells": tr's %n gives "1 cells" where no translation is loaded.
+QString countOf(qsizetype count, const QString& one, const QString& many) {
+    return (count == 1 ? one : many).arg(count);
 }
 
 } // namespace
@@ -152,7 +157,7 @@ void FieldTable::createMenus() {
 
 void FieldTable::setUnits(std::shared_ptr<const core::ModUnits> units) {
     m_model->setUnits(std::move(units));
-    showStatus(tr("%n units", nullptr, m_model->rowCount()));
+    showStatus(countOf(m_model->rowCount(), tr("%1 unit"), tr("%1 units")));
 }
 
 bool FieldTable::addColumn(const QString& name) {
@@ -201,19 +206,20 @@ void FieldTable::setSelectedCells(const QString& typed) {
         showStatus(result.error);
         return;
     }
-    QString text = tr("%n cells changed", nullptr, result.changed);
+    QString text = countOf(result.changed, tr("%1 cell changed"), tr("%1 cells changed"));
     if (result.notNumbers > 0)
-        text += tr("; %n cells left as they are: not a number", nullptr, result.notNumbers);
+        text += countOf(result.notNumbers, tr("; %1 cell left as it is: not a number"),
+                        tr("; %1 cells left as they are: not a number"));
     showStatus(text);
 }
 
 void FieldTable::saveAll() {
     const FieldTableModel::SaveResult result = m_model->saveAll();
     if (result.failures.isEmpty()) {
-        showStatus(tr("%n files written", nullptr, int(result.written.size())));
+        showStatus(countOf(result.written.size(), tr("%1 file written"), tr("%1 files written")));
     } else {
-        showStatus(tr("%n files written; %1 could not be written", nullptr, int(result.written.size()))
-                       .arg(result.failures.size()));
+        showStatus(countOf(result.written.size(), tr("%1 file written"), tr("%1 files written")) +
+                   tr("; %1 could not be written").arg(result.failures.size()));
         // Not modal to the program: the table stays usable, and nothing waits for the box.
         if (!m_failures) {
             m_failures =

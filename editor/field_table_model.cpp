@@ -80,7 +80,7 @@ bool FieldTableModel::addField(const QString& typed) {
         return false;
     const std::u16string key = core::foldedName(toU16(name));
     const std::int32_t entry = core::findField(m_catalog, toU16(name));
-    if (entry > 0)
+    if (entry >= 0 && !m_catalog.fieldNames[std::size_t(entry)].empty())
         name = QString::fromStdU16String(m_catalog.fieldNames[std::size_t(entry)]);
     const int column = FirstFieldColumn + int(m_fields.size());
     beginInsertColumns(QModelIndex(), column, column);

@@ -3,6 +3,7 @@
 #include "editor/unit_filter_proxy.h"
 #include "mod_fixture.h"
 
+#include <QCompleter>
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -109,6 +110,38 @@ TEST(FieldTable, ColumnsOfChosenFieldsWithMarkedMissingCells) {
     EXPECT_EQ(t.model().fields(), (QStringList{"BuildTime", "MaxVelocity"}));
 }
 
+TEST(FieldTable, TheCatalogsFirstFieldIsWrittenInItsOwnSpellingAndOffered) {
+    TableWindow t;
+    ASSERT_EQ(core::findField(tableCatalog(), u"unitname"), 0); // the catalog's entry 0
+    EXPECT_TRUE(t.table.addColumn(QStringLiteral("unitname")));
+    EXPECT_EQ(t.model().fields(), QStringList{QStringLiteral("UnitName")});
+    t.select("UnitName", {kLab});
+    t.table.setSelectedCells(QStringLiteral("armlab"));
+    t.table.saveAll();
+    EXPECT_TRUE(t.mod.read(kLab).contains("\tMaxVelocity=7;\r\n\tUnitName=armlab;\r\n"))
+        << t.mod.read(kLab).toStdString();
+
+    QStringList offered;
+    const QAbstractItemModel* names = t.table.fieldBox()->completer()->model();
+    for (int row = 0; row < names->rowCount(); ++row)
+        offered << names->index(row, 0).data().toString();
+    EXPECT_EQ(offered.first(), QStringLiteral("UnitName"));
+    EXPECT_EQ(offered.size(), 6);
+}
+
+TEST(FieldTable, StatusTextsCountOneAsOne) {
+    TableWindow t;
+    t.table.addColumn(QStringLiteral("BuildTime"));
+    t.select("BuildTime", {kTank});
+    t.table.setSelectedCells(QStringLiteral("+1"));
+    EXPECT_EQ(t.table.statusText(), QStringLiteral("1 cell changed"));
+    t.table.saveAll();
+    EXPECT_EQ(t.table.statusText(), QStringLiteral("1 file written"));
+    t.select("BuildTime", {kTank, kScout});
+    t.table.setSelectedCells(QStringLiteral("+1"));
+    EXPECT_EQ(t.table.statusText(), QStringLiteral("2 cells changed"));
+}
+
 TEST(FieldTable, SortsNumbersAsNumbersAndFiltersAsThePanel) {
     TableWindow t;
     t.table.addColumn(QStringLiteral("BuildTime"));
@@ -137,7 +170,7 @@ TEST(FieldTable, SetsSelectedCellsByValueOrExpressionKeepingEachForm) {
          "BuildTime",
          {{kTank, "110"}, {kScout, "10"}, {kNameless, "1100"}, {kLab, ""}},
          3,
-         "3 cells changed; 1 cells left as they are: not a number"},
+         "3 cells changed; 1 cell left as it is: not a number"},
         {"*2",
          "MaxVelocity",
          {{kTank, "3.00"}, {kScout, "6.50"}, {kNameless, "4"}, {kLab, "0"}},
@@ -147,12 +180,12 @@ TEST(FieldTable, SetsSelectedCellsByValueOrExpressionKeepingEachForm) {
          "BuildTime",
          {{kTank, "150"}, {kScout, "59"}, {kNameless, "1050"}, {kLab, ""}},
          3,
-         "3 cells changed; 1 cells left as they are: not a number"},
+         "3 cells changed; 1 cell left as it is: not a number"},
         {"-10%",
          "BuildTime",
          {{kTank, "90"}, {kScout, "8"}, {kNameless, "900"}, {kLab, ""}},
          3,
-         "3 cells changed; 1 cells left as they are: not a number"},
+         "3 cells changed; 1 cell left as it is: not a number"},
         {"250",
          "BuildTime",
          {{kTank, "250"}, {kScout, "250"}, {kNameless, "250"}, {kLab, "250"}},

@@ -101,6 +101,25 @@ TEST(ModPanel, ReturnAndDoubleClickAskForTheUnitAndSelectionFollowsTheOpenUnit) 
     EXPECT_EQ(panel->selectedUnit(), QString());
 }
 
+TEST(ModPanel, DownFromTheFilterGoesToTheFirstMatchAndAnotherFolderClearsTheFilter) {
+    TableMod mod;
+    TableMod other;
+    const auto panel = readPanel(mod.root());
+    panel->selectUnit(mod.path("units/armtank.fbi")); // the open unit
+    panel->filterBox()->setText(QStringLiteral("a")); // armlab, armtank, nameless
+    QTest::keyClick(panel->filterBox(), Qt::Key_Down);
+    EXPECT_EQ(panel->selectedUnit(), mod.path("units/armlab.fbi"));
+
+    QSignalSpy read(panel.get(), &ModPanel::unitsRead);
+    panel->openFolder(mod.root(), tableCatalog()); // the same folder again keeps it
+    ASSERT_TRUE(read.wait(10000));
+    EXPECT_EQ(panel->filterBox()->text(), QStringLiteral("a"));
+    panel->openFolder(other.root(), tableCatalog());
+    ASSERT_TRUE(read.wait(10000));
+    EXPECT_EQ(panel->filterBox()->text(), QString());
+    EXPECT_EQ(panel->list()->model()->rowCount(), 4);
+}
+
 TEST(ModPanel, NamesWhatCannotBeReadAndListsTheRest) {
     TableMod mod;
     ASSERT_TRUE(makeNamedPipe(mod.path("units/pipe.fbi")));
