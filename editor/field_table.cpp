@@ -17,6 +17,7 @@
 #include <QStandardItemModel>
 #include <QStatusBar>
 #include <QTableView>
+#include <QUndoStack>
 #include <QVBoxLayout>
 
 namespace nirb::editor {
@@ -100,6 +101,11 @@ QWidget* FieldTable::createContent(const core::Catalog& catalog) {
     auto* apply = new QPushButton(tr("Apply"), content);
     set->addWidget(m_setBox, 1);
     set->addWidget(apply);
+    m_gainDecimals = new QPushButton(tr("Let Whole Numbers Gain &Decimals"), content);
+    m_gainDecimals->setToolTip(tr("Do the last step again, with whole numbers taking the decimals the "
+                                  "exact result needs"));
+    m_gainDecimals->hide();
+    set->addWidget(m_gainDecimals);
     layout->addLayout(set);
 
     m_status = new QLabel(this);
@@ -118,6 +124,7 @@ QWidget* FieldTable::createContent(const core::Catalog& catalog) {
     connect(m_filterBox, &QLineEdit::textChanged, m_proxy, &UnitFilterProxy::setFilterText);
     connect(m_setBox, &QLineEdit::returnPressed, this, [this] { setSelectedCells(m_setBox->text()); });
     connect(apply, &QPushButton::clicked, this, [this] { setSelectedCells(m_setBox->text()); });
+    connect(m_gainDecimals, &QPushButton::clicked, this, &FieldTable::redoLastStepWithDecimals);
     return content;
 }
 
@@ -201,16 +208,60 @@ void FieldTable::setSelectedCells(const QString& typed) {
         showStatus(tr("Select the cells to set"));
         return;
     }
-    const FieldTableModel::EditResult result = m_model->editCells(cells, typed);
+    applyToCells(cells, typed, {});
+}
+
+void FieldTable::applyToCells(const QModelIndexList& cells, const QString& typed,
+                              core::ValueEditOptions options) {
+    m_gainDecimals->hide();
+    QUndoStack* history = m_model->undoStack();
+    const int countBefore = history->count();
+    const FieldTableModel::EditResult result = m_model->editCells(cells, typed, options);
     if (!result.error.isEmpty()) {
         showStatus(result.error);
         return;
     }
     QString text = countOf(result.changed, tr("%1 cell changed"), tr("%1 cells changed"));
+    if (result.roundedAway > 0)
+        text += countOf(result.roundedAway, tr("; %1 cell left as it was by rounding to its form"),
+                        tr("; %1 cells left as they were by rounding to their form"));
+    if (result.roundedFar > 0)
+        text += countOf(result.roundedFar, tr("; %1 cell moved by rounding more than a tenth of the change"),
+                        tr("; %1 cells moved by rounding more than a tenth of the change"));
     if (result.notNumbers > 0)
         text += countOf(result.notNumbers, tr("; %1 cell left as it is: not a number"),
                         tr("; %1 cells left as they are: not a number"));
+    if (result.tooLong > 0)
+        text += countOf(result.tooLong, tr("; %1 cell left as it is: too long to work out exactly"),
+                        tr("; %1 cells left as they are: too long to work out exactly"));
     showStatus(text);
+    if (result.wholeRounded && !options.wholeNumbersGainDecimals) {
+        m_lastCells.clear();
+        for (const QModelIndex& cell : cells)
+            m_lastCells << QPersistentModelIndex(cell);
+        m_lastTyped = typed;
+        m_lastPushed = history->count() > countBefore;
+        m_lastIndex = history->index();
+        m_gainDecimals->show();
+    }
+}
+
+void FieldTable::redoLastStepWithDecimals() {
+    QUndoStack* history = m_model->undoStack();
+    // Only for the step just made: after another step, or an undo, the cells are not what it worked on.
+    if (m_lastIndex != history->index() || m_lastCells.isEmpty()) {
+        m_gainDecimals->hide();
+        return;
+    }
+    if (m_lastPushed)
+        history->undo();
+    QModelIndexList cells;
+    for (const QPersistentModelIndex& cell : m_lastCells)
+        cells << QModelIndex(cell);
+    m_lastCells.clear();
+    core::ValueEditOptions options;
+    options.wholeNumbersGainDecimals = true;
+    applyToCells(cells, m_lastTyped, options);
 }
 
 void FieldTable::saveAll() {

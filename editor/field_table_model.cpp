@@ -139,7 +139,8 @@ std::optional<std::u16string_view> FieldTableModel::cellValue(std::size_t unit,
     return savedValue(unit, key);
 }
 
-FieldTableModel::EditResult FieldTableModel::editCells(const QModelIndexList& cells, const QString& typed) {
+FieldTableModel::EditResult FieldTableModel::editCells(const QModelIndexList& cells, const QString& typed,
+                                                       core::ValueEditOptions options) {
     EditResult result;
     const auto parsed = core::parseValueEdit(toU16(typed));
     if (const auto* error = std::get_if<core::ValueEditError>(&parsed)) {
@@ -166,12 +167,19 @@ FieldTableModel::EditResult FieldTableModel::editCells(const QModelIndexList& ce
         if (edit.operation == core::ValueEdit::Operation::Set) {
             after = edit.value;
         } else {
-            const auto computed = core::applyValueEdit(edit, current.value_or(std::u16string_view()));
-            if (!std::holds_alternative<std::u16string>(computed)) {
-                ++result.notNumbers;
+            const auto computed =
+                core::applyValueEdit(edit, current.value_or(std::u16string_view()), options);
+            if (const auto* why = std::get_if<core::ValueNotChanged>(&computed)) {
+                ++(*why == core::ValueNotChanged::NotANumber ? result.notNumbers : result.tooLong);
                 continue;
             }
-            after = std::get<std::u16string>(computed);
+            const core::EditedValue& edited = std::get<core::EditedValue>(computed);
+            const bool roundedAway = edited.rounding == core::Rounding::ToNoChange;
+            const bool roundedFar = edited.rounding == core::Rounding::Far;
+            result.roundedAway += roundedAway;
+            result.roundedFar += roundedFar;
+            result.wholeRounded = result.wholeRounded || (edited.wholeNumber && (roundedAway || roundedFar));
+            after = edited.text;
         }
         if (current && *current == *after)
             continue;
