@@ -91,6 +91,14 @@ ModPanel::ModPanel(QWidget* parent)
         m_progress->setValue(int(done));
     });
     connect(m_scan, &ModScan::finished, this, &ModPanel::showUnits);
+    // The units listed before stay; the reason stands where unreadable files are named.
+    connect(m_scan, &ModScan::failed, this, [this](const QString& reason) {
+        m_progressDelay->stop();
+        m_progress->hide();
+        m_unreadable->setText(reason);
+        m_unreadable->setToolTip(QString());
+        m_unreadable->show();
+    });
 }
 
 ModPanel::~ModPanel() = default;

@@ -58,6 +58,7 @@ public:
     QTableView* list() const { return m_list; }
     QProgressBar* progressBar() const { return m_progress; }
     QLabel* unreadableLabel() const { return m_unreadable; }
+    ModScan* scan() const { return m_scan; }
 
 signals:
     // The user asked for the unit at path to be opened.

@@ -1,4 +1,5 @@
 #include "editor/mod_panel.h"
+#include "editor/mod_scan.h"
 #include "editor/mod_units_model.h"
 #include "mod_fixture.h"
 #include "support/non_regular_files.h"
@@ -10,6 +11,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <new>
 
 namespace nirb::test {
 namespace {
@@ -118,6 +121,21 @@ TEST(ModPanel, DownFromTheFilterGoesToTheFirstMatchAndAnotherFolderClearsTheFilt
     ASSERT_TRUE(read.wait(10000));
     EXPECT_EQ(panel->filterBox()->text(), QString());
     EXPECT_EQ(panel->list()->model()->rowCount(), 4);
+}
+
+TEST(ModPanel, MemoryRunningOutOnTheReadingThreadEndsTheReadingWithAMessage) {
+    TableMod mod;
+    const auto panel = readPanel(mod.root());
+    panel->scan()->setReader([](const std::string&, core::CheckCatalog&,
+                                const core::ModReadControl&) -> core::ModUnits { throw std::bad_alloc(); });
+    QSignalSpy failed(panel->scan(), &editor::ModScan::failed);
+    panel->openFolder(mod.root(), tableCatalog());
+    ASSERT_TRUE(failed.wait(10000));
+    EXPECT_FALSE(panel->isReading());
+    EXPECT_EQ(panel->unreadableLabel()->text(),
+              QStringLiteral("The mod could not be read: there is not enough memory."));
+    EXPECT_FALSE(panel->unreadableLabel()->isHidden());
+    EXPECT_EQ(panel->list()->model()->rowCount(), 4) << "the units read before stay";
 }
 
 TEST(ModPanel, NamesWhatCannotBeReadAndListsTheRest) {
