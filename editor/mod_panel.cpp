@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -173,6 +174,17 @@ void ModPanel::selectUnit(const QString& path) {
     }
     m_list->setCurrentIndex(index);
     m_list->scrollTo(index);
+}
+
+int ModPanel::widthShowingColumns() const {
+    const QAbstractItemView& view = *m_list;
+    int columns = 0;
+    for (int column = 0; column < m_proxy->columnCount(); ++column)
+        columns +=
+            std::max(view.sizeHintForColumn(column), m_list->horizontalHeader()->sectionSizeHint(column));
+    // Around the list's viewport: the panel's frame and margins, and room for a scroll bar.
+    const QScrollBar* bar = m_list->verticalScrollBar();
+    return columns + width() - m_list->viewport()->width() + (bar->isVisible() ? 0 : bar->sizeHint().width());
 }
 
 QString ModPanel::selectedUnit() const {

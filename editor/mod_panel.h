@@ -50,6 +50,8 @@ public:
 
     // Selects the unit at path in the list (and shows it) when it is listed and the filter lets it through.
     void selectUnit(const QString& path);
+    // The width at which every column of the list shows whole, as they were sized to the units read.
+    int widthShowingColumns() const;
     // The path of the selected unit, or the empty text.
     QString selectedUnit() const;
 

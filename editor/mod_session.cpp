@@ -61,13 +61,25 @@ void ModSession::createPanel() {
             m_table->setUnits(std::move(units));
         if (!m_shownUnit.isEmpty())
             m_panel->selectUnit(m_shownUnit);
+        // At first the panel is as wide as its columns (as far as half the window): a user who has
+        // dragged it since keeps the width chosen.
+        if (!m_panelFitted && m_panel->isVisible() && !m_panel->isWindow()) {
+            m_panelFitted = true;
+            const int wanted = m_panel->widthShowingColumns();
+            widenWindow(wanted - m_panel->width());
+            m_window.setSidePanelWidth(wanted);
+        }
     });
     m_window.setSidePanel(m_panel);
+    widenWindow(kPanelWidth);
+}
+
+void ModSession::widenWindow(int extra) {
     // The rows keep the width they had: the window grows by the panel where the screen has room for it.
     const QScreen* screen = m_window.screen();
-    if (screen != nullptr && !m_window.isMaximized()) {
+    if (screen != nullptr && !m_window.isMaximized() && extra > 0) {
         const int room = screen->availableGeometry().right() - m_window.frameGeometry().right();
-        m_window.resize(m_window.width() + std::clamp(room, 0, kPanelWidth), m_window.height());
+        m_window.resize(m_window.width() + std::clamp(room, 0, extra), m_window.height());
     }
 }
 

@@ -6,11 +6,14 @@
 #include "editor/mod_panel.h"
 #include "editor/mod_units_model.h"
 #include "editor/unit_filter_proxy.h"
+#include "forms/twips.h"
 #include "shell_harness.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QTableView>
 
 #include <gtest/gtest.h>
@@ -55,9 +58,10 @@ TEST(ModSession, OpenFolderListsTheUnitsBesideTheRowsAndOpensOneOnReturn) {
     ASSERT_TRUE(waitForUnits(*panel));
     EXPECT_TRUE(panel->isVisible());
     EXPECT_EQ(panel->units()->units.size(), 4u);
-    // The panel stands left of the rows, and the rows keep their width where the screen has room.
+    // The panel stands left of the rows; the window grows by it as far as the screen has room.
     ASSERT_TRUE(QTest::qWaitFor([&] { return window.clientArea()->geometry().left() == panel->width(); }));
-    EXPECT_EQ(window.innerWidth(), innerWidthBefore);
+    EXPECT_EQ(window.clientArea()->width(), window.width() - panel->width());
+    EXPECT_GE(window.width() + 1, forms::twipsToPixels(innerWidthBefore)); // never narrower
     EXPECT_EQ(shell.stored("ModFolder"), QFileInfo(mod).absoluteFilePath());
 
     // Return on a unit of the list opens it in the editor, and the list follows the open unit.
@@ -73,6 +77,46 @@ TEST(ModSession, OpenFolderListsTheUnitsBesideTheRowsAndOpensOneOnReturn) {
     // Closing the panel gives the rows the whole window again.
     panel->close();
     EXPECT_TRUE(QTest::qWaitFor([&] { return window.clientArea()->geometry().left() == 0; }));
+}
+
+TEST(ModSession, ThePanelFirstShowsItsColumnsAndResizesByDraggingItsEdge) {
+    test::ShellHarness shell;
+    shell.seedShippedData();
+    const QString mod = copyFixtureMod(shell.work);
+    shell::MainWindow& window = shell.openActive();
+    window.mod().openFolder(mod);
+    editor::ModPanel* panel = window.mod().panel();
+    ASSERT_TRUE(waitForUnits(*panel));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.clientArea()->geometry().left() == panel->width(); }));
+    // Description and the problem count are in view, each as wide as its widest text.
+    QTableView* list = panel->list();
+    const QAbstractItemView& view = *list;
+    int columnsBefore = 0;
+    for (int column = 0; column < editor::ModUnitsModel::ProblemsColumn; ++column)
+        columnsBefore += view.sizeHintForColumn(column);
+    EXPECT_GE(list->columnViewportPosition(editor::ModUnitsModel::ProblemsColumn), columnsBefore);
+    EXPECT_LE(list->columnViewportPosition(editor::ModUnitsModel::ProblemsColumn) +
+                  view.sizeHintForColumn(editor::ModUnitsModel::ProblemsColumn),
+              list->viewport()->width());
+
+    auto* edge = window.findChild<QWidget*>(QStringLiteral("sidePanelHandle"));
+    ASSERT_NE(edge, nullptr);
+    EXPECT_TRUE(edge->isVisible());
+    EXPECT_EQ(edge->geometry().right(), panel->geometry().right());
+    const int before = panel->width();
+    const auto send = [&](QEvent::Type type, int x, Qt::MouseButtons buttons) {
+        const QPointF local(x, 20);
+        QMouseEvent event(type, local, edge->mapToGlobal(local), Qt::LeftButton, buttons, Qt::NoModifier);
+        QApplication::sendEvent(edge, &event);
+    };
+    send(QEvent::MouseButtonPress, 2, Qt::LeftButton);
+    send(QEvent::MouseMove, -18, Qt::LeftButton);
+    EXPECT_EQ(panel->width(), std::max(before - 20, panel->minimumSizeHint().width()));
+    send(QEvent::MouseButtonRelease, -38, Qt::NoButton);
+    EXPECT_LT(panel->width(), before);
+    EXPECT_EQ(panel->width(), std::max(before - 40, panel->minimumSizeHint().width()));
+    EXPECT_EQ(window.clientArea()->geometry().left(), panel->width());
+    EXPECT_EQ(edge->geometry().right(), panel->geometry().right());
 }
 
 TEST(ModSession, TheFolderOfTheLastRunIsOpenedAgainAndAFolderThatIsGoneIsNot) {
