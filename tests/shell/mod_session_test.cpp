@@ -104,9 +104,11 @@ TEST(ModSession, ThePanelFirstShowsItsColumnsAndResizesByDraggingItsEdge) {
     EXPECT_TRUE(edge->isVisible());
     EXPECT_EQ(edge->geometry().right(), panel->geometry().right());
     const int before = panel->width();
+    // As the mouse does: the edge follows it, so each place is on the screen, where the drag began.
+    const QPointF origin = edge->mapToGlobal(QPointF(0, 20));
     const auto send = [&](QEvent::Type type, int x, Qt::MouseButtons buttons) {
-        const QPointF local(x, 20);
-        QMouseEvent event(type, local, edge->mapToGlobal(local), Qt::LeftButton, buttons, Qt::NoModifier);
+        const QPointF global = origin + QPointF(x, 0);
+        QMouseEvent event(type, edge->mapFromGlobal(global), global, Qt::LeftButton, buttons, Qt::NoModifier);
         QApplication::sendEvent(edge, &event);
     };
     send(QEvent::MouseButtonPress, 2, Qt::LeftButton);
