@@ -7,7 +7,9 @@
 #include "editor/unit_filter_proxy.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QFileSystemWatcher>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -24,6 +26,7 @@ namespace {
 
 // A reading that ends sooner shows no progress bar at all: one that flashes up and goes is only noise.
 constexpr int kProgressDelayMs = 500;
+constexpr int kWeaponsSettleMs = 200;
 
 } // namespace
 
@@ -92,6 +95,14 @@ ModPanel::ModPanel(QWidget* parent)
         m_progress->setValue(int(done));
     });
     connect(m_scan, &ModScan::finished, this, &ModPanel::showUnits);
+    m_weaponsWatch = new QFileSystemWatcher(this);
+    m_weaponsSettle = new QTimer(this);
+    m_weaponsSettle->setSingleShot(true);
+    m_weaponsSettle->setInterval(kWeaponsSettleMs);
+    connect(m_weaponsWatch, &QFileSystemWatcher::directoryChanged, m_weaponsSettle,
+            qOverload<>(&QTimer::start));
+    connect(m_weaponsWatch, &QFileSystemWatcher::fileChanged, m_weaponsSettle, qOverload<>(&QTimer::start));
+    connect(m_weaponsSettle, &QTimer::timeout, this, &ModPanel::weaponsChanged);
     // The units listed before stay; the reason stands where unreadable files are named.
     connect(m_scan, &ModScan::failed, this, [this](const QString& reason) {
         m_progressDelay->stop();
@@ -158,7 +169,39 @@ void ModPanel::showUnits(std::shared_ptr<core::ModUnits> units) {
     m_list->resizeColumnsToContents();
     if (!selected.isEmpty())
         selectUnit(selected);
+    watchWeapons();
     emit unitsRead(std::move(units));
+}
+
+void ModPanel::watchWeapons() {
+    if (const QStringList watched = m_weaponsWatch->files() + m_weaponsWatch->directories();
+        !watched.isEmpty())
+        m_weaponsWatch->removePaths(watched);
+    const QDir mod(m_folder);
+    QStringList paths;
+    for (const QFileInfo& folder : mod.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        if (folder.fileName().compare(QLatin1String("weapons"), Qt::CaseInsensitive) != 0)
+            continue;
+        paths << folder.absoluteFilePath();
+        QDirIterator below(folder.absoluteFilePath(), QDir::Dirs | QDir::Files | QDir::NoDotAndDotDot,
+                           QDirIterator::Subdirectories);
+        while (below.hasNext())
+            paths << below.next();
+    }
+    if (!paths.isEmpty())
+        m_weaponsWatch->addPaths(paths);
+}
+
+void ModPanel::weaponsChanged() {
+    if (isReading() || m_model->units() == nullptr)
+        return;
+    QStringList paths;
+    for (const core::ModUnit& unit : m_model->units()->units)
+        paths << unitPath(unit);
+    const std::vector<RereadUnit> reread = rereadUnits(paths);
+    // A file saved by being replaced is a new file to watch.
+    watchWeapons();
+    emit unitsChecked(reread);
 }
 
 void ModPanel::selectUnit(const QString& path) {

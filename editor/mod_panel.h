@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+class QFileSystemWatcher;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
@@ -67,12 +68,18 @@ signals:
     void unitActivated(const QString& path);
     // The mod has been read; the field table takes the same units.
     void unitsRead(std::shared_ptr<const nirb::core::ModUnits> units);
+    // The units were checked again in their rows (the mod's weapons changed); the field table follows.
+    void unitsChecked(const std::vector<nirb::editor::ModPanel::RereadUnit>& units);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void showUnits(std::shared_ptr<core::ModUnits> units);
+    // Watches the mod's weapons folder (any letter case), its sub-folders and its files: a change there
+    // changes which weapon names the units may use, so every unit is checked again, in its row.
+    void watchWeapons();
+    void weaponsChanged();
     void activate(const QModelIndex& index);
 
     QString m_folder;
@@ -85,6 +92,9 @@ private:
     QProgressBar* m_progress = nullptr;
     QLabel* m_unreadable = nullptr;
     QTimer* m_progressDelay = nullptr;
+    QFileSystemWatcher* m_weaponsWatch = nullptr;
+    // A save of many weapon files is one change.
+    QTimer* m_weaponsSettle = nullptr;
 };
 
 // "2 files could not be read" with each file and its reason, one a line; empty when all were read.

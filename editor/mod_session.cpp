@@ -70,6 +70,12 @@ void ModSession::createPanel() {
             m_window.setSidePanelWidth(wanted);
         }
     });
+    connect(m_panel, &ModPanel::unitsChecked, this, [this](const std::vector<ModPanel::RereadUnit>& units) {
+        if (m_table == nullptr)
+            return;
+        for (const ModPanel::RereadUnit& unit : units)
+            m_table->model()->unitReread(unit.row, unit.before.fields);
+    });
     m_window.setSidePanel(m_panel);
     widenWindow(kPanelWidth);
 }

@@ -138,6 +138,25 @@ TEST(ModPanel, MemoryRunningOutOnTheReadingThreadEndsTheReadingWithAMessage) {
     EXPECT_EQ(panel->list()->model()->rowCount(), 4) << "the units read before stay";
 }
 
+TEST(ModPanel, AChangeOfTheModsWeaponsChecksItsUnitsAgain) {
+    TableMod mod;
+    const auto panel = readPanel(mod.root());
+    const QString tank = mod.path("units/armtank.fbi");
+    const auto problemsOfTank = [&] {
+        for (const QString& row : listed(*panel)) {
+            if (row.startsWith(QLatin1String("armtank.fbi|")))
+                return row.section(QLatin1Char('|'), 3, 3);
+        }
+        return QString();
+    };
+    ASSERT_EQ(problemsOfTank(), QStringLiteral("0"));
+    panel->selectUnit(tank);
+    mod.write("weapons/lasers.tdf", "[light_laser]\n{\n}\n"); // HEAVY_LASER is gone
+    EXPECT_TRUE(QTest::qWaitFor([&] { return problemsOfTank() == QStringLiteral("1"); }, 10000));
+    EXPECT_FALSE(panel->isReading()) << "checked in place, not read as a whole";
+    EXPECT_EQ(panel->selectedUnit(), tank);
+}
+
 TEST(ModPanel, NamesWhatCannotBeReadAndListsTheRest) {
     TableMod mod;
     ASSERT_TRUE(makeNamedPipe(mod.path("units/pipe.fbi")));
