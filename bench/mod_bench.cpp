@@ -67,8 +67,7 @@ void readModIntoPanelAndTable(benchmark::State& state) {
         nirb::editor::FieldTableModel table(nirb::bench::shippedCatalog());
         times.time([&] {
             nirb::core::CheckCatalog check(nirb::bench::shippedCatalog());
-            auto units =
-                std::make_shared<const nirb::core::ModUnits>(nirb::core::readModUnits(mod.path(), check));
+            auto units = std::make_shared<nirb::core::ModUnits>(nirb::core::readModUnits(mod.path(), check));
             panel.setUnits(units);
             table.setUnits(units);
             table.addField(QStringLiteral("BuildTime"));

@@ -5,6 +5,7 @@
 #include "core/number_text.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <optional>
 
 namespace nirb::core {
@@ -13,27 +14,50 @@ namespace {
 
 enum class CellKind { Number, Text, Empty }; // in their order in a sorted column
 
-// A number's digits without the zeros that do not change its value, compared digit by digit so that no
-// value is too long or too precise to order exactly.
+// A number's significant digits, from the first that is not 0 to the last that is not 0 across the point,
+// and where they stand: the number is 0.digits times 10^position. Compared digit by digit, so that no value
+// is too long or too precise, nor its exponent too large, to order exactly.
 struct Magnitude {
-    std::u16string_view integer;  // without leading zeros
-    std::u16string_view fraction; // without trailing zeros
+    std::u16string_view head; // the digits are head followed by tail
+    std::u16string_view tail;
+    std::int64_t position = 0;
 
-    explicit Magnitude(const NumberText& number)
-        : integer(number.integerDigits), fraction(number.fractionDigits) {
+    explicit Magnitude(const NumberText& number) {
+        std::u16string_view integer = number.integerDigits;
+        std::u16string_view fraction = number.fractionDigits;
         integer.remove_prefix(std::min(integer.find_first_not_of(u'0'), integer.size()));
-        fraction.remove_suffix(fraction.size() - (fraction.find_last_not_of(u'0') + 1));
+        if (!integer.empty()) {
+            head = integer;
+            tail = fraction;
+            position = static_cast<std::int64_t>(integer.size()) + number.exponent;
+        } else {
+            const std::size_t zeros = std::min(fraction.find_first_not_of(u'0'), fraction.size());
+            head = fraction.substr(zeros);
+            position = number.exponent - static_cast<std::int64_t>(zeros);
+        }
+        tail.remove_suffix(tail.size() - (tail.find_last_not_of(u'0') + 1));
+        if (tail.empty()) {
+            head.remove_suffix(head.size() - (head.find_last_not_of(u'0') + 1));
+        }
     }
-    bool isZero() const { return integer.empty() && fraction.empty(); }
+    bool isZero() const { return head.empty() && tail.empty(); }
+    std::size_t size() const { return head.size() + tail.size(); }
+    char16_t at(std::size_t i) const { return i < head.size() ? head[i] : tail[i - head.size()]; }
 
     std::strong_ordering operator<=>(const Magnitude& other) const {
-        if (integer.size() != other.integer.size()) {
-            return integer.size() <=> other.integer.size();
+        if (isZero() || other.isZero()) {
+            return !isZero() <=> !other.isZero();
         }
-        if (const auto byInteger = integer.compare(other.integer); byInteger != 0) {
-            return byInteger <=> 0;
+        if (position != other.position) {
+            return position <=> other.position;
         }
-        return fraction.compare(other.fraction) <=> 0;
+        const std::size_t common = std::min(size(), other.size());
+        for (std::size_t i = 0; i < common; ++i) {
+            if (at(i) != other.at(i)) {
+                return at(i) <=> other.at(i);
+            }
+        }
+        return size() <=> other.size();
     }
 };
 

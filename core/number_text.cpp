@@ -1,5 +1,7 @@
 #include "core/number_text.h"
 
+#include <algorithm>
+
 namespace nirb::core {
 
 namespace {
@@ -29,26 +31,46 @@ std::optional<NumberText> findNumberText(std::u16string_view value) {
     found.begin = begin;
     found.end = end;
     std::size_t at = 0;
-    if (number.front() == u'-') {
-        found.negative = true;
+    if (number.front() == u'-' || number.front() == u'+') {
+        found.sign = number.front();
+        found.negative = found.sign == u'-';
         at = 1;
     }
     const std::size_t integerEnd = digitsFrom(number, at);
-    if (integerEnd == at) {
-        return std::nullopt;
-    }
     found.integerDigits = number.substr(at, integerEnd - at);
-    if (integerEnd == number.size()) {
-        return found;
+    at = integerEnd;
+    if (at < number.size() && number[at] == u'.') {
+        found.point = true;
+        const std::size_t fractionEnd = digitsFrom(number, at + 1);
+        found.fractionDigits = number.substr(at + 1, fractionEnd - at - 1);
+        at = fractionEnd;
     }
-    if (number[integerEnd] != u'.') {
+    if (found.integerDigits.empty() && found.fractionDigits.empty()) {
         return std::nullopt;
     }
-    const std::size_t fractionEnd = digitsFrom(number, integerEnd + 1);
-    if (fractionEnd == integerEnd + 1 || fractionEnd != number.size()) {
+    if (at < number.size() && (number[at] == u'e' || number[at] == u'E')) {
+        const std::size_t exponentBegin = at;
+        ++at;
+        bool negativeExponent = false;
+        if (at < number.size() && (number[at] == u'+' || number[at] == u'-')) {
+            negativeExponent = number[at] == u'-';
+            ++at;
+        }
+        const std::size_t digitsEnd = digitsFrom(number, at);
+        if (digitsEnd == at) {
+            return std::nullopt;
+        }
+        std::int64_t exponent = 0;
+        for (std::size_t i = at; i < digitsEnd; ++i) {
+            exponent = std::min<std::int64_t>(exponent * 10 + (number[i] - u'0'), NumberText::kExponentLimit);
+        }
+        found.exponent = negativeExponent ? -exponent : exponent;
+        found.exponentText = number.substr(exponentBegin, digitsEnd - exponentBegin);
+        at = digitsEnd;
+    }
+    if (at != number.size()) {
         return std::nullopt;
     }
-    found.fractionDigits = number.substr(integerEnd + 1, fractionEnd - integerEnd - 1);
     return found;
 }
 

@@ -17,6 +17,7 @@
 #include <QStandardItemModel>
 #include <QStatusBar>
 #include <QTableView>
+#include <QUndoStack>
 #include <QVBoxLayout>
 
 namespace nirb::editor {
@@ -26,7 +27,7 @@ namespace {
 // The catalog's field names for the name box, each with its tooltip.
 QStandardItemModel* fieldNamesModel(const core::Catalog& catalog, QObject* parent) {
     auto* names = new QStandardItemModel(parent);
-    for (std::size_t i = 1; i < catalog.fieldNames.size(); ++i) {
+    for (std::size_t i = 0; i < catalog.fieldNames.size(); ++i) {
         if (catalog.fieldNames[i].empty())
             continue;
         auto* item = new QStandardItem(QString::fromStdU16String(catalog.fieldNames[i]));
@@ -35,6 +36,11 @@ QStandardItemModel* fieldNamesModel(const core::Catalog& catalog, QObject* paren
         names->appendRow(item);
     }
     return names;
+}
+
+// "1 cell", "2 cells": tr's %n gives "1 cells" where no translation is loaded.
+QString countOf(qsizetype count, const QString& one, const QString& many) {
+    return (count == 1 ? one : many).arg(count);
 }
 
 } // namespace
@@ -95,6 +101,11 @@ QWidget* FieldTable::createContent(const core::Catalog& catalog) {
     auto* apply = new QPushButton(tr("Apply"), content);
     set->addWidget(m_setBox, 1);
     set->addWidget(apply);
+    m_gainDecimals = new QPushButton(tr("Let Whole Numbers Gain &Decimals"), content);
+    m_gainDecimals->setToolTip(tr("Do the last step again, with whole numbers taking the decimals the "
+                                  "exact result needs"));
+    m_gainDecimals->hide();
+    set->addWidget(m_gainDecimals);
     layout->addLayout(set);
 
     m_status = new QLabel(this);
@@ -113,6 +124,7 @@ QWidget* FieldTable::createContent(const core::Catalog& catalog) {
     connect(m_filterBox, &QLineEdit::textChanged, m_proxy, &UnitFilterProxy::setFilterText);
     connect(m_setBox, &QLineEdit::returnPressed, this, [this] { setSelectedCells(m_setBox->text()); });
     connect(apply, &QPushButton::clicked, this, [this] { setSelectedCells(m_setBox->text()); });
+    connect(m_gainDecimals, &QPushButton::clicked, this, &FieldTable::redoLastStepWithDecimals);
     return content;
 }
 
@@ -152,7 +164,7 @@ void FieldTable::createMenus() {
 
 void FieldTable::setUnits(std::shared_ptr<const core::ModUnits> units) {
     m_model->setUnits(std::move(units));
-    showStatus(tr("%n units", nullptr, m_model->rowCount()));
+    showStatus(countOf(m_model->rowCount(), tr("%1 unit"), tr("%1 units")));
 }
 
 bool FieldTable::addColumn(const QString& name) {
@@ -196,28 +208,69 @@ void FieldTable::setSelectedCells(const QString& typed) {
         showStatus(tr("Select the cells to set"));
         return;
     }
-    const FieldTableModel::EditResult result = m_model->editCells(cells, typed);
+    applyToCells(cells, typed, {});
+}
+
+void FieldTable::applyToCells(const QModelIndexList& cells, const QString& typed,
+                              core::ValueEditOptions options) {
+    m_gainDecimals->hide();
+    QUndoStack* history = m_model->undoStack();
+    const int countBefore = history->count();
+    const FieldTableModel::EditResult result = m_model->editCells(cells, typed, options);
     if (!result.error.isEmpty()) {
         showStatus(result.error);
         return;
     }
-    // Worded for one cell and for many here: without a translation loaded, tr's %n counts but does not
-    // choose the word.
-    QString text = result.changed == 1 ? tr("1 cell changed") : tr("%1 cells changed").arg(result.changed);
-    if (result.notNumbers == 1)
-        text += tr("; 1 cell left as it is: not a number");
-    else if (result.notNumbers > 1)
-        text += tr("; %1 cells left as they are: not a number").arg(result.notNumbers);
+    QString text = countOf(result.changed, tr("%1 cell changed"), tr("%1 cells changed"));
+    if (result.roundedAway > 0)
+        text += countOf(result.roundedAway, tr("; %1 cell left as it was by rounding to its form"),
+                        tr("; %1 cells left as they were by rounding to their form"));
+    if (result.roundedFar > 0)
+        text += countOf(result.roundedFar, tr("; %1 cell moved by rounding more than a tenth of the change"),
+                        tr("; %1 cells moved by rounding more than a tenth of the change"));
+    if (result.notNumbers > 0)
+        text += countOf(result.notNumbers, tr("; %1 cell left as it is: not a number"),
+                        tr("; %1 cells left as they are: not a number"));
+    if (result.tooLong > 0)
+        text += countOf(result.tooLong, tr("; %1 cell left as it is: too long to work out exactly"),
+                        tr("; %1 cells left as they are: too long to work out exactly"));
     showStatus(text);
+    if (result.wholeRounded && !options.wholeNumbersGainDecimals) {
+        m_lastCells.clear();
+        for (const QModelIndex& cell : cells)
+            m_lastCells << QPersistentModelIndex(cell);
+        m_lastTyped = typed;
+        m_lastPushed = history->count() > countBefore;
+        m_lastIndex = history->index();
+        m_gainDecimals->show();
+    }
+}
+
+void FieldTable::redoLastStepWithDecimals() {
+    QUndoStack* history = m_model->undoStack();
+    // Only for the step just made: after another step, or an undo, the cells are not what it worked on.
+    if (m_lastIndex != history->index() || m_lastCells.isEmpty()) {
+        m_gainDecimals->hide();
+        return;
+    }
+    if (m_lastPushed)
+        history->undo();
+    QModelIndexList cells;
+    for (const QPersistentModelIndex& cell : m_lastCells)
+        cells << QModelIndex(cell);
+    m_lastCells.clear();
+    core::ValueEditOptions options;
+    options.wholeNumbersGainDecimals = true;
+    applyToCells(cells, m_lastTyped, options);
 }
 
 void FieldTable::saveAll() {
     const FieldTableModel::SaveResult result = m_model->saveAll();
     if (result.failures.isEmpty()) {
-        showStatus(tr("%n files written", nullptr, int(result.written.size())));
+        showStatus(countOf(result.written.size(), tr("%1 file written"), tr("%1 files written")));
     } else {
-        showStatus(tr("%n files written; %1 could not be written", nullptr, int(result.written.size()))
-                       .arg(result.failures.size()));
+        showStatus(countOf(result.written.size(), tr("%1 file written"), tr("%1 files written")) +
+                   tr("; %1 could not be written").arg(result.failures.size()));
         // Not modal to the program: the table stays usable, and nothing waits for the box.
         if (!m_failures) {
             m_failures =
@@ -231,6 +284,16 @@ void FieldTable::saveAll() {
     m_saveAll->setEnabled(m_model->hasChanges());
     if (!result.written.isEmpty())
         emit unitsWritten(result.written);
+}
+
+void FieldTable::unitSavedElsewhere(std::size_t row, const core::UnitFields& before) {
+    const QStringList clashes = m_model->unitReread(row, before);
+    if (clashes.isEmpty())
+        return;
+    const QString file = m_model->index(int(row), FieldTableModel::FileColumn).data().toString();
+    showStatus(tr("%1 was saved in the unit editor with another value of %2 than the table's unsaved one; "
+                  "Save All would write the table's over it")
+                   .arg(file, clashes.join(QStringLiteral(", "))));
 }
 
 bool FieldTable::hasUnsavedChanges() const {

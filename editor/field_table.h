@@ -2,8 +2,10 @@
 
 #include "core/catalog.h"
 #include "core/mod_units.h"
+#include "core/value_edit.h"
 
 #include <QMainWindow>
+#include <QPersistentModelIndex>
 #include <QStringList>
 
 #include <memory>
@@ -12,6 +14,7 @@ class QAction;
 class QLabel;
 class QLineEdit;
 class QMessageBox;
+class QPushButton;
 class QTableView;
 
 namespace nirb::editor {
@@ -40,6 +43,15 @@ public:
     void removeColumn(const QString& name);
     // Applies what was typed to the selected cells (of one field column).
     void setSelectedCells(const QString& typed);
+    // The offer shown after a step whose rounding left whole numbers as they were or moved them far: the
+    // step done again with whole numbers taking the decimals the exact result needs.
+    QPushButton* gainDecimalsButton() const { return m_gainDecimals; }
+    void redoLastStepWithDecimals();
+
+    // The unit of row was saved by the unit editor and read again (FieldTableModel::unitReread; before: its
+    // fields as read the time before). Its unsaved cells stay; one whose field the save changed otherwise
+    // is named in the status line, since Save All would write over that value.
+    void unitSavedElsewhere(std::size_t row, const core::UnitFields& before);
 
     bool hasUnsavedChanges() const;
     QString statusText() const;
@@ -67,6 +79,7 @@ private:
     void createMenus();
     QWidget* createContent(const core::Catalog& catalog);
     void showStatus(const QString& text);
+    void applyToCells(const QModelIndexList& cells, const QString& typed, core::ValueEditOptions options);
     void removeCurrentColumn();
 
     FieldTableModel* m_model = nullptr;
@@ -81,6 +94,13 @@ private:
     QAction* m_redo = nullptr;
     QAction* m_removeColumn = nullptr;
     QMessageBox* m_failures = nullptr;
+    QPushButton* m_gainDecimals = nullptr;
+    // The last step of the set box, for the offer above: its cells, its text, and the history's index
+    // after it (the offer is for that step alone).
+    QList<QPersistentModelIndex> m_lastCells;
+    QString m_lastTyped;
+    int m_lastIndex = -1;
+    bool m_lastPushed = false;
 };
 
 } // namespace nirb::editor

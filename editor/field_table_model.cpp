@@ -80,7 +80,7 @@ bool FieldTableModel::addField(const QString& typed) {
         return false;
     const std::u16string key = core::foldedName(toU16(name));
     const std::int32_t entry = core::findField(m_catalog, toU16(name));
-    if (entry > 0)
+    if (entry >= 0 && !m_catalog.fieldNames[std::size_t(entry)].empty())
         name = QString::fromStdU16String(m_catalog.fieldNames[std::size_t(entry)]);
     const int column = FirstFieldColumn + int(m_fields.size());
     beginInsertColumns(QModelIndex(), column, column);
@@ -139,7 +139,8 @@ std::optional<std::u16string_view> FieldTableModel::cellValue(std::size_t unit,
     return savedValue(unit, key);
 }
 
-FieldTableModel::EditResult FieldTableModel::editCells(const QModelIndexList& cells, const QString& typed) {
+FieldTableModel::EditResult FieldTableModel::editCells(const QModelIndexList& cells, const QString& typed,
+                                                       core::ValueEditOptions options) {
     EditResult result;
     const auto parsed = core::parseValueEdit(toU16(typed));
     if (const auto* error = std::get_if<core::ValueEditError>(&parsed)) {
@@ -166,12 +167,19 @@ FieldTableModel::EditResult FieldTableModel::editCells(const QModelIndexList& ce
         if (edit.operation == core::ValueEdit::Operation::Set) {
             after = edit.value;
         } else {
-            const auto computed = core::applyValueEdit(edit, current.value_or(std::u16string_view()));
-            if (!std::holds_alternative<std::u16string>(computed)) {
-                ++result.notNumbers;
+            const auto computed =
+                core::applyValueEdit(edit, current.value_or(std::u16string_view()), options);
+            if (const auto* why = std::get_if<core::ValueNotChanged>(&computed)) {
+                ++(*why == core::ValueNotChanged::NotANumber ? result.notNumbers : result.tooLong);
                 continue;
             }
-            after = std::get<std::u16string>(computed);
+            const core::EditedValue& edited = std::get<core::EditedValue>(computed);
+            const bool roundedAway = edited.rounding == core::Rounding::ToNoChange;
+            const bool roundedFar = edited.rounding == core::Rounding::Far;
+            result.roundedAway += roundedAway;
+            result.roundedFar += roundedFar;
+            result.wholeRounded = result.wholeRounded || (edited.wholeNumber && (roundedAway || roundedFar));
+            after = edited.text;
         }
         if (current && *current == *after)
             continue;
@@ -216,6 +224,37 @@ void FieldTableModel::setCell(const CellKey& key, const std::u16string& name,
         m_edits[key] = Edit{name, *value};
     const int row = int(key.unit);
     emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+}
+
+QStringList FieldTableModel::unitReread(std::size_t unit, const core::UnitFields& before) {
+    QStringList clashes;
+    if (!m_units || unit >= m_units->units.size())
+        return clashes;
+    const core::ModUnit& modUnit = m_units->units[unit];
+    const auto first = m_saved.lower_bound(CellKey{unit, {}});
+    auto last = first;
+    while (last != m_saved.end() && last->first.unit == unit)
+        ++last;
+    auto edit = m_edits.lower_bound(CellKey{unit, {}});
+    while (edit != m_edits.end() && edit->first.unit == unit) {
+        const std::optional<std::u16string_view> now = modUnit.fields.findFolded(edit->first.field);
+        if (now && *now == edit->second.value) {
+            edit = m_edits.erase(edit);
+            continue;
+        }
+        // What the table knew the file to hold before; a change there since is someone else's.
+        const auto saved = m_saved.find(edit->first);
+        const std::optional<std::u16string_view> known = saved != m_saved.end()
+                                                             ? std::u16string_view(saved->second)
+                                                             : before.findFolded(edit->first.field);
+        if (known != now)
+            clashes << toQString(edit->second.name);
+        ++edit;
+    }
+    m_saved.erase(first, last);
+    m_identities[unit] = modUnit.identity;
+    emit dataChanged(index(int(unit), 0), index(int(unit), columnCount() - 1));
+    return clashes;
 }
 
 FieldTableModel::SaveResult FieldTableModel::saveAll() {

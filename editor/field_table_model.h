@@ -2,6 +2,7 @@
 
 #include "core/catalog.h"
 #include "core/mod_units.h"
+#include "core/value_edit.h"
 
 #include <QAbstractTableModel>
 #include <QStringList>
@@ -59,13 +60,25 @@ public:
     int columnOf(const QString& name) const;
 
     struct EditResult {
-        int changed = 0;    // cells given a new value
-        int notNumbers = 0; // cells left as they were: arithmetic on a value that is not a number
-        QString error;      // the typed text is no edit (cells untouched)
+        int changed = 0;           // cells given a new value
+        int notNumbers = 0;        // cells left as they were: arithmetic on a value that is not a number
+        int tooLong = 0;           // cells left as they were: a number too long to work out exactly
+        int roundedAway = 0;       // cells the rounding to their form left as they were
+        int roundedFar = 0;        // cells the rounding moved by more than a tenth of the change
+        bool wholeRounded = false; // among those, whole numbers, which could take decimals
+        QString error;             // the typed text is no edit (cells untouched)
     };
     // Applies what the user typed (a value, or arithmetic such as "*1.1", "+50", "-10%") to cells of one
     // field column, as one step of the history.
-    EditResult editCells(const QModelIndexList& cells, const QString& typed);
+    EditResult editCells(const QModelIndexList& cells, const QString& typed,
+                         core::ValueEditOptions options = {});
+
+    // The unit's file has been read again into the shared units (after a save here or elsewhere); before:
+    // its fields as they were read the time before. Its cells show the file from now on, and its edits
+    // stay, but for those the file now agrees with. Gives the fields whose edit clashes with the file: the
+    // file's value changed (by a save elsewhere) to another value than the edit, which Save All would
+    // write over.
+    QStringList unitReread(std::size_t unit, const core::UnitFields& before);
 
     bool hasChanges() const { return !m_edits.empty(); }
     int changedUnitCount() const;

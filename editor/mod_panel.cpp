@@ -1,16 +1,21 @@
 #include "editor/mod_panel.h"
 
+#include "core/unit_checker.h"
+#include "core/weapons_by_folder.h"
 #include "editor/mod_scan.h"
 #include "editor/mod_units_model.h"
 #include "editor/unit_filter_proxy.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QFileSystemWatcher>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -21,6 +26,7 @@ namespace {
 
 // A reading that ends sooner shows no progress bar at all: one that flashes up and goes is only noise.
 constexpr int kProgressDelayMs = 500;
+constexpr int kWeaponsSettleMs = 200;
 
 } // namespace
 
@@ -89,12 +95,32 @@ ModPanel::ModPanel(QWidget* parent)
         m_progress->setValue(int(done));
     });
     connect(m_scan, &ModScan::finished, this, &ModPanel::showUnits);
+    m_weaponsWatch = new QFileSystemWatcher(this);
+    m_weaponsSettle = new QTimer(this);
+    m_weaponsSettle->setSingleShot(true);
+    m_weaponsSettle->setInterval(kWeaponsSettleMs);
+    connect(m_weaponsWatch, &QFileSystemWatcher::directoryChanged, m_weaponsSettle,
+            qOverload<>(&QTimer::start));
+    connect(m_weaponsWatch, &QFileSystemWatcher::fileChanged, m_weaponsSettle, qOverload<>(&QTimer::start));
+    connect(m_weaponsSettle, &QTimer::timeout, this, &ModPanel::weaponsChanged);
+    // The units listed before stay; the reason stands where unreadable files are named.
+    connect(m_scan, &ModScan::failed, this, [this](const QString& reason) {
+        m_progressDelay->stop();
+        m_progress->hide();
+        m_unreadable->setText(reason);
+        m_unreadable->setToolTip(QString());
+        m_unreadable->show();
+    });
 }
 
 ModPanel::~ModPanel() = default;
 
 void ModPanel::openFolder(const QString& folder, const core::Catalog& catalog) {
+    // A filter typed for one mod's units means nothing in another's.
+    if (folder != m_folder)
+        m_filter->clear();
     m_folder = folder;
+    m_catalog = &catalog;
     setWindowTitle(tr("Mod: %1").arg(QDir(folder).dirName()));
     m_progress->setRange(0, 0);
     m_progress->hide();
@@ -106,11 +132,32 @@ bool ModPanel::isReading() const {
     return m_scan->isRunning();
 }
 
-const std::shared_ptr<const core::ModUnits>& ModPanel::units() const {
+std::shared_ptr<const core::ModUnits> ModPanel::units() const {
     return m_model->units();
 }
 
-void ModPanel::showUnits(std::shared_ptr<const core::ModUnits> units) {
+std::vector<ModPanel::RereadUnit> ModPanel::rereadUnits(const QStringList& paths) {
+    std::vector<RereadUnit> rows;
+    if (m_catalog == nullptr || m_model->units() == nullptr)
+        return rows;
+    core::CheckCatalog catalog(*m_catalog);
+    core::ModUnitReader reader(catalog);
+    // Looked up for these units alone: a few files, whose mod's weapons are read once for all of them.
+    core::WeaponsByFolder weapons;
+    for (const QString& path : paths) {
+        const int row = m_model->rowOf(path);
+        if (row < 0)
+            continue;
+        const std::string file = QFile::encodeName(path).toStdString();
+        core::ModUnit unit;
+        if (reader.readFile(file, weapons.weaponsFor(file), unit))
+            continue;
+        rows.push_back({std::size_t(row), m_model->replaceUnit(row, std::move(unit))});
+    }
+    return rows;
+}
+
+void ModPanel::showUnits(std::shared_ptr<core::ModUnits> units) {
     m_progressDelay->stop();
     m_progress->hide();
     const QString selected = selectedUnit();
@@ -122,7 +169,39 @@ void ModPanel::showUnits(std::shared_ptr<const core::ModUnits> units) {
     m_list->resizeColumnsToContents();
     if (!selected.isEmpty())
         selectUnit(selected);
+    watchWeapons();
     emit unitsRead(std::move(units));
+}
+
+void ModPanel::watchWeapons() {
+    if (const QStringList watched = m_weaponsWatch->files() + m_weaponsWatch->directories();
+        !watched.isEmpty())
+        m_weaponsWatch->removePaths(watched);
+    const QDir mod(m_folder);
+    QStringList paths;
+    for (const QFileInfo& folder : mod.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        if (folder.fileName().compare(QLatin1String("weapons"), Qt::CaseInsensitive) != 0)
+            continue;
+        paths << folder.absoluteFilePath();
+        QDirIterator below(folder.absoluteFilePath(), QDir::Dirs | QDir::Files | QDir::NoDotAndDotDot,
+                           QDirIterator::Subdirectories);
+        while (below.hasNext())
+            paths << below.next();
+    }
+    if (!paths.isEmpty())
+        m_weaponsWatch->addPaths(paths);
+}
+
+void ModPanel::weaponsChanged() {
+    if (isReading() || m_model->units() == nullptr)
+        return;
+    QStringList paths;
+    for (const core::ModUnit& unit : m_model->units()->units)
+        paths << unitPath(unit);
+    const std::vector<RereadUnit> reread = rereadUnits(paths);
+    // A file saved by being replaced is a new file to watch.
+    watchWeapons();
+    emit unitsChecked(reread);
 }
 
 void ModPanel::selectUnit(const QString& path) {
@@ -138,6 +217,17 @@ void ModPanel::selectUnit(const QString& path) {
     }
     m_list->setCurrentIndex(index);
     m_list->scrollTo(index);
+}
+
+int ModPanel::widthShowingColumns() const {
+    const QAbstractItemView& view = *m_list;
+    int columns = 0;
+    for (int column = 0; column < m_proxy->columnCount(); ++column)
+        columns +=
+            std::max(view.sizeHintForColumn(column), m_list->horizontalHeader()->sectionSizeHint(column));
+    // Around the list's viewport: the panel's frame and margins, and room for a scroll bar.
+    const QScrollBar* bar = m_list->verticalScrollBar();
+    return columns + width() - m_list->viewport()->width() + (bar->isVisible() ? 0 : bar->sizeHint().width());
 }
 
 QString ModPanel::selectedUnit() const {
@@ -167,11 +257,11 @@ bool ModPanel::eventFilter(QObject* watched, QEvent* event) {
             activate(index);
             return true;
         }
-        // Down from the filter box goes into the list, as in a search field.
+        // Down from the filter box goes to the first unit listed, as in a search field: the one the user
+        // narrowed the list to, not the one after the open unit's row.
         if (key->key() == Qt::Key_Down && watched == m_filter && m_proxy->rowCount() > 0) {
             m_list->setFocus();
-            if (!m_list->currentIndex().isValid())
-                m_list->setCurrentIndex(m_proxy->index(0, 0));
+            m_list->setCurrentIndex(m_proxy->index(0, 0));
             return true;
         }
     }

@@ -7,7 +7,9 @@
 #include <QString>
 
 #include <memory>
+#include <vector>
 
+class QFileSystemWatcher;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
@@ -31,14 +33,26 @@ public:
     ~ModPanel() override;
     Q_DISABLE_COPY_MOVE(ModPanel)
 
-    // Starts reading the mod at folder (a reading under way is stopped); unitsRead() follows.
+    // Starts reading the mod at folder (a reading under way is stopped); unitsRead() follows. catalog must
+    // outlive the panel. Another folder than the one open starts with an empty filter.
     void openFolder(const QString& folder, const core::Catalog& catalog);
     QString folder() const { return m_folder; }
     bool isReading() const;
-    const std::shared_ptr<const core::ModUnits>& units() const;
+    std::shared_ptr<const core::ModUnits> units() const;
+    // A unit read again: its row, and the unit as it was before.
+    struct RereadUnit {
+        std::size_t row = 0;
+        core::ModUnit before;
+    };
+    // Reads the listed units at paths again from their files, each in its place: the list keeps its
+    // sorting, filter and selection. Gives the units read (a file that cannot be read keeps its row as it
+    // was); paths not listed are left out.
+    std::vector<RereadUnit> rereadUnits(const QStringList& paths);
 
     // Selects the unit at path in the list (and shows it) when it is listed and the filter lets it through.
     void selectUnit(const QString& path);
+    // The width at which every column of the list shows whole, as they were sized to the units read.
+    int widthShowingColumns() const;
     // The path of the selected unit, or the empty text.
     QString selectedUnit() const;
 
@@ -47,21 +61,29 @@ public:
     QTableView* list() const { return m_list; }
     QProgressBar* progressBar() const { return m_progress; }
     QLabel* unreadableLabel() const { return m_unreadable; }
+    ModScan* scan() const { return m_scan; }
 
 signals:
     // The user asked for the unit at path to be opened.
     void unitActivated(const QString& path);
     // The mod has been read; the field table takes the same units.
     void unitsRead(std::shared_ptr<const nirb::core::ModUnits> units);
+    // The units were checked again in their rows (the mod's weapons changed); the field table follows.
+    void unitsChecked(const std::vector<nirb::editor::ModPanel::RereadUnit>& units);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void showUnits(std::shared_ptr<const core::ModUnits> units);
+    void showUnits(std::shared_ptr<core::ModUnits> units);
+    // Watches the mod's weapons folder (any letter case), its sub-folders and its files: a change there
+    // changes which weapon names the units may use, so every unit is checked again, in its row.
+    void watchWeapons();
+    void weaponsChanged();
     void activate(const QModelIndex& index);
 
     QString m_folder;
+    const core::Catalog* m_catalog = nullptr;
     ModScan* m_scan = nullptr;
     ModUnitsModel* m_model = nullptr;
     UnitFilterProxy* m_proxy = nullptr;
@@ -70,6 +92,9 @@ private:
     QProgressBar* m_progress = nullptr;
     QLabel* m_unreadable = nullptr;
     QTimer* m_progressDelay = nullptr;
+    QFileSystemWatcher* m_weaponsWatch = nullptr;
+    // A save of many weapon files is one change.
+    QTimer* m_weaponsSettle = nullptr;
 };
 
 // "2 files could not be read" with each file and its reason, one a line; empty when all were read.

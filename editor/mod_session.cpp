@@ -1,6 +1,7 @@
 #include "editor/mod_session.h"
 
 #include "editor/field_table.h"
+#include "editor/field_table_model.h"
 #include "editor/mod_panel.h"
 #include "editor/program_texts.h"
 #include "editor/unit_editor.h"
@@ -22,7 +23,9 @@ constexpr int kPanelWidth = 300;
 } // namespace
 
 ModSession::ModSession(forms::Form& window, UnitEditor& editor, forms::Services& services)
-    : m_window(window), m_editor(editor), m_services(services) {}
+    : m_window(window), m_editor(editor), m_services(services) {
+    m_editor.setOnSaved([this](const QString& path) { unitSaved(path); });
+}
 
 ModSession::~ModSession() = default;
 
@@ -58,13 +61,31 @@ void ModSession::createPanel() {
             m_table->setUnits(std::move(units));
         if (!m_shownUnit.isEmpty())
             m_panel->selectUnit(m_shownUnit);
+        // At first the panel is as wide as its columns (as far as half the window): a user who has
+        // dragged it since keeps the width chosen.
+        if (!m_panelFitted && m_panel->isVisible() && !m_panel->isWindow()) {
+            m_panelFitted = true;
+            const int wanted = m_panel->widthShowingColumns();
+            widenWindow(wanted - m_panel->width());
+            m_window.setSidePanelWidth(wanted);
+        }
+    });
+    connect(m_panel, &ModPanel::unitsChecked, this, [this](const std::vector<ModPanel::RereadUnit>& units) {
+        if (m_table == nullptr)
+            return;
+        for (const ModPanel::RereadUnit& unit : units)
+            m_table->model()->unitReread(unit.row, unit.before.fields);
     });
     m_window.setSidePanel(m_panel);
+    widenWindow(kPanelWidth);
+}
+
+void ModSession::widenWindow(int extra) {
     // The rows keep the width they had: the window grows by the panel where the screen has room for it.
     const QScreen* screen = m_window.screen();
-    if (screen != nullptr && !m_window.isMaximized()) {
+    if (screen != nullptr && !m_window.isMaximized() && extra > 0) {
         const int room = screen->availableGeometry().right() - m_window.frameGeometry().right();
-        m_window.resize(m_window.width() + std::clamp(room, 0, kPanelWidth), m_window.height());
+        m_window.resize(m_window.width() + std::clamp(room, 0, extra), m_window.height());
     }
 }
 
@@ -174,10 +195,22 @@ void ModSession::unitsWritten(const QStringList& paths) {
                 [&] { m_editor.document().loadUnitFile(open, m_editor.document().location().title()); });
         }
     }
-    // Names and problem counts follow the files; reading the mod again would drop the edits of files that
-    // could not be written, so it waits until none is left.
-    if (m_panel != nullptr && !m_table->hasUnsavedChanges())
-        m_panel->openFolder(m_panel->folder(), m_editor.catalog());
+    // Names and problem counts follow the files. Only the files written are read again, each in its row:
+    // reading the whole mod would drop what was typed meanwhile and the table's history with it.
+    if (m_panel == nullptr)
+        return;
+    for (const ModPanel::RereadUnit& unit : m_panel->rereadUnits(paths))
+        m_table->model()->unitReread(unit.row, unit.before.fields);
+}
+
+void ModSession::unitSaved(const QString& path) {
+    if (m_panel == nullptr || !isInOpenFolder(path))
+        return;
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    for (const ModPanel::RereadUnit& unit : m_panel->rereadUnits({absolute})) {
+        if (m_table != nullptr)
+            m_table->unitSavedElsewhere(unit.row, unit.before.fields);
+    }
 }
 
 } // namespace nirb::editor

@@ -52,7 +52,11 @@ public:
 
 private:
     void createPanel();
+    // The window grows by extra pixels where the screen has room, so that the rows keep their width.
+    void widenWindow(int extra);
     void unitsWritten(const QStringList& paths);
+    // The unit editor saved the unit at path: its row in the panel and the table follows the file.
+    void unitSaved(const QString& path);
     // Whether the file at path lies below the open mod's folder.
     bool isInOpenFolder(const QString& path) const;
 
@@ -62,6 +66,8 @@ private:
     QPointer<ModPanel> m_panel;
     QPointer<FieldTable> m_table;
     QString m_shownUnit;
+    // The panel has been widened to show its columns, once, on the first mod read.
+    bool m_panelFitted = false;
 };
 
 } // namespace nirb::editor

@@ -11,10 +11,18 @@ QString unitPath(const core::ModUnit& unit) {
 
 ModUnitsModel::ModUnitsModel(QObject* parent) : QAbstractTableModel(parent) {}
 
-void ModUnitsModel::setUnits(std::shared_ptr<const core::ModUnits> units) {
+void ModUnitsModel::setUnits(std::shared_ptr<core::ModUnits> units) {
     beginResetModel();
     m_units = std::move(units);
     endResetModel();
+}
+
+core::ModUnit ModUnitsModel::replaceUnit(int row, core::ModUnit unit) {
+    if (!m_units || row < 0 || row >= rowCount())
+        return unit;
+    std::swap(m_units->units[std::size_t(row)], unit);
+    emit dataChanged(index(row, 0), index(row, ColumnCount - 1));
+    return unit;
 }
 
 int ModUnitsModel::rowOf(const QString& path) const {

@@ -18,8 +18,11 @@ public:
 
     explicit ModUnitsModel(QObject* parent = nullptr);
 
-    void setUnits(std::shared_ptr<const core::ModUnits> units);
-    const std::shared_ptr<const core::ModUnits>& units() const { return m_units; }
+    void setUnits(std::shared_ptr<core::ModUnits> units);
+    std::shared_ptr<const core::ModUnits> units() const { return m_units; }
+    // The unit of row as its file reads now, in its place: the views keep their sorting and selection, and
+    // whoever shares the units sees the new one at once. Gives the unit it replaced.
+    core::ModUnit replaceUnit(int row, core::ModUnit unit);
     // The row of the unit at path, or -1.
     int rowOf(const QString& path) const;
 
@@ -29,7 +32,7 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
 private:
-    std::shared_ptr<const core::ModUnits> m_units;
+    std::shared_ptr<core::ModUnits> m_units;
 };
 
 // The path of a unit as the window names files.

@@ -116,6 +116,8 @@ void UnitEditor::wireEditing() {
         // check was stopped.
         if (followUnitsMod() || !m_problems.isChecking())
             checkUnit(false);
+        if (m_onSaved)
+            m_onSaved(m_document.location().path());
     });
 }
 

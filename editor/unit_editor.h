@@ -124,6 +124,8 @@ public:
     }
     // Runs whenever the unit changed: replaced, edited, undone or redone, or saved.
     void setOnChanged(std::function<void()> onChanged) { m_onChanged = std::move(onChanged); }
+    // Called with the file's path after each save of the unit.
+    void setOnSaved(std::function<void(const QString&)> onSaved) { m_onSaved = std::move(onSaved); }
 
     // The parts, for the window's frame and for tests.
     forms::PictureBox& rowsCanvas() { return m_rowsCanvas; }
@@ -226,6 +228,7 @@ private:
     std::unique_ptr<FindBox> m_findBox;
     QString m_lastFind; // the text of the last search, for Find Next and Find Previous
     std::function<void()> m_onChanged;
+    std::function<void(const QString&)> m_onSaved;
 };
 
 } // namespace nirb::editor

@@ -3,6 +3,7 @@
 #include "forms/context_menu.h"
 #include "forms/control.h"
 #include "forms/log_categories.h"
+#include "forms/side_panel_handle.h"
 #include "forms/twips.h"
 
 #include <QApplication>
@@ -203,6 +204,13 @@ void Form::layoutClientArea() {
         panelWidth = std::min(m_sidePanel->width(), width() / 2);
         m_sidePanel->setGeometry(0, menuHeight, panelWidth, clientHeight);
     }
+    if (m_sidePanelHandle != nullptr) {
+        // Over the panel's own right edge, so that the client area keeps all that the panel leaves.
+        m_sidePanelHandle->setVisible(panelWidth > 0);
+        m_sidePanelHandle->setGeometry(panelWidth - SidePanelHandle::kWidth, menuHeight,
+                                       SidePanelHandle::kWidth, clientHeight);
+        m_sidePanelHandle->raise();
+    }
     m_client->setGeometry(panelWidth, menuHeight, width() - panelWidth, clientHeight);
 }
 
@@ -213,8 +221,26 @@ void Form::setSidePanel(QWidget* panel) {
     if (panel != nullptr) {
         panel->setParent(this);
         panel->installEventFilter(this);
+        if (m_sidePanelHandle == nullptr) {
+            m_sidePanelHandle = new SidePanelHandle(
+                this, [this] { return m_sidePanel != nullptr ? m_sidePanel->width() : 0; },
+                [this](int width) { setSidePanelWidth(width); });
+        }
     }
     layoutClientArea();
+}
+
+void Form::setSidePanelWidth(int width) {
+    if (m_sidePanel == nullptr || m_sidePanel->isWindow())
+        return;
+    const int least = std::max(m_sidePanel->minimumSizeHint().width(), 2 * SidePanelHandle::kWidth);
+    const int wanted = std::clamp(width, least, std::max(least, this->width() / 2));
+    if (wanted == m_sidePanel->width())
+        return;
+    m_sidePanel->resize(wanted, m_sidePanel->height());
+    layoutClientArea();
+    if (m_loaded)
+        runCommand([this] { onResize(); });
 }
 
 bool Form::isMinimised() const {

@@ -119,8 +119,10 @@ public:
     QWidget* clientArea() const { return m_client; }
     // A panel at the left of the window (a mod's list of units) that takes its width from the client area
     // while it is shown docked; the client area keeps all of the window otherwise. The panel keeps its own
-    // width; nullptr for none.
+    // width, which the user changes by dragging its right edge; nullptr for none.
     void setSidePanel(QWidget* panel);
+    // Gives the docked panel the width asked for, as far as its least width and half the window allow.
+    void setSidePanelWidth(int width);
     QWidget* sidePanel() const { return m_sidePanel; }
     TabOrder& tabOrder() { return m_tabOrder; }
 
@@ -172,6 +174,7 @@ private:
 
     QWidget* m_client;
     QWidget* m_sidePanel = nullptr;
+    QWidget* m_sidePanelHandle = nullptr;
     QString m_caption;
     QMenuBar* m_menuBar = nullptr;
     TabOrder m_tabOrder;

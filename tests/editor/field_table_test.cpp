@@ -3,9 +3,11 @@
 #include "editor/unit_filter_proxy.h"
 #include "mod_fixture.h"
 
+#include <QCompleter>
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
@@ -109,6 +111,38 @@ TEST(FieldTable, ColumnsOfChosenFieldsWithMarkedMissingCells) {
     EXPECT_EQ(t.model().fields(), (QStringList{"BuildTime", "MaxVelocity"}));
 }
 
+TEST(FieldTable, TheCatalogsFirstFieldIsWrittenInItsOwnSpellingAndOffered) {
+    TableWindow t;
+    ASSERT_EQ(core::findField(tableCatalog(), u"unitname"), 0); // the catalog's entry 0
+    EXPECT_TRUE(t.table.addColumn(QStringLiteral("unitname")));
+    EXPECT_EQ(t.model().fields(), QStringList{QStringLiteral("UnitName")});
+    t.select("UnitName", {kLab});
+    t.table.setSelectedCells(QStringLiteral("armlab"));
+    t.table.saveAll();
+    EXPECT_TRUE(t.mod.read(kLab).contains("\tMaxVelocity=7;\r\n\tUnitName=armlab;\r\n"))
+        << t.mod.read(kLab).toStdString();
+
+    QStringList offered;
+    const QAbstractItemModel* names = t.table.fieldBox()->completer()->model();
+    for (int row = 0; row < names->rowCount(); ++row)
+        offered << names->index(row, 0).data().toString();
+    EXPECT_EQ(offered.first(), QStringLiteral("UnitName"));
+    EXPECT_EQ(offered.size(), 6);
+}
+
+TEST(FieldTable, StatusTextsCountOneAsOne) {
+    TableWindow t;
+    t.table.addColumn(QStringLiteral("BuildTime"));
+    t.select("BuildTime", {kTank});
+    t.table.setSelectedCells(QStringLiteral("+1"));
+    EXPECT_EQ(t.table.statusText(), QStringLiteral("1 cell changed"));
+    t.table.saveAll();
+    EXPECT_EQ(t.table.statusText(), QStringLiteral("1 file written"));
+    t.select("BuildTime", {kTank, kScout});
+    t.table.setSelectedCells(QStringLiteral("+1"));
+    EXPECT_EQ(t.table.statusText(), QStringLiteral("2 cells changed"));
+}
+
 TEST(FieldTable, SortsNumbersAsNumbersAndFiltersAsThePanel) {
     TableWindow t;
     t.table.addColumn(QStringLiteral("BuildTime"));
@@ -145,7 +179,8 @@ TEST(FieldTable, SetsSelectedCellsByValueOrExpressionKeepingEachForm) {
          "BuildTime",
          {{kTank, "110"}, {kScout, "10"}, {kNameless, "1100"}, {kLab, ""}},
          3,
-         "3 cells changed; 1 cell left as it is: not a number"},
+         "3 cells changed; 1 cell moved by rounding more than a tenth of the change; 1 cell left as it is: "
+         "not a number"},
         {"*2",
          "MaxVelocity",
          {{kTank, "3.00"}, {kScout, "6.50"}, {kNameless, "4"}, {kLab, "0"}},
@@ -160,7 +195,8 @@ TEST(FieldTable, SetsSelectedCellsByValueOrExpressionKeepingEachForm) {
          "BuildTime",
          {{kTank, "90"}, {kScout, "8"}, {kNameless, "900"}, {kLab, ""}},
          3,
-         "3 cells changed; 1 cell left as it is: not a number"},
+         "3 cells changed; 1 cell moved by rounding more than a tenth of the change; 1 cell left as it is: "
+         "not a number"},
         {"250",
          "BuildTime",
          {{kTank, "250"}, {kScout, "250"}, {kNameless, "250"}, {kLab, "250"}},
@@ -187,6 +223,72 @@ TEST(FieldTable, SetsSelectedCellsByValueOrExpressionKeepingEachForm) {
         EXPECT_EQ(changed, c.changed);
         EXPECT_EQ(t.model().undoStack()->count(), 1); // one step for all
     }
+}
+
+TEST(FieldTable, SaysWhatRoundingDidAndOffersWholeNumbersDecimalsForTheStep) {
+    TableWindow t;
+    t.table.addColumn(QStringLiteral("BuildTime"));
+    const std::map<QString, QString> before = {
+        {kTank, "2"}, {kScout, "7"}, {kNameless, "0.001"}, {kLab, "1"}};
+    for (const auto& [unit, value] : before)
+        ASSERT_TRUE(t.model().setData(t.cell(unit, "BuildTime"), value));
+    t.select("BuildTime", {kTank, kScout, kNameless, kLab});
+    t.table.setSelectedCells(QStringLiteral("*1.1"));
+    EXPECT_EQ(t.table.statusText(),
+              QStringLiteral("2 cells changed; 2 cells left as they were by rounding to "
+                             "their form; 1 cell moved by rounding more than a tenth of "
+                             "the change"));
+    EXPECT_EQ(t.value(kScout, "BuildTime"), QStringLiteral("8"));
+    EXPECT_EQ(t.value(kNameless, "BuildTime"), QStringLiteral("0.0011"));
+    ASSERT_FALSE(t.table.gainDecimalsButton()->isHidden());
+
+    t.table.gainDecimalsButton()->click();
+    const std::map<QString, QString> after = {
+        {kTank, "2.2"}, {kScout, "7.7"}, {kNameless, "0.0011"}, {kLab, "1.1"}};
+    for (const auto& [unit, value] : after)
+        EXPECT_EQ(t.value(unit, "BuildTime"), value) << unit.toStdString();
+    EXPECT_EQ(t.table.statusText(), QStringLiteral("4 cells changed"));
+    EXPECT_TRUE(t.table.gainDecimalsButton()->isHidden());
+    EXPECT_EQ(t.model().undoStack()->count(), 5); // the step replaced, not added to
+    t.table.undoAction()->trigger();
+    for (const auto& [unit, value] : before)
+        EXPECT_EQ(t.value(unit, "BuildTime"), value) << unit.toStdString();
+
+    t.select("BuildTime", {kLab});
+    t.table.setSelectedCells(QStringLiteral("/2"));
+    EXPECT_EQ(t.table.statusText(),
+              QStringLiteral("0 cells changed; 1 cell left as it was by rounding to its form"));
+    EXPECT_FALSE(t.table.gainDecimalsButton()->isHidden());
+    t.table.setSelectedCells(QStringLiteral("+1")); // another step: the offer was for the one before
+    EXPECT_TRUE(t.table.gainDecimalsButton()->isHidden());
+}
+
+TEST(FieldTable, EveryFormOfANumberTheCheckerReadsIsANumberHere) {
+    TableWindow t;
+    t.table.addColumn(QStringLiteral("BuildTime"));
+    const std::map<QString, QString> cells = {
+        {kTank, ".5"}, {kScout, "+3"}, {kNameless, "1e3"}, {kLab, "5."}};
+    for (const auto& [unit, value] : cells)
+        ASSERT_TRUE(t.model().setData(t.cell(unit, "BuildTime"), value));
+    t.table.view()->sortByColumn(t.model().columnOf("BuildTime"), Qt::AscendingOrder);
+    EXPECT_EQ(t.files(), (QStringList{"armtank.fbi", "CORSCOUT.FBI", "armlab.fbi", "nameless.Fbi"}));
+
+    t.select("BuildTime", {kTank, kScout, kNameless, kLab});
+    t.table.setSelectedCells(QStringLiteral("*2"));
+    const std::map<QString, QString> doubled = {
+        {kTank, "1.0"}, {kScout, "+6"}, {kNameless, "2e3"}, {kLab, "10."}};
+    for (const auto& [unit, value] : doubled)
+        EXPECT_EQ(t.value(unit, "BuildTime"), value) << unit.toStdString();
+    EXPECT_EQ(t.table.statusText(), QStringLiteral("4 cells changed"));
+
+    ASSERT_TRUE(t.model().setData(t.cell(kTank, "BuildTime"), QStringLiteral(".64")));
+    ASSERT_TRUE(t.model().setData(t.cell(kScout, "BuildTime"), QStringLiteral("1234567890123456789")));
+    t.select("BuildTime", {kTank, kScout});
+    t.table.setSelectedCells(QStringLiteral("*1.1"));
+    EXPECT_EQ(t.value(kTank, "BuildTime"), QStringLiteral(".704"));
+    EXPECT_EQ(t.value(kScout, "BuildTime"), QStringLiteral("1234567890123456789")); // never rounded
+    EXPECT_EQ(t.table.statusText(),
+              QStringLiteral("1 cell changed; 1 cell left as it is: too long to work out exactly"));
 }
 
 TEST(FieldTable, RefusesCellsOfSeveralColumnsAndTextsThatAreNoEdit) {

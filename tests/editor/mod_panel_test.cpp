@@ -1,4 +1,5 @@
 #include "editor/mod_panel.h"
+#include "editor/mod_scan.h"
 #include "editor/mod_units_model.h"
 #include "mod_fixture.h"
 #include "support/non_regular_files.h"
@@ -10,6 +11,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <new>
 
 namespace nirb::test {
 namespace {
@@ -99,6 +102,59 @@ TEST(ModPanel, ReturnAndDoubleClickAskForTheUnitAndSelectionFollowsTheOpenUnit) 
 
     panel->selectUnit(mod.path("units/notes.txt")); // not a unit of the list: nothing selected
     EXPECT_EQ(panel->selectedUnit(), QString());
+}
+
+TEST(ModPanel, DownFromTheFilterGoesToTheFirstMatchAndAnotherFolderClearsTheFilter) {
+    TableMod mod;
+    TableMod other;
+    const auto panel = readPanel(mod.root());
+    panel->selectUnit(mod.path("units/armtank.fbi")); // the open unit
+    panel->filterBox()->setText(QStringLiteral("a")); // armlab, armtank, nameless
+    QTest::keyClick(panel->filterBox(), Qt::Key_Down);
+    EXPECT_EQ(panel->selectedUnit(), mod.path("units/armlab.fbi"));
+
+    QSignalSpy read(panel.get(), &ModPanel::unitsRead);
+    panel->openFolder(mod.root(), tableCatalog()); // the same folder again keeps it
+    ASSERT_TRUE(read.wait(10000));
+    EXPECT_EQ(panel->filterBox()->text(), QStringLiteral("a"));
+    panel->openFolder(other.root(), tableCatalog());
+    ASSERT_TRUE(read.wait(10000));
+    EXPECT_EQ(panel->filterBox()->text(), QString());
+    EXPECT_EQ(panel->list()->model()->rowCount(), 4);
+}
+
+TEST(ModPanel, MemoryRunningOutOnTheReadingThreadEndsTheReadingWithAMessage) {
+    TableMod mod;
+    const auto panel = readPanel(mod.root());
+    panel->scan()->setReader([](const std::string&, core::CheckCatalog&,
+                                const core::ModReadControl&) -> core::ModUnits { throw std::bad_alloc(); });
+    QSignalSpy failed(panel->scan(), &editor::ModScan::failed);
+    panel->openFolder(mod.root(), tableCatalog());
+    ASSERT_TRUE(failed.wait(10000));
+    EXPECT_FALSE(panel->isReading());
+    EXPECT_EQ(panel->unreadableLabel()->text(),
+              QStringLiteral("The mod could not be read: there is not enough memory."));
+    EXPECT_FALSE(panel->unreadableLabel()->isHidden());
+    EXPECT_EQ(panel->list()->model()->rowCount(), 4) << "the units read before stay";
+}
+
+TEST(ModPanel, AChangeOfTheModsWeaponsChecksItsUnitsAgain) {
+    TableMod mod;
+    const auto panel = readPanel(mod.root());
+    const QString tank = mod.path("units/armtank.fbi");
+    const auto problemsOfTank = [&] {
+        for (const QString& row : listed(*panel)) {
+            if (row.startsWith(QLatin1String("armtank.fbi|")))
+                return row.section(QLatin1Char('|'), 3, 3);
+        }
+        return QString();
+    };
+    ASSERT_EQ(problemsOfTank(), QStringLiteral("0"));
+    panel->selectUnit(tank);
+    mod.write("weapons/lasers.tdf", "[light_laser]\n{\n}\n"); // HEAVY_LASER is gone
+    EXPECT_TRUE(QTest::qWaitFor([&] { return problemsOfTank() == QStringLiteral("1"); }, 10000));
+    EXPECT_FALSE(panel->isReading()) << "checked in place, not read as a whole";
+    EXPECT_EQ(panel->selectedUnit(), tank);
 }
 
 TEST(ModPanel, NamesWhatCannotBeReadAndListsTheRest) {
