@@ -67,8 +67,10 @@ std::vector<double> ChartAxis::ticks(int wanted) const {
     const double magnitude = std::pow(10.0, std::floor(std::log10(rough)));
     const double normal = rough / magnitude;
     const double step = (normal < 1.5 ? 1 : normal < 3 ? 2 : normal < 7 ? 5 : 10) * magnitude;
-    for (double value = std::ceil(low_ / step) * step; value <= high_ + step * 1e-9; value += step)
-        ticks.push_back(std::abs(value) < step * 1e-9 ? 0.0 : value);
+    // Counted in whole steps, so the ticks carry no sum of rounding errors.
+    const double first = std::ceil(low_ / step - 1e-9);
+    for (double count = first; count * step <= high_ + step * 1e-9; ++count)
+        ticks.push_back(count == 0 ? 0.0 : count * step);
     return ticks;
 }
 
