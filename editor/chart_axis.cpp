@@ -1,5 +1,6 @@
 #include "editor/chart_axis.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace nirb::editor {
@@ -51,7 +52,9 @@ std::vector<double> ChartAxis::ticks(int wanted) const {
         const int first = static_cast<int>(std::floor(std::log10(low_)));
         const int last = static_cast<int>(std::ceil(std::log10(high_)));
         const bool fewDecades = std::log10(high_) - std::log10(low_) < 2;
-        for (int power = first; power <= last; ++power) {
+        // Over very many powers of ten, every second or fifth or so, so the labels do not run together.
+        const int decadeStep = std::max(1, (last - first + wanted - 1) / std::max(wanted, 1));
+        for (int power = first; power <= last; power += decadeStep) {
             const double decade = std::pow(10.0, power);
             for (double step : {1.0, 2.0, 5.0}) {
                 if (step != 1.0 && !fewDecades)

@@ -106,6 +106,9 @@ TEST(ChartAxis, RoundTicks) {
               (std::vector<double>{-0.2, -0.1, 0, 0.1, 0.2}));
     EXPECT_EQ(ChartAxis(0.5, 2000, AxisScale::Logarithmic).ticks(6), (std::vector<double>{1, 10, 100, 1000}));
     EXPECT_EQ(ChartAxis(1.5, 60, AxisScale::Logarithmic).ticks(6), (std::vector<double>{2, 5, 10, 20, 50}));
+    // Twelve powers of ten: every second one.
+    EXPECT_EQ(ChartAxis(1, 1e12, AxisScale::Logarithmic).ticks(6),
+              (std::vector<double>{1, 1e2, 1e4, 1e6, 1e8, 1e10, 1e12}));
 }
 
 TEST(ChartAxis, LogarithmicAxisSpreadsByPowersOfTen) {
