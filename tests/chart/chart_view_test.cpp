@@ -133,7 +133,9 @@ TEST_F(ChartViewTest, ExportsPngOfTheWidgetsSizeAndSvg) {
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray text = file.readAll();
     EXPECT_TRUE(text.contains("<svg"));
-    EXPECT_TRUE(text.contains("CORSTORM") || text.contains("<circle") || text.contains("<path"));
+    // One circle per unit, drawn as shapes rather than an embedded picture.
+    EXPECT_EQ(text.count("<circle"), 5);
+    EXPECT_FALSE(text.contains("<image"));
     EXPECT_FALSE(view.exportSvg(folder.filePath(QStringLiteral("missing/chart.svg"))));
 }
 
