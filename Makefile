@@ -19,7 +19,7 @@ FUZZ_TEST_SECONDS ?= 3
 FUZZ_FLAGS        ?=
 FUZZ_TARGETS      := get_field code_page catalog unit_reader unit_rewrite save_name weapon_file weapon_rewrite lsp_session
 
-BUILD_PACKAGES := cmake ninja-build g++ qt6-base-dev libgl-dev libmuparser-dev nlohmann-json3-dev
+BUILD_PACKAGES := cmake ninja-build g++ qt6-base-dev libgl-dev libmuparser-dev nlohmann-json3-dev qt6-svg-dev
 RUN_PACKAGES   := qt6-qpa-plugins fonts-dejavu-core fonts-liberation
 FUZZ_PACKAGES  := clang libclang-rt-14-dev
 TEST_PACKAGES  := libgtest-dev libgmock-dev clang-format xvfb xauth xdotool x11-apps x11-utils openbox python3 \
