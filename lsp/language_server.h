@@ -3,6 +3,7 @@
 #include "core/catalog.h"
 #include "core/unit_checker.h"
 #include "core/unit_mod.h"
+#include "core/weapon_checker.h"
 #include "lsp/document_text.h"
 #include "lsp/message_channel.h"
 #include "lsp/unit_analysis.h"
@@ -33,6 +34,10 @@ public:
     // longer than maxUnitChars is refused (smaller only in tests).
     LanguageServer(const core::Catalog& catalog, std::ostream& out, std::ostream& log,
                    std::size_t maxUnitChars = kMaxUnitChars);
+
+    // The weapon catalog (catalog must outlive the server): without one, a weapon file's keys are neither
+    // checked nor explained nor completed.
+    void useWeaponCatalog(const core::Catalog& catalog);
 
     // Answers messages from in until the client says exit or the stream ends. Returns the exit status:
     // 0 after a shutdown request, 1 otherwise.
@@ -80,6 +85,7 @@ private:
     void showMessage(int type, const std::string& text);
 
     core::CheckCatalog m_checkCatalog;
+    std::optional<core::WeaponCheckCatalog> m_weaponCatalog;
     std::ostream& m_out;
     std::ostream& m_log;
     std::map<std::string, OpenDocument> m_documents;               // by URI

@@ -26,7 +26,8 @@ struct UnitDiagnostic {
     std::string code;
     std::string message;
     bool note = false;
-    // For a misspelt field name: the catalog's name it likely meant, to replace the name's span with.
+    bool error = false; // a fault that breaks the file (shown above warnings)
+    // For a misspelt field name or key: the catalog's name it likely meant, to replace the name's span with.
     std::optional<std::u16string> replacement;
 };
 
