@@ -11,6 +11,7 @@
 #include "lsp/weapon_features.h"
 
 #include <algorithm>
+#include <filesystem>
 
 namespace nirb::lsp {
 
@@ -399,8 +400,9 @@ void LanguageServer::sendDiagnostics(OpenDocument& document) {
     if (document.diagnosis)
         document.diagnostics = document.diagnosis->diagnostics(document.text, m_notes);
     else if (document.weapons && !document.refused)
-        document.diagnostics =
-            weaponDiagnostics(document.text, m_weaponCatalog ? &*m_weaponCatalog : nullptr, m_notes);
+        document.diagnostics = weaponDiagnostics(
+            document.text, m_weaponCatalog ? &*m_weaponCatalog : nullptr, m_notes,
+            document.path.empty() ? document.uri : std::filesystem::path(document.path).filename().string());
     else
         document.diagnostics.clear();
     // A large unit may have thousands of problems: the message is written as text rather than made as a

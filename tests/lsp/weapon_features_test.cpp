@@ -69,6 +69,7 @@ TEST(LanguageServer, ChecksWeaponFilesWithTheWeaponCatalog) {
             << i;
     }
     EXPECT_THAT(published[3]["message"].get<std::string>(), HasSubstr("'shield.alpha'"));
+    EXPECT_THAT(published[4]["message"].get<std::string>(), HasSubstr("here and at guns.tdf:1"));
 
     // Each did-you-mean is fixed by changing the key alone, spelt as the catalog spells it within its
     // section.
