@@ -397,27 +397,33 @@ void LanguageServer::publishDiagnostics(OpenDocument& document) {
 }
 
 void LanguageServer::sendDiagnostics(OpenDocument& document) {
-    if (document.diagnosis)
-        document.diagnostics = document.diagnosis->diagnostics(document.text, m_notes);
-    else if (document.weapons && !document.refused)
-        document.diagnostics = weaponDiagnostics(
+    document.weaponProblems.clear();
+    if (document.weapons && !document.refused && !document.diagnosis)
+        document.weaponProblems = weaponDiagnostics(
             document.text, m_weaponCatalog ? &*m_weaponCatalog : nullptr, m_notes,
             document.path.empty() ? document.uri : std::filesystem::path(document.path).filename().string());
-    else
-        document.diagnostics.clear();
+    std::vector<UnitDiagnostic>& diagnostics = document.diagnosis
+                                                   ? document.diagnosis->diagnostics(document.text, m_notes)
+                                                   : document.weaponProblems;
     // A large unit may have thousands of problems: the message is written as text rather than made as a
-    // tree of JSON values first, each text still escaped by the JSON library.
+    // tree of JSON values first, each text escaped by the JSON library once and kept while it stays.
+    std::size_t size = 256;
+    for (UnitDiagnostic& diagnostic : diagnostics) {
+        if (diagnostic.sentJson.empty())
+            appendDiagnosticJson(diagnostic, diagnostic.sentJson);
+        size += diagnostic.sentJson.size() + 1;
+    }
     std::string message;
-    message.reserve(256 + document.diagnostics.size() * 192);
+    message.reserve(size);
     message += R"({"jsonrpc":"2.0","method":"textDocument/publishDiagnostics","params":{"uri":)";
     message += json(document.uri).dump();
     message += R"(,"version":)";
     message += std::to_string(document.version);
     message += R"(,"diagnostics":[)";
-    for (std::size_t i = 0; i < document.diagnostics.size(); ++i) {
+    for (std::size_t i = 0; i < diagnostics.size(); ++i) {
         if (i > 0)
             message += ',';
-        appendDiagnosticJson(document.diagnostics[i], message);
+        message += diagnostics[i].sentJson;
     }
     message += "]}}";
     writeMessageBody(m_out, message);
@@ -489,7 +495,7 @@ json LanguageServer::codeActions(const json& params) {
     if (!document)
         return actions;
     const TextRange asked = rangeFrom(params.at("range"));
-    for (const UnitDiagnostic& diagnostic : document->diagnostics) {
+    for (const UnitDiagnostic& diagnostic : document->diagnostics()) {
         if (!diagnostic.replacement || !overlaps(diagnostic.range, asked))
             continue;
         const std::string name = utf8(*diagnostic.replacement);

@@ -55,8 +55,13 @@ private:
         std::int64_t version = 0;
         bool refused = false; // larger than any unit: neither read nor checked
         std::optional<core::UnitMod> mod;
-        std::unique_ptr<UnitDiagnosis> diagnosis; // a unit's problems, kept from change to change
-        std::vector<UnitDiagnostic> diagnostics;  // as last published
+        std::unique_ptr<UnitDiagnosis> diagnosis;   // a unit's problems, kept from change to change
+        std::vector<UnitDiagnostic> weaponProblems; // a weapon file's problems, as last published
+
+        // The problems as last published.
+        const std::vector<UnitDiagnostic>& diagnostics() const {
+            return diagnosis ? diagnosis->lastDiagnostics() : weaponProblems;
+        }
     };
 
     bool handleMessage(const nlohmann::json& message);

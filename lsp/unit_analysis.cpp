@@ -106,7 +106,7 @@ bool UnitDiagnosis::rowLineChanged(std::size_t line, std::u16string_view lineBef
     return true;
 }
 
-const std::vector<UnitDiagnostic>& UnitDiagnosis::diagnostics(const DocumentText& text, bool notes) {
+std::vector<UnitDiagnostic>& UnitDiagnosis::diagnostics(const DocumentText& text, bool notes) {
     const bool fileProblem = std::any_of(m_diagnostics.begin(), m_diagnostics.end(),
                                          [](const UnitDiagnostic& d) { return d.code == "broken-file"; });
     if (!m_haveDiagnostics || m_diagnosticsWithNotes != notes || fileProblem) {

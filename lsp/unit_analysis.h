@@ -29,6 +29,8 @@ struct UnitDiagnostic {
     bool error = false; // a fault that breaks the file (shown above warnings)
     // For a misspelt field name or key: the catalog's name it likely meant, to replace the name's span with.
     std::optional<std::u16string> replacement;
+    // Its JSON as the server last sent it, kept so that a problem that stays is not written again.
+    std::string sentJson;
 };
 
 // The problems of an open unit, kept between changes: a keystroke inside one row is checked as that row's
@@ -48,7 +50,9 @@ public:
     // asked for, as for the command-line check. After row changes only the problems of the rows they can
     // concern are made again: the row itself and the rows of its name before and after (a field set twice
     // names the line that set it first); a large unit has thousands of problems whose messages stay.
-    const std::vector<UnitDiagnostic>& diagnostics(const DocumentText& text, bool notes);
+    std::vector<UnitDiagnostic>& diagnostics(const DocumentText& text, bool notes);
+    // The problems as diagnostics() last made them.
+    const std::vector<UnitDiagnostic>& lastDiagnostics() const { return m_diagnostics; }
 
 private:
     UnitDiagnostic diagnosticOf(core::Problem problem, const DocumentText& text) const;
