@@ -40,18 +40,24 @@ const nirb::core::Catalog& catalog() {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    // A session begun as clients begin one, with a unit open, so that the bytes reach its requests.
+    // A session begun as clients begin one, with a unit and a weapon file open, so that the bytes reach its
+    // requests.
     static const std::string opening =
         framed(R"({"jsonrpc":"2.0","id":0,"method":"initialize","params":{}})") +
         framed(R"({"jsonrpc":"2.0","method":"initialized","params":{}})") +
         framed(
             R"({"jsonrpc":"2.0","method":"textDocument/didOpen","params":{"textDocument":)"
             R"({"uri":"file:///nirb-fuzz/units/u.fbi","languageId":"fbi","version":1,)"
-            R"("text":"[UNITINFO]\r\n\t{\r\n\tName=Tank;\r\n\tBuidTime=1;\r\n\tCanMove=2;\r\n\t}\r\n"}}})");
+            R"("text":"[UNITINFO]\r\n\t{\r\n\tName=Tank;\r\n\tBuidTime=1;\r\n\tCanMove=2;\r\n\t}\r\n"}}})") +
+        framed(R"({"jsonrpc":"2.0","method":"textDocument/didOpen","params":{"textDocument":)"
+               R"({"uri":"file:///nirb-fuzz/weapons/w.tdf","languageId":"tdf","version":1,)"
+               R"("text":"[GUN]\r\n{\r\nNme=1;\r\n[DAMAGE]\r\n{\r\ndefault=x;\r\n}\r\n}\r\n"}}})");
     std::istringstream in(opening + std::string(reinterpret_cast<const char*>(data), size));
     std::ostringstream out, log;
     // A small limit, so that the refusal of large texts is reached too.
     nirb::lsp::LanguageServer server(catalog(), out, log, 4096);
+    // The same catalog describes the weapon file's keys, so that their checks and help are reached.
+    server.useWeaponCatalog(catalog());
     const int status = server.run(in);
     require(status == 0 || status == 1, "the exit status is the protocol's");
 

@@ -8,8 +8,10 @@
 #include "lsp/file_uri.h"
 #include "lsp/protocol_json.h"
 #include "lsp/unit_features.h"
+#include "lsp/weapon_features.h"
 
 #include <algorithm>
+#include <filesystem>
 
 namespace nirb::lsp {
 
@@ -18,6 +20,7 @@ using nlohmann::json;
 namespace {
 
 constexpr int kMessageWarning = 2;
+constexpr int kSeverityError = 1;
 constexpr int kSeverityWarning = 2;
 constexpr int kSeverityInformation = 3;
 constexpr int kSyncIncremental = 2;
@@ -27,6 +30,10 @@ struct RequestError {
     int code;
     std::string message;
 };
+
+int severityOf(const UnitDiagnostic& diagnostic) {
+    return diagnostic.error ? kSeverityError : diagnostic.note ? kSeverityInformation : kSeverityWarning;
+}
 
 bool isWeaponPath(std::string_view path) {
     return core::hasExtension(path, ".tdf");
@@ -47,7 +54,7 @@ void appendDiagnosticJson(const UnitDiagnostic& diagnostic, std::string& out) {
     out += R"(,"end":)";
     appendPosition(diagnostic.range.end, out);
     out += R"(},"severity":)";
-    out += std::to_string(diagnostic.note ? kSeverityInformation : kSeverityWarning);
+    out += std::to_string(severityOf(diagnostic));
     out += R"(,"code":)";
     out += json(diagnostic.code).dump();
     out += R"(,"source":"nirb","message":)";
@@ -57,7 +64,7 @@ void appendDiagnosticJson(const UnitDiagnostic& diagnostic, std::string& out) {
 
 json diagnosticJson(const UnitDiagnostic& diagnostic) {
     return {{"range", toJson(diagnostic.range)},
-            {"severity", diagnostic.note ? kSeverityInformation : kSeverityWarning},
+            {"severity", severityOf(diagnostic)},
             {"code", diagnostic.code},
             {"source", "nirb"},
             {"message", diagnostic.message}};
@@ -75,6 +82,10 @@ bool overlaps(const TextRange& a, const TextRange& b) {
 LanguageServer::LanguageServer(const core::Catalog& catalog, std::ostream& out, std::ostream& log,
                                std::size_t maxUnitChars)
     : m_checkCatalog(catalog), m_out(out), m_log(log), m_maxUnitChars(maxUnitChars) {}
+
+void LanguageServer::useWeaponCatalog(const core::Catalog& catalog) {
+    m_weaponCatalog.emplace(catalog);
+}
 
 int LanguageServer::run(std::istream& in) {
     MessageReader reader(in, m_maxUnitChars * 3 + (std::size_t(1) << 20));
@@ -187,9 +198,15 @@ json LanguageServer::answerRequest(const std::string& method, const json& params
                                                    : json(nullptr);
     if (method == "textDocument/documentSymbol")
         return document->weapons ? weaponSymbols(document->text) : unitSymbols(document->text);
-    if (document->weapons)
-        return nullptr; // field help for weapon files waits for their catalog
     const TextPosition at = positionFrom(params.at("position"));
+    if (document->weapons) {
+        if (!m_weaponCatalog || method == "textDocument/definition")
+            return method == "textDocument/completion"
+                       ? json{{"isIncomplete", false}, {"items", json::array()}}
+                       : json(nullptr);
+        return method == "textDocument/hover" ? weaponHover(document->text, at, *m_weaponCatalog)
+                                              : weaponCompletion(document->text, at, *m_weaponCatalog);
+    }
     const UnitContext context{m_checkCatalog, weaponsOf(*document),
                               document->mod ? document->mod->folder : ""};
     if (method == "textDocument/hover")
@@ -380,21 +397,33 @@ void LanguageServer::publishDiagnostics(OpenDocument& document) {
 }
 
 void LanguageServer::sendDiagnostics(OpenDocument& document) {
-    document.diagnostics = document.diagnosis ? document.diagnosis->diagnostics(document.text, m_notes)
-                                              : std::vector<UnitDiagnostic>{};
+    document.weaponProblems.clear();
+    if (document.weapons && !document.refused && !document.diagnosis)
+        document.weaponProblems = weaponDiagnostics(
+            document.text, m_weaponCatalog ? &*m_weaponCatalog : nullptr, m_notes,
+            document.path.empty() ? document.uri : std::filesystem::path(document.path).filename().string());
+    std::vector<UnitDiagnostic>& diagnostics = document.diagnosis
+                                                   ? document.diagnosis->diagnostics(document.text, m_notes)
+                                                   : document.weaponProblems;
     // A large unit may have thousands of problems: the message is written as text rather than made as a
-    // tree of JSON values first, each text still escaped by the JSON library.
+    // tree of JSON values first, each text escaped by the JSON library once and kept while it stays.
+    std::size_t size = 256;
+    for (UnitDiagnostic& diagnostic : diagnostics) {
+        if (diagnostic.sentJson.empty())
+            appendDiagnosticJson(diagnostic, diagnostic.sentJson);
+        size += diagnostic.sentJson.size() + 1;
+    }
     std::string message;
-    message.reserve(256 + document.diagnostics.size() * 192);
+    message.reserve(size);
     message += R"({"jsonrpc":"2.0","method":"textDocument/publishDiagnostics","params":{"uri":)";
     message += json(document.uri).dump();
     message += R"(,"version":)";
     message += std::to_string(document.version);
     message += R"(,"diagnostics":[)";
-    for (std::size_t i = 0; i < document.diagnostics.size(); ++i) {
+    for (std::size_t i = 0; i < diagnostics.size(); ++i) {
         if (i > 0)
             message += ',';
-        appendDiagnosticJson(document.diagnostics[i], message);
+        message += diagnostics[i].sentJson;
     }
     message += "]}}";
     writeMessageBody(m_out, message);
@@ -466,7 +495,7 @@ json LanguageServer::codeActions(const json& params) {
     if (!document)
         return actions;
     const TextRange asked = rangeFrom(params.at("range"));
-    for (const UnitDiagnostic& diagnostic : document->diagnostics) {
+    for (const UnitDiagnostic& diagnostic : document->diagnostics()) {
         if (!diagnostic.replacement || !overlaps(diagnostic.range, asked))
             continue;
         const std::string name = utf8(*diagnostic.replacement);

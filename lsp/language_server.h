@@ -3,6 +3,7 @@
 #include "core/catalog.h"
 #include "core/unit_checker.h"
 #include "core/unit_mod.h"
+#include "core/weapon_checker.h"
 #include "lsp/document_text.h"
 #include "lsp/message_channel.h"
 #include "lsp/unit_analysis.h"
@@ -34,6 +35,10 @@ public:
     LanguageServer(const core::Catalog& catalog, std::ostream& out, std::ostream& log,
                    std::size_t maxUnitChars = kMaxUnitChars);
 
+    // The weapon catalog (catalog must outlive the server): without one, a weapon file's keys are neither
+    // checked nor explained nor completed.
+    void useWeaponCatalog(const core::Catalog& catalog);
+
     // Answers messages from in until the client says exit or the stream ends. Returns the exit status:
     // 0 after a shutdown request, 1 otherwise.
     int run(std::istream& in);
@@ -50,8 +55,13 @@ private:
         std::int64_t version = 0;
         bool refused = false; // larger than any unit: neither read nor checked
         std::optional<core::UnitMod> mod;
-        std::unique_ptr<UnitDiagnosis> diagnosis; // a unit's problems, kept from change to change
-        std::vector<UnitDiagnostic> diagnostics;  // as last published
+        std::unique_ptr<UnitDiagnosis> diagnosis;   // a unit's problems, kept from change to change
+        std::vector<UnitDiagnostic> weaponProblems; // a weapon file's problems, as last published
+
+        // The problems as last published.
+        const std::vector<UnitDiagnostic>& diagnostics() const {
+            return diagnosis ? diagnosis->lastDiagnostics() : weaponProblems;
+        }
     };
 
     bool handleMessage(const nlohmann::json& message);
@@ -80,6 +90,7 @@ private:
     void showMessage(int type, const std::string& text);
 
     core::CheckCatalog m_checkCatalog;
+    std::optional<core::WeaponCheckCatalog> m_weaponCatalog;
     std::ostream& m_out;
     std::ostream& m_log;
     std::map<std::string, OpenDocument> m_documents;               // by URI

@@ -29,6 +29,26 @@ std::string catalogPath(const std::optional<std::string>& named,
     return name;
 }
 
+// The weapon catalog beside the unit catalog, else where it is installed.
+bool readWeaponCatalog(const std::string& unitCatalogPath, const std::vector<std::string>& installedFolders,
+                       core::Catalog& catalog) {
+    std::vector<std::string> candidates{(fs::path(unitCatalogPath).parent_path() / "weapons.cfg").string()};
+    for (const std::string& folder : installedFolders)
+        candidates.push_back((fs::path(folder) / "weapons.cfg").string());
+    for (const std::string& path : candidates) {
+        std::error_code error;
+        if (!fs::is_regular_file(path, error))
+            continue;
+        const core::FileBytes bytes = core::readWholeFile(path);
+        if (bytes.error)
+            continue;
+        core::parseCatalogBytes(bytes.bytes, catalog);
+        catalog.loaded = true;
+        return true;
+    }
+    return false;
+}
+
 } // namespace
 
 bool isLspCommand(int argc, char* argv[]) {
@@ -67,7 +87,11 @@ int runLspCommand(const std::vector<std::string>& arguments, const LspEnvironmen
     core::Catalog catalog;
     core::parseCatalogBytes(bytes.bytes, catalog);
     catalog.loaded = true;
+    core::Catalog weaponCatalog;
+    const bool haveWeaponCatalog = readWeaponCatalog(path, environment.installedDataFolders, weaponCatalog);
     LanguageServer server(catalog, environment.out, environment.err);
+    if (haveWeaponCatalog)
+        server.useWeaponCatalog(weaponCatalog);
     return server.run(environment.in);
 }
 

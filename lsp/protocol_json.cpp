@@ -28,4 +28,23 @@ std::string utf8(std::u16string_view text) {
     return core::toUtf8(text);
 }
 
+nlohmann::json markdownHover(const std::string& text, std::size_t line, std::size_t begin, std::size_t end) {
+    return {{"contents", {{"kind", "markdown"}, {"value", text}}},
+            {"range", toJson(TextRange{{line, begin}, {line, end}})}};
+}
+
+nlohmann::json completionItem(const std::u16string& label, int kind, std::size_t line, std::size_t begin,
+                              std::size_t end, std::u16string_view typed) {
+    // Clients that filter by the letters typed compare them as typed: the filter text starts with them, so
+    // that "buil" keeps "BuildTime".
+    std::u16string filter(typed);
+    if (label.size() > typed.size())
+        filter += label.substr(typed.size());
+    return {
+        {"label", utf8(label)},
+        {"kind", kind},
+        {"filterText", utf8(filter)},
+        {"textEdit", {{"range", toJson(TextRange{{line, begin}, {line, end}})}, {"newText", utf8(label)}}}};
+}
+
 } // namespace nirb::lsp

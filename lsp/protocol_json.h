@@ -20,4 +20,10 @@ nlohmann::json location(const std::string& uri, const TextRange& range);
 // Text for the client, in UTF-8.
 std::string utf8(std::u16string_view text);
 
+// A hover answer: markdown text about the part [begin, end) of a line.
+nlohmann::json markdownHover(const std::string& text, std::size_t line, std::size_t begin, std::size_t end);
+// A completion item that replaces [begin, end) of a line, the part typed so far, by label.
+nlohmann::json completionItem(const std::u16string& label, int kind, std::size_t line, std::size_t begin,
+                              std::size_t end, std::u16string_view typed);
+
 } // namespace nirb::lsp

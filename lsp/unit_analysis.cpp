@@ -1,9 +1,11 @@
 #include "lsp/unit_analysis.h"
 
 #include "core/blanks.h"
+#include "core/field_suggester.h"
 #include "core/unit_file.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace nirb::lsp {
 
@@ -63,6 +65,19 @@ void UnitDiagnosis::checkAll(const DocumentText& text) {
     m_rowLines.reserve(unit.places.size());
     for (const core::RowPlace& place : unit.places)
         m_rowLines.push_back(place.line);
+    m_rowNames.clear();
+    m_rowNames.reserve(unit.rows.size());
+    for (const core::UnitRow& row : unit.rows)
+        m_rowNames.push_back(core::foldedName(core::trimBlanks(row.name)));
+    m_haveDiagnostics = false;
+    m_changedRows.clear();
+}
+
+void UnitDiagnosis::markRowsNamed(std::u16string_view foldedName) {
+    for (std::size_t row = 0; row < m_rowNames.size(); ++row) {
+        if (m_rowNames[row] == foldedName)
+            m_changedRows.push_back(row);
+    }
 }
 
 bool UnitDiagnosis::rowLineChanged(std::size_t line, std::u16string_view lineBefore,
@@ -75,52 +90,102 @@ bool UnitDiagnosis::rowLineChanged(std::size_t line, std::u16string_view lineBef
     const auto found = std::lower_bound(m_rowLines.begin(), m_rowLines.end(), line + 1);
     if (found == m_rowLines.end() || *found != line + 1)
         return false;
-    m_checker.changeRow(std::size_t(found - m_rowLines.begin()),
-                        lineAfter.substr(parts.nameBegin, parts.nameEnd - parts.nameBegin),
-                        lineAfter.substr(parts.valueBegin, parts.valueEnd - parts.valueBegin));
+    const auto row = std::size_t(found - m_rowLines.begin());
+    const std::u16string_view name = lineAfter.substr(parts.nameBegin, parts.nameEnd - parts.nameBegin);
+    m_checker.changeRow(row, name, lineAfter.substr(parts.valueBegin, parts.valueEnd - parts.valueBegin));
+    m_changedRows.push_back(row);
+    if (row < m_rowNames.size()) {
+        std::u16string folded = core::foldedName(core::trimBlanks(name));
+        if (folded != m_rowNames[row]) {
+            // The rows of its old name and of its new one: which of them was set first may have changed.
+            markRowsNamed(m_rowNames[row]);
+            m_rowNames[row] = std::move(folded);
+            markRowsNamed(m_rowNames[row]);
+        }
+    }
     return true;
 }
 
-std::vector<UnitDiagnostic> UnitDiagnosis::diagnostics(const DocumentText& text, bool notes) const {
-    core::CheckCatalog& catalog = m_catalog;
-    std::vector<UnitDiagnostic> diagnostics;
-    for (core::Problem& problem : m_checker.problems()) {
-        if (problem.isNote() && !notes)
-            continue;
-        UnitDiagnostic diagnostic;
-        const std::size_t line = problem.line > 0 ? problem.line - 1 : 0;
-        const std::u16string_view lineText = text.line(line);
-        const RowSpans spans = rowSpans(lineText);
-        std::size_t begin = 0, end = lineText.size();
-        switch (problem.kind) {
-        case core::ProblemKind::UnknownField:
-        case core::ProblemKind::SetTwice:
-        case core::ProblemKind::NotInCatalog:
-            begin = spans.nameBegin, end = spans.nameEnd;
-            break;
-        case core::ProblemKind::WrongValue:
-        case core::ProblemKind::UndefinedWeapon:
-            begin = spans.valueBegin, end = spans.valueEnd;
-            break;
-        case core::ProblemKind::BrokenFile:
-            break;
+std::vector<UnitDiagnostic>& UnitDiagnosis::diagnostics(const DocumentText& text, bool notes) {
+    const bool fileProblem = std::any_of(m_diagnostics.begin(), m_diagnostics.end(),
+                                         [](const UnitDiagnostic& d) { return d.code == "broken-file"; });
+    if (!m_haveDiagnostics || m_diagnosticsWithNotes != notes || fileProblem) {
+        m_diagnostics.clear();
+        for (core::Problem& problem : m_checker.problems()) {
+            if (!problem.isNote() || notes)
+                m_diagnostics.push_back(diagnosticOf(std::move(problem), text));
         }
-        if (begin == end && problem.kind != core::ProblemKind::BrokenFile)
-            begin = 0, end = lineText.size(); // an empty value: the whole line shows where
-        diagnostic.range = {{line, begin}, {line, end}};
-        diagnostic.code = problemCode(problem.kind);
-        diagnostic.message = std::move(problem.message);
-        diagnostic.note = problem.isNote();
-        if (problem.kind == core::ProblemKind::UnknownField) {
-            const std::u16string_view field =
-                lineText.substr(spans.nameBegin, spans.nameEnd - spans.nameBegin);
-            const core::FieldSuggester::Answer answer = catalog.suggester().ask(field);
-            if (answer.suggestion >= 0)
-                diagnostic.replacement = catalog.catalog().fieldNames[std::size_t(answer.suggestion)];
-        }
-        diagnostics.push_back(std::move(diagnostic));
+        m_haveDiagnostics = true;
+        m_diagnosticsWithNotes = notes;
+        m_changedRows.clear();
+        return m_diagnostics;
     }
-    return diagnostics;
+    if (m_changedRows.empty())
+        return m_diagnostics;
+    std::sort(m_changedRows.begin(), m_changedRows.end());
+    m_changedRows.erase(std::unique(m_changedRows.begin(), m_changedRows.end()), m_changedRows.end());
+    // The changed rows' problems go, in one pass; theirs are made again and put in line order.
+    std::vector<std::size_t> lines; // from 0, ascending as the rows are
+    lines.reserve(m_changedRows.size());
+    for (const std::size_t row : m_changedRows)
+        lines.push_back(m_rowLines[row] - 1);
+    std::erase_if(m_diagnostics, [&](const UnitDiagnostic& diagnostic) {
+        return std::binary_search(lines.begin(), lines.end(), diagnostic.range.start.line);
+    });
+    std::vector<UnitDiagnostic> fresh;
+    for (const std::size_t row : m_changedRows) {
+        for (core::Problem& problem : m_checker.rowProblems(row)) {
+            if (!problem.isNote() || notes)
+                fresh.push_back(diagnosticOf(std::move(problem), text));
+        }
+    }
+    m_changedRows.clear();
+    if (fresh.empty())
+        return m_diagnostics;
+    std::vector<UnitDiagnostic> merged;
+    merged.reserve(m_diagnostics.size() + fresh.size());
+    std::merge(std::make_move_iterator(m_diagnostics.begin()), std::make_move_iterator(m_diagnostics.end()),
+               std::make_move_iterator(fresh.begin()), std::make_move_iterator(fresh.end()),
+               std::back_inserter(merged), [](const UnitDiagnostic& a, const UnitDiagnostic& b) {
+                   return a.range.start.line < b.range.start.line;
+               });
+    m_diagnostics = std::move(merged);
+    return m_diagnostics;
+}
+
+UnitDiagnostic UnitDiagnosis::diagnosticOf(core::Problem problem, const DocumentText& text) const {
+    core::CheckCatalog& catalog = m_catalog;
+    UnitDiagnostic diagnostic;
+    const std::size_t line = problem.line > 0 ? problem.line - 1 : 0;
+    const std::u16string_view lineText = text.line(line);
+    const RowSpans spans = rowSpans(lineText);
+    std::size_t begin = 0, end = lineText.size();
+    switch (problem.kind) {
+    case core::ProblemKind::UnknownField:
+    case core::ProblemKind::SetTwice:
+    case core::ProblemKind::NotInCatalog:
+        begin = spans.nameBegin, end = spans.nameEnd;
+        break;
+    case core::ProblemKind::WrongValue:
+    case core::ProblemKind::UndefinedWeapon:
+        begin = spans.valueBegin, end = spans.valueEnd;
+        break;
+    case core::ProblemKind::BrokenFile:
+        break;
+    }
+    if (begin == end && problem.kind != core::ProblemKind::BrokenFile)
+        begin = 0, end = lineText.size(); // an empty value: the whole line shows where
+    diagnostic.range = {{line, begin}, {line, end}};
+    diagnostic.code = problemCode(problem.kind);
+    diagnostic.message = std::move(problem.message);
+    diagnostic.note = problem.isNote();
+    if (problem.kind == core::ProblemKind::UnknownField) {
+        const std::u16string_view field = lineText.substr(spans.nameBegin, spans.nameEnd - spans.nameBegin);
+        const core::FieldSuggester::Answer answer = catalog.suggester().ask(field);
+        if (answer.suggestion >= 0)
+            diagnostic.replacement = catalog.catalog().fieldNames[std::size_t(answer.suggestion)];
+    }
+    return diagnostic;
 }
 
 } // namespace nirb::lsp

@@ -26,8 +26,11 @@ struct UnitDiagnostic {
     std::string code;
     std::string message;
     bool note = false;
-    // For a misspelt field name: the catalog's name it likely meant, to replace the name's span with.
+    bool error = false; // a fault that breaks the file (shown above warnings)
+    // For a misspelt field name or key: the catalog's name it likely meant, to replace the name's span with.
     std::optional<std::u16string> replacement;
+    // Its JSON as the server last sent it, kept so that a problem that stays is not written again.
+    std::string sentJson;
 };
 
 // The problems of an open unit, kept between changes: a keystroke inside one row is checked as that row's
@@ -44,13 +47,26 @@ public:
 
     // The problems, each put on the part of its line it is about (the name for names, the value for values,
     // the whole line for the file's own problems); notes (names far from every catalog name) only when
-    // asked for, as for the command-line check.
-    std::vector<UnitDiagnostic> diagnostics(const DocumentText& text, bool notes) const;
+    // asked for, as for the command-line check. After row changes only the problems of the rows they can
+    // concern are made again: the row itself and the rows of its name before and after (a field set twice
+    // names the line that set it first); a large unit has thousands of problems whose messages stay.
+    std::vector<UnitDiagnostic>& diagnostics(const DocumentText& text, bool notes);
+    // The problems as diagnostics() last made them.
+    const std::vector<UnitDiagnostic>& lastDiagnostics() const { return m_diagnostics; }
 
 private:
+    UnitDiagnostic diagnosticOf(core::Problem problem, const DocumentText& text) const;
+    // Marks the rows called name (blanks around it left out, any letter case) as changed.
+    void markRowsNamed(std::u16string_view foldedName);
+
     core::CheckCatalog& m_catalog;
     core::UnitChecker m_checker;
-    std::vector<std::size_t> m_rowLines; // the line (from 1) of each row, in row order
+    std::vector<std::size_t> m_rowLines;       // the line (from 1) of each row, in row order
+    std::vector<std::u16string> m_rowNames;    // each row's name in small letters, blanks around it left out
+    std::vector<UnitDiagnostic> m_diagnostics; // as last made
+    bool m_haveDiagnostics = false;         // m_diagnostics holds every problem, but those of m_changedRows
+    bool m_diagnosticsWithNotes = false;    // m_diagnostics holds the notes
+    std::vector<std::size_t> m_changedRows; // rows whose problems may have changed since, in any order
 };
 
 } // namespace nirb::lsp

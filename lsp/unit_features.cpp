@@ -53,11 +53,6 @@ std::u16string_view valueOf(const RowPlaceAt& place) {
     return place.line.substr(place.spans.valueBegin, place.spans.valueEnd - place.spans.valueBegin);
 }
 
-json markdown(const std::string& text, std::size_t line, std::size_t begin, std::size_t end) {
-    return {{"contents", {{"kind", "markdown"}, {"value", text}}},
-            {"range", toJson(TextRange{{line, begin}, {line, end}})}};
-}
-
 std::string weaponFileName(const std::string& path, const std::string& modFolder) {
     const std::filesystem::path relative = std::filesystem::path(path).lexically_relative(modFolder);
     return modFolder.empty() || relative.empty() || relative.begin()->string() == ".." ? path
@@ -77,20 +72,6 @@ std::vector<std::u16string> choicesOf(core::ChoiceKind choice, const UnitContext
     }
     return core::choicesWithModNames(catalogNames, context.weapons ? context.weapons->weapons.names()
                                                                    : std::vector<std::u16string>{});
-}
-
-json completionItem(const std::u16string& label, int kind, std::size_t line, std::size_t begin,
-                    std::size_t end, std::u16string_view typed) {
-    // Clients that filter by the letters typed compare them as typed: the filter text starts with them, so
-    // that "buil" keeps "BuildTime".
-    std::u16string filter(typed);
-    if (label.size() > typed.size())
-        filter += label.substr(typed.size());
-    return {
-        {"label", utf8(label)},
-        {"kind", kind},
-        {"filterText", utf8(filter)},
-        {"textEdit", {{"range", toJson(TextRange{{line, begin}, {line, end}})}, {"newText", utf8(label)}}}};
 }
 
 bool startsWithFolded(std::u16string_view name, const std::u16string& foldedPrefix) {
@@ -113,7 +94,7 @@ json unitHover(const DocumentText& text, TextPosition at, const UnitContext& con
             value += " — " + utf8(catalog.fieldTips[entry]);
         if (!catalog.fieldHelp[entry].empty())
             value += "\n\n" + utf8(catalog.fieldHelp[entry]);
-        return markdown(value, at.line, place.spans.nameBegin, place.spans.nameEnd);
+        return markdownHover(value, at.line, place.spans.nameBegin, place.spans.nameEnd);
     }
     if (place.onValue && context.weapons && core::choiceKindOf(place.field) != core::ChoiceKind::None) {
         const ModWeaponIndex::Entry* weapon = context.weapons->find(valueOf(place));
@@ -135,7 +116,7 @@ json unitHover(const DocumentText& text, TextPosition at, const UnitContext& con
         add("damage", heading.damage);
         add("reload time", heading.reloadTime);
         add("range", heading.range);
-        return markdown(value + figures, at.line, place.spans.valueBegin, place.spans.valueEnd);
+        return markdownHover(value + figures, at.line, place.spans.valueBegin, place.spans.valueEnd);
     }
     return nullptr;
 }

@@ -4,10 +4,9 @@
 #include "core/code_page.h"
 #include "core/field_suggester.h"
 #include "core/file_listing.h"
-#include "core/text_lines.h"
-#include "core/weapon_file.h"
 #include "core/whole_file.h"
 
+#include <algorithm>
 #include <filesystem>
 
 namespace nirb::lsp {
@@ -16,37 +15,16 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The line without its comment.
-std::u16string_view withoutComment(std::u16string_view line) {
-    const std::size_t comment = line.find(u"//");
-    return comment == std::u16string_view::npos ? line : line.substr(0, comment);
+// "[DAMAGE]" in any letter case: the section whose "default" is a weapon's damage.
+bool isDamageSection(const core::Weapon& weapon, std::size_t section) {
+    return section < weapon.sections.size() &&
+           core::foldedName(weapon.sections[section].header) == u"[damage]";
 }
 
-// "name=value;" pieces of a line, in any layout ("[damage] { default=10; }" included).
-void readValues(std::u16string_view line, WeaponHeading& heading) {
-    std::size_t at = 0;
-    while (at < line.size()) {
-        std::size_t end = line.find(u';', at);
-        if (end == std::u16string_view::npos)
-            end = line.size();
-        const std::u16string_view piece = line.substr(at, end - at);
-        at = end + 1;
-        const std::size_t equals = piece.find(u'=');
-        if (equals == std::u16string_view::npos)
-            continue;
-        std::u16string_view name = piece.substr(0, equals);
-        const std::size_t opener = name.find_last_of(u"{}]");
-        if (opener != std::u16string_view::npos)
-            name.remove_prefix(opener + 1);
-        const std::u16string folded = core::foldedName(core::trimBlanks(name));
-        const std::u16string value(core::trimBlanks(piece.substr(equals + 1)));
-        if (folded == u"default" && !heading.damage)
-            heading.damage = value;
-        else if (folded == u"reloadtime" && !heading.reloadTime)
-            heading.reloadTime = value;
-        else if (folded == u"range" && !heading.range)
-            heading.range = value;
-    }
+// The first value of a key in its section.
+void takeFirst(std::optional<std::u16string>& figure, const core::WeaponRow& row) {
+    if (!figure)
+        figure = row.value;
 }
 
 } // namespace
@@ -59,46 +37,36 @@ std::string codePageBytes(std::u16string_view text) {
     return core::encodeCodePage(readable).value_or(std::string());
 }
 
-std::vector<WeaponHeading> findWeaponHeadings(std::u16string_view text) {
-    const std::vector<std::u16string> names = core::readWeaponNames(codePageBytes(text));
+std::vector<WeaponHeading> weaponHeadings(const core::WeaponFile& file) {
     std::vector<WeaponHeading> headings;
-    std::size_t next = 0;
-    std::size_t depth = 0;
-    std::size_t lineNumber = 0;
-    core::LineReader lines(text);
-    std::u16string_view line;
-    for (; lines.next(line); ++lineNumber) {
-        const std::u16string_view code = withoutComment(line);
-        const std::u16string_view trimmed = core::trimBlanks(code);
-        if (depth == 0 && next < names.size() && trimmed.starts_with(u'[')) {
-            const std::size_t close = code.find(u']');
-            if (close != std::u16string_view::npos) {
-                const std::size_t open = code.find(u'[');
-                const std::u16string_view inside = code.substr(open + 1, close - open - 1);
-                const std::u16string_view name = core::trimBlanks(inside);
-                if (name == names[next]) {
-                    if (!headings.empty())
-                        headings.back().lastLine = lineNumber - 1;
-                    WeaponHeading heading;
-                    heading.name = names[next++];
-                    heading.line = lineNumber;
-                    heading.column = std::size_t(name.data() - line.data());
-                    headings.push_back(std::move(heading));
-                }
-            }
+    headings.reserve(file.weapons.size());
+    const std::size_t lastLine = file.rows.empty() ? 0 : file.rows.back().line;
+    for (const core::Weapon& weapon : file.weapons) {
+        WeaponHeading heading;
+        heading.name = weapon.name;
+        heading.line = weapon.line - 1;
+        heading.column = weapon.nameSpan.begin;
+        // A weapon the file ends inside of reaches to the file's last row at least.
+        heading.lastLine = (weapon.closeLine > 0 ? weapon.closeLine : std::max(lastLine, weapon.line)) - 1;
+        for (std::size_t i = weapon.firstRow; i < weapon.firstRow + weapon.rowCount; ++i) {
+            const core::WeaponRow& row = file.rows[i];
+            if (!row.isLive())
+                continue;
+            const std::u16string key = core::foldedName(row.key);
+            if (row.section == 0 && key == u"reloadtime")
+                takeFirst(heading.reloadTime, row);
+            else if (row.section == 0 && key == u"range")
+                takeFirst(heading.range, row);
+            else if (key == u"default" && isDamageSection(weapon, row.section))
+                takeFirst(heading.damage, row);
         }
-        for (const char16_t c : code) {
-            if (c == u'{')
-                ++depth;
-            else if (c == u'}' && depth > 0)
-                --depth;
-        }
-        if (!headings.empty())
-            readValues(code, headings.back());
+        headings.push_back(std::move(heading));
     }
-    if (!headings.empty())
-        headings.back().lastLine = lineNumber == 0 ? 0 : lineNumber - 1;
     return headings;
+}
+
+std::vector<WeaponHeading> findWeaponHeadings(std::u16string_view text) {
+    return weaponHeadings(core::readWeaponFile(codePageBytes(text)));
 }
 
 const ModWeaponIndex::Entry* ModWeaponIndex::find(std::u16string_view name) const {
@@ -118,7 +86,7 @@ ModWeaponIndex readModWeaponIndex(const core::UnitMod& mod) {
                 index.weapons.unreadable.push_back({path, file.error});
                 continue;
             }
-            for (WeaponHeading& heading : findWeaponHeadings(core::decodeCodePage(file.bytes))) {
+            for (WeaponHeading& heading : weaponHeadings(core::readWeaponFile(file.bytes))) {
                 index.weapons.add(heading.name);
                 if (index.m_byFolded.emplace(core::foldedName(heading.name), index.entries.size()).second)
                     index.entries.push_back({path, std::move(heading)});

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/unit_mod.h"
+#include "core/weapon_file.h"
 
 #include <cstddef>
 #include <map>
@@ -22,8 +23,9 @@ struct WeaponHeading {
     std::optional<std::u16string> range;      // "range"
 };
 
-// The headings of the weapons core::readWeaponNames finds in a weapon file's text, with their lines and
-// main values. The names come from that reader; this only finds the line each one stands on.
+// The headings of the weapons core::readWeaponFile finds in a weapon file, with their lines and main values.
+std::vector<WeaponHeading> weaponHeadings(const core::WeaponFile& file);
+// The same for a weapon file's text as the client holds it.
 std::vector<WeaponHeading> findWeaponHeadings(std::u16string_view text);
 
 // The weapons of one mod, with the file each is defined in: the first file (in the order the mod's weapons
@@ -49,7 +51,8 @@ ModWeaponIndex readModWeaponIndex(const core::UnitMod& mod);
 // any letter case ("mymod/weapons/extra/guns.tdf" belongs to "mymod").
 std::optional<core::UnitMod> modOfWeaponFile(const std::string& weaponPath);
 
-// The text in the code page for the core's byte readers: a character the code page lacks becomes "?".
+// The text in the code page for the core's byte readers: a character the code page lacks becomes "?", so
+// that each UTF-16 unit of the text is one byte and the readers' columns are the protocol's.
 std::string codePageBytes(std::u16string_view text);
 
 } // namespace nirb::lsp

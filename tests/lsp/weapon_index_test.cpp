@@ -19,7 +19,11 @@ TEST(WeaponHeadings, FindsEachWeaponsLineAndMainValues) {
                                 u"\trange = 300 ;\n"
                                 u"\t}\n"
                                 u"  [ Light_Laser ] // the small one\n"
-                                u"{ [damage] { default=10; } }\n";
+                                u"{\n"
+                                u"[damage] {\n"
+                                u"default=10; default=20;\n"
+                                u"}\n"
+                                u"}\n";
     const std::vector<WeaponHeading> headings = findWeaponHeadings(text);
     ASSERT_EQ(headings.size(), 2u);
     EXPECT_EQ(headings[0].name, u"HEAVY_LASER");
@@ -32,6 +36,7 @@ TEST(WeaponHeadings, FindsEachWeaponsLineAndMainValues) {
     EXPECT_EQ(headings[1].name, u"Light_Laser");
     EXPECT_EQ(headings[1].line, 10u);
     EXPECT_EQ(headings[1].column, 4u);
+    EXPECT_EQ(headings[1].lastLine, 15u);
     EXPECT_EQ(headings[1].damage, u"10");
     EXPECT_EQ(headings[1].range, std::nullopt);
 }

@@ -77,6 +77,16 @@ local function run()
     expect(vim.wait(10000, function() return #vim.diagnostic.get(buf) == 3 end, 20),
            "the fixed problem goes, still: " .. codes(buf))
   end
+
+  -- A weapon file: its misspelt key found with the shipped weapon catalog, and a key's help.
+  vim.cmd("edit " .. mod .. "/weapons/lasers.tdf")
+  local weapons = vim.api.nvim_get_current_buf()
+  expect(vim.wait(10000, function() return #vim.diagnostic.get(weapons) == 1 end, 20),
+         "weapon file diagnostics arrive, got: " .. codes(weapons))
+  expect(codes(weapons) == "14:unknown-field", "weapon file diagnostics, got: " .. codes(weapons))
+  hover = client.request_sync("textDocument/hover", at(weapons, 4, 2), 5000, weapons)
+  expect(hover and hover.result and hover.result.contents.value:find("**reloadtime** — Seconds between shots", 1, true),
+         "hover on a weapon key, got: " .. vim.inspect(hover))
 end
 
 local ok, error = pcall(run)
