@@ -1,55 +1,13 @@
 #include "lsp/lsp_command.h"
 
 #include "core/catalog.h"
+#include "core/catalog_files.h"
 #include "core/whole_file.h"
 #include "lsp/language_server.h"
 
-#include <filesystem>
 #include <optional>
 
 namespace nirb::lsp {
-
-namespace fs = std::filesystem;
-
-namespace {
-
-std::string catalogPath(const std::optional<std::string>& named,
-                        const std::vector<std::string>& installedFolders) {
-    if (named)
-        return *named;
-    const std::string name = "nirb.cfg";
-    std::error_code error;
-    if (fs::exists(name, error))
-        return name;
-    for (const std::string& folder : installedFolders) {
-        const std::string path = (fs::path(folder) / name).string();
-        if (fs::is_regular_file(path, error))
-            return path;
-    }
-    return name;
-}
-
-// The weapon catalog beside the unit catalog, else where it is installed.
-bool readWeaponCatalog(const std::string& unitCatalogPath, const std::vector<std::string>& installedFolders,
-                       core::Catalog& catalog) {
-    std::vector<std::string> candidates{(fs::path(unitCatalogPath).parent_path() / "weapons.cfg").string()};
-    for (const std::string& folder : installedFolders)
-        candidates.push_back((fs::path(folder) / "weapons.cfg").string());
-    for (const std::string& path : candidates) {
-        std::error_code error;
-        if (!fs::is_regular_file(path, error))
-            continue;
-        const core::FileBytes bytes = core::readWholeFile(path);
-        if (bytes.error)
-            continue;
-        core::parseCatalogBytes(bytes.bytes, catalog);
-        catalog.loaded = true;
-        return true;
-    }
-    return false;
-}
-
-} // namespace
 
 bool isLspCommand(int argc, char* argv[]) {
     for (int i = 1; i < argc; ++i) {
@@ -78,7 +36,7 @@ int runLspCommand(const std::vector<std::string>& arguments, const LspEnvironmen
             return 2;
         }
     }
-    const std::string path = catalogPath(catalogFile, environment.installedDataFolders);
+    const std::string path = core::unitCatalogPath(catalogFile, environment.installedDataFolders);
     const core::FileBytes bytes = core::readWholeFile(path);
     if (bytes.error) {
         environment.err << "nirb: cannot read '" << path << "': " << bytes.error.message() << "\n";
@@ -88,7 +46,8 @@ int runLspCommand(const std::vector<std::string>& arguments, const LspEnvironmen
     core::parseCatalogBytes(bytes.bytes, catalog);
     catalog.loaded = true;
     core::Catalog weaponCatalog;
-    const bool haveWeaponCatalog = readWeaponCatalog(path, environment.installedDataFolders, weaponCatalog);
+    const bool haveWeaponCatalog =
+        core::readWeaponCatalog(path, environment.installedDataFolders, weaponCatalog);
     LanguageServer server(catalog, environment.out, environment.err);
     if (haveWeaponCatalog)
         server.useWeaponCatalog(weaponCatalog);

@@ -1,6 +1,7 @@
 #include "shell/check_command.h"
 
 #include "core/catalog.h"
+#include "core/catalog_files.h"
 #include "core/check_baseline.h"
 #include "core/check_config.h"
 #include "core/file_listing.h"
@@ -321,41 +322,6 @@ std::optional<CheckOptions> readOptions(const std::vector<std::string>& argument
     return options;
 }
 
-// The catalog file: the one named, else the working directory's, else the installed one.
-std::string catalogPath(const CheckOptions& options, const std::vector<std::string>& installedFolders) {
-    if (options.catalog)
-        return *options.catalog;
-    const std::string name = "nirb.cfg";
-    std::error_code error;
-    if (fs::exists(name, error))
-        return name;
-    for (const std::string& folder : installedFolders) {
-        const std::string path = (fs::path(folder) / name).string();
-        if (fs::is_regular_file(path, error))
-            return path;
-    }
-    return name;
-}
-
-bool readWeaponCatalog(const std::string& unitCatalogPath, const std::vector<std::string>& installedFolders,
-                       core::Catalog& catalog) {
-    std::vector<std::string> candidates{(fs::path(unitCatalogPath).parent_path() / "weapons.cfg").string()};
-    for (const std::string& folder : installedFolders)
-        candidates.push_back((fs::path(folder) / "weapons.cfg").string());
-    for (const std::string& path : candidates) {
-        std::error_code error;
-        if (!fs::is_regular_file(path, error))
-            continue;
-        const core::FileBytes bytes = core::readWholeFile(path);
-        if (bytes.error)
-            continue;
-        core::parseCatalogBytes(bytes.bytes, catalog);
-        catalog.loaded = true;
-        return true;
-    }
-    return false;
-}
-
 bool catalogHoldsAField(const core::Catalog& catalog) {
     return std::any_of(catalog.fieldNames.begin(), catalog.fieldNames.end(),
                        [](const std::u16string& name) { return !name.empty(); });
@@ -439,7 +405,8 @@ int runCheckCommand(const std::vector<std::string>& arguments, const CheckEnviro
     if (!options)
         return 2;
 
-    const std::string cataloguePath = catalogPath(*options, environment.installedDataFolders);
+    const std::string cataloguePath =
+        core::unitCatalogPath(options->catalog, environment.installedDataFolders);
     const core::FileBytes catalogBytes = core::readWholeFile(cataloguePath);
     if (catalogBytes.error) {
         environment.err << "nirb: cannot read '" << printable(cataloguePath)
@@ -479,7 +446,7 @@ int runCheckCommand(const std::vector<std::string>& arguments, const CheckEnviro
     // weapon files are not checked but everything else is.
     core::Catalog weaponCatalog;
     const bool haveWeaponCatalog =
-        readWeaponCatalog(cataloguePath, environment.installedDataFolders, weaponCatalog);
+        core::readWeaponCatalog(cataloguePath, environment.installedDataFolders, weaponCatalog);
     CheckRun run(catalog, haveWeaponCatalog ? &weaponCatalog : nullptr, *options, environment,
                  baseline ? &*baseline : nullptr);
     for (std::size_t i = 0; i < options->paths.size(); ++i)

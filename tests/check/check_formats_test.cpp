@@ -43,7 +43,7 @@ TEST_F(CheckFormats, TextLinesAreWhatCompilerProblemMatchersRead) {
     }
     EXPECT_EQ(levels, (std::vector<std::string>{"warning", "note", "warning", "error", "warning"}));
     EXPECT_EQ(lines[3], "mod/units/broken.fbi:1:1: error: The file has no [UNITINFO] header [broken-file]");
-    EXPECT_EQ(lines.back(), "4 files, 4 problems, 1 note");
+    EXPECT_EQ(lines.back(), "6 files, 4 problems, 1 note"); // the mod's two weapon files among them
 }
 
 TEST_F(CheckFormats, GithubCommandsAnnotateEachLineAndSummariseTheStep) {
@@ -97,7 +97,7 @@ TEST_F(CheckFormats, JsonHoldsEveryProblemAndTheCounts) {
     EXPECT_EQ(first["column"], 10);
     EXPECT_EQ(first["level"], "warning");
     EXPECT_EQ(first["rule"], "undefined-weapon");
-    EXPECT_EQ(document["summary"]["files"], 4);
+    EXPECT_EQ(document["summary"]["files"], 6);
     EXPECT_EQ(document["summary"]["errors"], 1);
     EXPECT_EQ(document["summary"]["warnings"], 3);
     EXPECT_EQ(document["summary"]["notes"], 1);

@@ -23,7 +23,7 @@ TEST_F(CheckCommand, TheModsConfigSetsLevelsKnownFieldsAndSkippedPaths) {
               "mod/units/armtank.fbi:6:10: error: Weapon 'HEAVY_LASR' is not defined in this mod's weapons "
               "[undefined-weapon]\n"
               "mod/units/sorted.fbi:4:10: warning: 'sortbias' expects a number, not 'high' [wrong-kind]\n"
-              "3 files, 2 problems, 0 notes\n");
+              "5 files, 2 problems, 0 notes\n"); // the mod's two weapon files among them
     EXPECT_EQ(result.status, 1);
 
     // The same file named with --config, from a path outside the mod.
@@ -88,7 +88,7 @@ TEST_F(CheckCommand, ABaselineHidesOldProblemsEvenWhenLinesMove) {
               "mod/units/armtank.fbi:3:10: warning: 'CanMove' is a switch (0 or 1), not '2' [wrong-kind]\n"
               "mod/units/armtank.fbi:10:2: warning: 'CanMove' is set twice in [UNITINFO] (lines 3 and 10) "
               "[set-twice]\n"
-              "3 files, 2 problems, 0 notes, 4 in the baseline\n");
+              "5 files, 2 problems, 0 notes, 4 in the baseline\n");
     EXPECT_EQ(result.status, 1);
 
     writeFile("bad.json", "[1, 2]");

@@ -392,7 +392,13 @@ activate "$main"
 press ctrl+Home
 press $(printf 'Down %.0s' {1..70})
 shot 1-walked-down
+# The file taken away on disk is said at once; the unit stays open, and Ctrl+S writes it again.
 rm -f "$saved"
+wait_until find_window --name '^Nirb$' || fail "the file deleted on disk was not said"
+activate "$found"
+press Return
+wait_until no_window --name '^Nirb$' || fail "Enter did not close the message of the deleted file"
+activate "$main"
 press ctrl+s
 wait_until saved_as_expected || fail "walking down the rows with Down changed the unit"
 wait_until find_window --name '^NIRB \(Unit Field Editor\) +land unit\.fbi$' ||
