@@ -6,8 +6,8 @@
 #include "core/mod_units.h"
 #include "core/unit_checker.h"
 #include "core/whole_file.h"
-#include "editor/field_table_model.h"
-#include "editor/mod_units_model.h"
+#include "mod/field_table_model.h"
+#include "mod/mod_units_model.h"
 #include "pass_times.h"
 
 #include <QDir>
@@ -63,8 +63,8 @@ void readModIntoPanelAndTable(benchmark::State& state) {
     const BenchMod mod(int(state.range(0)));
     nirb::bench::PassTimes times(state);
     for (auto _ : state) {
-        nirb::editor::ModUnitsModel panel;
-        nirb::editor::FieldTableModel table(nirb::bench::shippedCatalog());
+        nirb::mod::ModUnitsModel panel;
+        nirb::mod::FieldTableModel table(nirb::bench::shippedCatalog());
         times.time([&] {
             nirb::core::CheckCatalog check(nirb::bench::shippedCatalog());
             auto units = std::make_shared<nirb::core::ModUnits>(nirb::core::readModUnits(mod.path(), check));
@@ -98,15 +98,15 @@ void BM_SaveAllHundredUnits(benchmark::State& state) {
     int pass = 0;
     for (auto _ : state) {
         nirb::core::CheckCatalog check(nirb::bench::shippedCatalog());
-        nirb::editor::FieldTableModel table(nirb::bench::shippedCatalog());
+        nirb::mod::FieldTableModel table(nirb::bench::shippedCatalog());
         table.setUnits(
             std::make_shared<const nirb::core::ModUnits>(nirb::core::readModUnits(mod.path(), check)));
         table.addField(QStringLiteral("BuildTime"));
         QModelIndexList cells;
         for (int row = 0; row < table.rowCount(); ++row)
-            cells.append(table.index(row, nirb::editor::FieldTableModel::FirstFieldColumn));
+            cells.append(table.index(row, nirb::mod::FieldTableModel::FirstFieldColumn));
         table.editCells(cells, QString::number(1000 + ++pass));
-        nirb::editor::FieldTableModel::SaveResult saved;
+        nirb::mod::FieldTableModel::SaveResult saved;
         times.time([&] { saved = table.saveAll(); });
         allWritten = allWritten && saved.written.size() == 100 && saved.failures.isEmpty();
     }

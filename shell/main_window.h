@@ -1,10 +1,10 @@
 #pragma once
 
-#include "editor/mod_session.h"
 #include "editor/unit_editor.h"
 #include "forms/form.h"
 #include "forms/menu.h"
 #include "forms/services.h"
+#include "mod/mod_session.h"
 
 #include <optional>
 
@@ -21,7 +21,7 @@ public:
 
     editor::UnitEditor& editor() { return m_editor; }
     const editor::UnitEditor& editor() const { return m_editor; }
-    editor::ModSession& mod() { return m_mod; }
+    mod::ModSession& mod() { return m_mod; }
     // Whether the edits of the unit and of the field table may go, after asking.
     bool confirmDiscardChanges();
 
@@ -42,7 +42,7 @@ private:
 
     forms::Services& m_services;
     editor::UnitEditor m_editor;
-    editor::ModSession m_mod{*this, m_editor, m_services};
+    mod::ModSession m_mod{*this, m_editor, m_services};
     std::optional<forms::MenuItem> m_undoItem;
     std::optional<forms::MenuItem> m_redoItem;
     std::optional<forms::MenuItem> m_nextProblemItem;

@@ -1,9 +1,9 @@
 // Every way out of the program asks about unsaved edits once, follows the answer, and neither asks about
 // nor writes a unit that is being let go. The ways out run inside the application's event loop, as in the
 // program: only there does the loop's end close (and ask about) the windows still open.
-#include "editor/field_table.h"
-#include "editor/field_table_model.h"
-#include "editor/mod_panel.h"
+#include "mod/field_table.h"
+#include "mod/field_table_model.h"
+#include "mod/mod_panel.h"
 #include "shell_harness.h"
 
 #include <QTableView>
@@ -95,7 +95,7 @@ TEST(ExitQuestions, EveryWayOutAsksOnceAndWritesWhatTheAnswersSay) {
                             },
                             10000));
                         shell.choose("mnuViewFieldTable");
-                        editor::FieldTable* table = window.mod().fieldTable();
+                        mod::FieldTable* table = window.mod().fieldTable();
                         ASSERT_NE(table, nullptr);
                         ASSERT_TRUE(table->addColumn(QStringLiteral("BuildTime")));
                         table->view()->selectColumn(table->model()->columnCount() - 1);

@@ -1,12 +1,12 @@
 // A mod's folder opened in the main window: the unit list beside the rows, a unit opened from it, the field
 // table, and the folder kept for the next start.
 #include "editor/editor_window.h"
-#include "editor/field_table.h"
-#include "editor/field_table_model.h"
-#include "editor/mod_panel.h"
-#include "editor/mod_units_model.h"
-#include "editor/unit_filter_proxy.h"
 #include "forms/twips.h"
+#include "mod/field_table.h"
+#include "mod/field_table_model.h"
+#include "mod/mod_panel.h"
+#include "mod/mod_units_model.h"
+#include "mod/unit_filter_proxy.h"
 #include "shell_harness.h"
 
 #include <QApplication>
@@ -30,7 +30,7 @@ QString copyFixtureMod(const test::TempWorkDir& work) {
     return target;
 }
 
-bool waitForUnits(const editor::ModPanel& panel) {
+bool waitForUnits(const mod::ModPanel& panel) {
     return QTest::qWaitFor([&] { return !panel.isReading() && panel.units() != nullptr; }, 10000);
 }
 
@@ -53,7 +53,7 @@ TEST(ModSession, OpenFolderListsTheUnitsBesideTheRowsAndOpensOneOnReturn) {
 
     ASSERT_EQ(shell.fakes.filePicker.requests.size(), 1u);
     EXPECT_TRUE(shell.fakes.filePicker.requests.back().folder);
-    editor::ModPanel* panel = window.mod().panel();
+    mod::ModPanel* panel = window.mod().panel();
     ASSERT_NE(panel, nullptr);
     ASSERT_TRUE(waitForUnits(*panel));
     EXPECT_TRUE(panel->isVisible());
@@ -85,18 +85,18 @@ TEST(ModSession, ThePanelFirstShowsItsColumnsAndResizesByDraggingItsEdge) {
     const QString mod = copyFixtureMod(shell.work);
     shell::MainWindow& window = shell.openActive();
     window.mod().openFolder(mod);
-    editor::ModPanel* panel = window.mod().panel();
+    mod::ModPanel* panel = window.mod().panel();
     ASSERT_TRUE(waitForUnits(*panel));
     ASSERT_TRUE(QTest::qWaitFor([&] { return window.clientArea()->geometry().left() == panel->width(); }));
     // Description and the problem count are in view, each as wide as its widest text.
     QTableView* list = panel->list();
     const QAbstractItemView& view = *list;
     int columnsBefore = 0;
-    for (int column = 0; column < editor::ModUnitsModel::ProblemsColumn; ++column)
+    for (int column = 0; column < mod::ModUnitsModel::ProblemsColumn; ++column)
         columnsBefore += view.sizeHintForColumn(column);
-    EXPECT_GE(list->columnViewportPosition(editor::ModUnitsModel::ProblemsColumn), columnsBefore);
-    EXPECT_LE(list->columnViewportPosition(editor::ModUnitsModel::ProblemsColumn) +
-                  view.sizeHintForColumn(editor::ModUnitsModel::ProblemsColumn),
+    EXPECT_GE(list->columnViewportPosition(mod::ModUnitsModel::ProblemsColumn), columnsBefore);
+    EXPECT_LE(list->columnViewportPosition(mod::ModUnitsModel::ProblemsColumn) +
+                  view.sizeHintForColumn(mod::ModUnitsModel::ProblemsColumn),
               list->viewport()->width());
 
     auto* edge = window.findChild<QWidget*>(QStringLiteral("sidePanelHandle"));
@@ -156,7 +156,7 @@ TEST(ModSession, FieldTableShowsTheModAndItsUnsavedEditsAreAskedAboutOnExit) {
     ASSERT_TRUE(waitForUnits(*window.mod().panel()));
     EXPECT_EQ(shell.action("mnuViewFieldTable").shortcut(), QKeySequence(Qt::CTRL | Qt::Key_T));
     shell.choose("mnuViewFieldTable");
-    editor::FieldTable* table = window.mod().fieldTable();
+    mod::FieldTable* table = window.mod().fieldTable();
     ASSERT_NE(table, nullptr);
     EXPECT_TRUE(table->isVisible());
     EXPECT_EQ(table->model()->rowCount(), 4);
@@ -214,7 +214,7 @@ TEST(ModSession, ShowInFieldTableOpensTheUnitsModWithTheRowsFieldAsAColumn) {
     entry->trigger();
     ASSERT_NE(window.mod().panel(), nullptr);
     EXPECT_EQ(QFileInfo(window.mod().folder()), QFileInfo(mod));
-    editor::FieldTable* table = window.mod().fieldTable();
+    mod::FieldTable* table = window.mod().fieldTable();
     ASSERT_NE(table, nullptr);
     EXPECT_TRUE(table->isVisible());
     ASSERT_TRUE(waitForUnits(*window.mod().panel()));
@@ -247,7 +247,7 @@ struct ModWithTable {
     test::ShellHarness shell;
     QString mod;
     shell::MainWindow* window = nullptr;
-    editor::FieldTable* table = nullptr;
+    mod::FieldTable* table = nullptr;
 
     ModWithTable() {
         shell.seedShippedData();
@@ -258,14 +258,14 @@ struct ModWithTable {
         window->mod().showFieldTable(QStringLiteral("BuildTime"));
         table = window->mod().fieldTable();
     }
-    editor::ModPanel& panel() { return *window->mod().panel(); }
-    editor::FieldTableModel& model() { return *table->model(); }
+    mod::ModPanel& panel() { return *window->mod().panel(); }
+    mod::FieldTableModel& model() { return *table->model(); }
     QString path(const char* relative) {
         return QFileInfo(mod + QLatin1Char('/') + relative).absoluteFilePath();
     }
     int row(const char* relative) {
         for (int r = 0; r < model().rowCount(); ++r) {
-            if (model().index(r, 0).data(editor::FieldTableModel::PathRole).toString() == path(relative))
+            if (model().index(r, 0).data(mod::FieldTableModel::PathRole).toString() == path(relative))
                 return r;
         }
         ADD_FAILURE() << relative;
@@ -284,7 +284,7 @@ struct ModWithTable {
     QString listed(const char* relative, int column) {
         const auto* list = panel().list()->model();
         for (int r = 0; r < list->rowCount(); ++r) {
-            if (list->index(r, 0).data(editor::ModUnitsModel::PathRole).toString() == path(relative))
+            if (list->index(r, 0).data(mod::ModUnitsModel::PathRole).toString() == path(relative))
                 return list->index(r, column).data().toString();
         }
         return QStringLiteral("(not listed)");
@@ -294,7 +294,7 @@ struct ModWithTable {
 TEST(ModSession, SaveAllReadsOnlyTheFilesWrittenAndKeepsEditsHistorySortingAndSelection) {
     ModWithTable t;
     ASSERT_NE(t.table, nullptr);
-    t.panel().list()->sortByColumn(editor::ModUnitsModel::FileColumn, Qt::DescendingOrder);
+    t.panel().list()->sortByColumn(mod::ModUnitsModel::FileColumn, Qt::DescendingOrder);
     t.panel().selectUnit(t.path("units/armlab.fbi"));
     const QStringList panelOrder = [&] {
         QStringList files;
@@ -309,7 +309,7 @@ TEST(ModSession, SaveAllReadsOnlyTheFilesWrittenAndKeepsEditsHistorySortingAndSe
     t.table->saveAll();
     EXPECT_FALSE(t.panel().isReading()) << "the mod is not read again as a whole";
     // The panel shows what the file holds now, at once.
-    EXPECT_EQ(t.listed("units/armtank.fbi", editor::ModUnitsModel::NameColumn), QStringLiteral("Heavy Tank"));
+    EXPECT_EQ(t.listed("units/armtank.fbi", mod::ModUnitsModel::NameColumn), QStringLiteral("Heavy Tank"));
 
     // An edit typed right after Save All is kept, whatever comes from the event loop.
     t.set("units/nested/CORSCOUT.FBI", QStringLiteral("BuildTime"), QStringLiteral("55"));
@@ -319,8 +319,7 @@ TEST(ModSession, SaveAllReadsOnlyTheFilesWrittenAndKeepsEditsHistorySortingAndSe
     EXPECT_EQ(t.model().undoStack()->count(), 3);
 
     // The panel kept its sorting and selection.
-    EXPECT_EQ(t.panel().list()->horizontalHeader()->sortIndicatorSection(),
-              editor::ModUnitsModel::FileColumn);
+    EXPECT_EQ(t.panel().list()->horizontalHeader()->sortIndicatorSection(), mod::ModUnitsModel::FileColumn);
     EXPECT_EQ(t.panel().selectedUnit(), t.path("units/armlab.fbi"));
     QStringList order;
     for (int r = 0; r < t.panel().list()->model()->rowCount(); ++r)
@@ -333,7 +332,7 @@ TEST(ModSession, SaveAllReadsOnlyTheFilesWrittenAndKeepsEditsHistorySortingAndSe
     t.table->undoAction()->trigger(); // *2
     const QModelIndex tank = t.cell("units/armtank.fbi", QStringLiteral("BuildTime"));
     EXPECT_EQ(tank.data().toString(), QStringLiteral("100"));
-    EXPECT_TRUE(tank.data(editor::FieldTableModel::ChangedRole).toBool());
+    EXPECT_TRUE(tank.data(mod::FieldTableModel::ChangedRole).toBool());
     EXPECT_EQ(tank.data(Qt::ToolTipRole).toString(), QStringLiteral("Changed; saved value: 200"));
     t.table->saveAll();
     EXPECT_TRUE(t.shell.work.read(QStringLiteral("mod/units/armtank.fbi")).contains("\tBuildTime=100;\r\n"));
@@ -353,7 +352,7 @@ TEST(ModSession, ASaveInTheEditorUpdatesThePanelAndTheTableAtOnce) {
     ASSERT_TRUE(window.editor().document().saveUnitFile());
     EXPECT_EQ(t.cell("units/armtank.fbi", QStringLiteral("BuildTime")).data().toString(),
               QStringLiteral("100x"));
-    EXPECT_EQ(t.listed("units/armtank.fbi", editor::ModUnitsModel::ProblemsColumn), QStringLiteral("1"));
+    EXPECT_EQ(t.listed("units/armtank.fbi", mod::ModUnitsModel::ProblemsColumn), QStringLiteral("1"));
 
     // Save All writes into the file as the editor left it: it is not "changed on disk".
     t.table->addColumn(QStringLiteral("MaxVelocity"));
@@ -376,7 +375,7 @@ TEST(ModSession, ASaveInTheEditorUpdatesThePanelAndTheTableAtOnce) {
     ASSERT_GE(maxVelocity, 0);
     const QModelIndex velocity = t.cell("units/armtank.fbi", QStringLiteral("MaxVelocity"));
     EXPECT_EQ(velocity.data().toString(), QStringLiteral("9"));
-    EXPECT_TRUE(velocity.data(editor::FieldTableModel::ChangedRole).toBool());
+    EXPECT_TRUE(velocity.data(mod::FieldTableModel::ChangedRole).toBool());
     const QModelIndex work = t.cell("units/armtank.fbi", QStringLiteral("BuildTime"));
     EXPECT_EQ(work.data().toString(), QStringLiteral("300"));
     EXPECT_EQ(work.data(Qt::ToolTipRole).toString(), QStringLiteral("Changed; saved value: 100x1"));

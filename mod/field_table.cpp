@@ -1,8 +1,8 @@
-#include "editor/field_table.h"
+#include "mod/field_table.h"
 
 #include "editor/catalog_texts.h"
-#include "editor/field_table_model.h"
-#include "editor/unit_filter_proxy.h"
+#include "mod/field_table_model.h"
+#include "mod/unit_filter_proxy.h"
 
 #include <QAction>
 #include <QCompleter>
@@ -20,7 +20,7 @@
 #include <QUndoStack>
 #include <QVBoxLayout>
 
-namespace nirb::editor {
+namespace nirb::mod {
 
 namespace {
 
@@ -32,7 +32,7 @@ QStandardItemModel* fieldNamesModel(const core::Catalog& catalog, QObject* paren
             continue;
         auto* item = new QStandardItem(QString::fromStdU16String(catalog.fieldNames[i]));
         if (i < catalog.fieldTips.size())
-            item->setToolTip(CatalogTexts::toolTipOf(catalog, i));
+            item->setToolTip(editor::CatalogTexts::toolTipOf(catalog, i));
         names->appendRow(item);
     }
     return names;
@@ -308,4 +308,4 @@ void FieldTable::showStatus(const QString& text) {
     m_status->setText(text);
 }
 
-} // namespace nirb::editor
+} // namespace nirb::mod

@@ -14,7 +14,7 @@
 
 class QThread;
 
-namespace nirb::editor {
+namespace nirb::mod {
 
 // Reads every unit of a mod folder off the window's thread, so that the window answers while a mod of
 // thousands of units is read: a thread of its own runs the reading, which shares the files out between
@@ -58,4 +58,4 @@ private:
     quint64 m_generation = 0;
 };
 
-} // namespace nirb::editor
+} // namespace nirb::mod

@@ -1,9 +1,9 @@
-#include "editor/mod_units_model.h"
+#include "mod/mod_units_model.h"
 
 #include <QDir>
 #include <QFile>
 
-namespace nirb::editor {
+namespace nirb::mod {
 
 QString unitPath(const core::ModUnit& unit) {
     return QFile::decodeName(QByteArray::fromStdString(unit.path));
@@ -85,4 +85,4 @@ QVariant ModUnitsModel::headerData(int section, Qt::Orientation orientation, int
     }
 }
 
-} // namespace nirb::editor
+} // namespace nirb::mod

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace nirb::editor {
+namespace nirb::mod {
 
 struct UnitWriteResult {
     QString error;               // why the file was not written; empty when it was
@@ -21,4 +21,4 @@ struct UnitWriteResult {
 UnitWriteResult writeUnitChanges(const std::string& path, const core::FileIdentity& read,
                                  const std::vector<core::FieldChange>& changes);
 
-} // namespace nirb::editor
+} // namespace nirb::mod

@@ -1,8 +1,8 @@
-#include "editor/unit_filter_proxy.h"
+#include "mod/unit_filter_proxy.h"
 
 #include "core/cell_order.h"
 
-namespace nirb::editor {
+namespace nirb::mod {
 
 UnitFilterProxy::UnitFilterProxy(int fileColumn, int nameColumn, QObject* parent)
     : QSortFilterProxyModel(parent), m_fileColumn(fileColumn), m_nameColumn(nameColumn) {}
@@ -35,4 +35,4 @@ bool UnitFilterProxy::lessThan(const QModelIndex& left, const QModelIndex& right
            0;
 }
 
-} // namespace nirb::editor
+} // namespace nirb::mod

@@ -6,7 +6,7 @@
 
 #include <memory>
 
-namespace nirb::editor {
+namespace nirb::mod {
 
 // The units of a mod as the mod panel lists them: file name, Name, Description and problem count.
 class ModUnitsModel : public QAbstractTableModel {
@@ -38,4 +38,4 @@ private:
 // The path of a unit as the window names files.
 QString unitPath(const core::ModUnit& unit);
 
-} // namespace nirb::editor
+} // namespace nirb::mod

@@ -16,7 +16,7 @@ class QProgressBar;
 class QTableView;
 class QTimer;
 
-namespace nirb::editor {
+namespace nirb::mod {
 
 class ModScan;
 class ModUnitsModel;
@@ -69,7 +69,7 @@ signals:
     // The mod has been read; the field table takes the same units.
     void unitsRead(std::shared_ptr<const nirb::core::ModUnits> units);
     // The units were checked again in their rows (the mod's weapons changed); the field table follows.
-    void unitsChecked(const std::vector<nirb::editor::ModPanel::RereadUnit>& units);
+    void unitsChecked(const std::vector<nirb::mod::ModPanel::RereadUnit>& units);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -100,4 +100,4 @@ private:
 // "2 files could not be read" with each file and its reason, one a line; empty when all were read.
 QString unreadableSummary(const std::vector<core::UnreadablePath>& unreadable, QString* details);
 
-} // namespace nirb::editor
+} // namespace nirb::mod

@@ -1,17 +1,17 @@
-#include "editor/mod_session.h"
+#include "mod/mod_session.h"
 
-#include "editor/field_table.h"
-#include "editor/field_table_model.h"
-#include "editor/mod_panel.h"
 #include "editor/program_texts.h"
 #include "editor/unit_editor.h"
+#include "mod/field_table.h"
+#include "mod/field_table_model.h"
+#include "mod/mod_panel.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
 
-namespace nirb::editor {
+namespace nirb::mod {
 
 namespace {
 
@@ -95,7 +95,7 @@ void ModSession::openFolder(const QString& folder) {
         m_services.messages.show(&m_window,
                                  QStringLiteral("Error opening folder: ") + QDir::toNativeSeparators(folder) +
                                      QStringLiteral("\r\nIt is not a folder that can be read."),
-                                 kAppTitle);
+                                 editor::kAppTitle);
         return;
     }
     if (!confirmDiscardTableChanges())
@@ -105,19 +105,20 @@ void ModSession::openFolder(const QString& folder) {
     const QString path = info.absoluteFilePath();
     m_panel->show();
     m_panel->openFolder(path, m_editor.catalog());
-    m_services.settings.saveSetting(kAppTitle, kSection, kFolderKey, path);
+    m_services.settings.saveSetting(editor::kAppTitle, kSection, kFolderKey, path);
 }
 
 void ModSession::reopenLastFolder() {
-    const QString last = m_services.settings.getSetting(kAppTitle, kSection, kFolderKey, QString());
+    const QString last = m_services.settings.getSetting(editor::kAppTitle, kSection, kFolderKey, QString());
     if (!last.isEmpty() && QFileInfo(last).isDir())
         openFolder(last);
 }
 
 void ModSession::showFieldTable(const QString& fieldName) {
     if (m_panel == nullptr) {
-        m_services.messages.show(
-            &m_window, QStringLiteral("Open a mod's folder first (File > Open Folder...)."), kAppTitle);
+        m_services.messages.show(&m_window,
+                                 QStringLiteral("Open a mod's folder first (File > Open Folder...)."),
+                                 editor::kAppTitle);
         return;
     }
     if (m_table == nullptr) {
@@ -175,7 +176,7 @@ bool ModSession::confirmDiscardTableChanges() {
     if (m_table == nullptr || !m_table->hasUnsavedChanges())
         return true;
     const forms::Answer answer = m_services.messages.askYesNoCancel(
-        &m_window, QStringLiteral("Save the changes made in the field table?"), kAppTitle);
+        &m_window, QStringLiteral("Save the changes made in the field table?"), editor::kAppTitle);
     if (answer == forms::Answer::Cancel)
         return false;
     if (answer == forms::Answer::Yes) {
@@ -213,4 +214,4 @@ void ModSession::unitSaved(const QString& path) {
     }
 }
 
-} // namespace nirb::editor
+} // namespace nirb::mod

@@ -17,7 +17,7 @@ class QMessageBox;
 class QPushButton;
 class QTableView;
 
-namespace nirb::editor {
+namespace nirb::mod {
 
 class FieldTableModel;
 class UnitFilterProxy;
@@ -103,4 +103,4 @@ private:
     bool m_lastPushed = false;
 };
 
-} // namespace nirb::editor
+} // namespace nirb::mod

@@ -1,11 +1,11 @@
-#include "editor/mod_scan.h"
+#include "mod/mod_scan.h"
 
 #include "core/unit_checker.h"
 
 #include <QFile>
 #include <QThread>
 
-namespace nirb::editor {
+namespace nirb::mod {
 
 ModScan::ModScan(QObject* parent) : QObject(parent), m_reader(&core::readModUnits) {}
 
@@ -91,4 +91,4 @@ void ModScan::stopThread() {
     m_cancel.reset();
 }
 
-} // namespace nirb::editor
+} // namespace nirb::mod

@@ -2,7 +2,7 @@
 
 #include <QSortFilterProxyModel>
 
-namespace nirb::editor {
+namespace nirb::mod {
 
 // The rows of a list or table of units that the filter box lets through, in the order of the sorted column:
 // a row passes when its file name or its unit name holds the filter text in any letter case; cells sort as
@@ -25,4 +25,4 @@ private:
     QString m_text;
 };
 
-} // namespace nirb::editor
+} // namespace nirb::mod

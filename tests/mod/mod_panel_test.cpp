@@ -1,6 +1,6 @@
-#include "editor/mod_panel.h"
-#include "editor/mod_scan.h"
-#include "editor/mod_units_model.h"
+#include "mod/mod_panel.h"
+#include "mod/mod_scan.h"
+#include "mod/mod_units_model.h"
 #include "mod_fixture.h"
 #include "support/non_regular_files.h"
 
@@ -17,8 +17,8 @@
 namespace nirb::test {
 namespace {
 
-using editor::ModPanel;
-using editor::ModUnitsModel;
+using mod::ModPanel;
+using mod::ModUnitsModel;
 
 // The panel once it has read folder.
 std::unique_ptr<ModPanel> readPanel(const QString& folder) {
@@ -128,7 +128,7 @@ TEST(ModPanel, MemoryRunningOutOnTheReadingThreadEndsTheReadingWithAMessage) {
     const auto panel = readPanel(mod.root());
     panel->scan()->setReader([](const std::string&, core::CheckCatalog&,
                                 const core::ModReadControl&) -> core::ModUnits { throw std::bad_alloc(); });
-    QSignalSpy failed(panel->scan(), &editor::ModScan::failed);
+    QSignalSpy failed(panel->scan(), &mod::ModScan::failed);
     panel->openFolder(mod.root(), tableCatalog());
     ASSERT_TRUE(failed.wait(10000));
     EXPECT_FALSE(panel->isReading());

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-namespace nirb::editor {
+namespace nirb::mod {
 
 // Where a cell of the field table stands: its unit and its field (without blanks, in small letters).
 struct CellKey {
@@ -125,4 +125,4 @@ private:
     QUndoStack m_history;
 };
 
-} // namespace nirb::editor
+} // namespace nirb::mod

@@ -1,11 +1,11 @@
-#include "editor/field_table_model.h"
+#include "mod/field_table_model.h"
 
 #include "core/field_name.h"
 #include "core/field_suggester.h"
 #include "core/unit_file.h"
 #include "core/value_edit.h"
-#include "editor/mod_units_model.h"
-#include "editor/unit_changes_writer.h"
+#include "mod/mod_units_model.h"
+#include "mod/unit_changes_writer.h"
 
 #include <QBrush>
 #include <QColor>
@@ -15,7 +15,7 @@
 
 #include <set>
 
-namespace nirb::editor {
+namespace nirb::mod {
 
 namespace {
 
@@ -372,4 +372,4 @@ bool FieldTableModel::setData(const QModelIndex& index, const QVariant& value, i
     return editCells({index}, QLatin1Char('=') + value.toString()).error.isEmpty();
 }
 
-} // namespace nirb::editor
+} // namespace nirb::mod

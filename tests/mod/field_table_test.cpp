@@ -1,6 +1,6 @@
-#include "editor/field_table.h"
-#include "editor/field_table_model.h"
-#include "editor/unit_filter_proxy.h"
+#include "mod/field_table.h"
+#include "mod/field_table_model.h"
+#include "mod/unit_filter_proxy.h"
 #include "mod_fixture.h"
 
 #include <QCompleter>
@@ -24,8 +24,8 @@
 namespace nirb::test {
 namespace {
 
-using editor::FieldTable;
-using editor::FieldTableModel;
+using mod::FieldTable;
+using mod::FieldTableModel;
 
 const QString kTank = QStringLiteral("units/armtank.fbi");
 const QString kLab = QStringLiteral("units/armlab.fbi");

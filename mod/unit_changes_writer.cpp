@@ -1,4 +1,4 @@
-#include "editor/unit_changes_writer.h"
+#include "mod/unit_changes_writer.h"
 
 #include "core/whole_file.h"
 #include "editor/whole_file_writer.h"
@@ -6,7 +6,7 @@
 #include <QCoreApplication>
 #include <QFile>
 
-namespace nirb::editor {
+namespace nirb::mod {
 
 namespace {
 
@@ -57,10 +57,10 @@ UnitWriteResult writeUnitChanges(const std::string& path, const core::FileIdenti
         result.identity = read; // nothing to change: the file is left as it is
         return result;
     }
-    result.error = replaceFileWith(QFile::decodeName(QByteArray::fromStdString(path)), bytes);
+    result.error = editor::replaceFileWith(QFile::decodeName(QByteArray::fromStdString(path)), bytes);
     if (result.error.isEmpty())
         result.identity = core::identityOf(bytes);
     return result;
 }
 
-} // namespace nirb::editor
+} // namespace nirb::mod

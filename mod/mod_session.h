@@ -8,10 +8,14 @@
 #include <QString>
 
 namespace nirb::editor {
+class UnitEditor;
+}
+
+namespace nirb::mod {
 
 class FieldTable;
 class ModPanel;
-class UnitEditor;
+using editor::UnitEditor;
 
 // The open mod around the unit editor: the panel listing its units beside the rows (made and shown only once
 // a folder is opened, so that the window is otherwise as it always was), opening a unit from it, the field
@@ -70,4 +74,4 @@ private:
     bool m_panelFitted = false;
 };
 
-} // namespace nirb::editor
+} // namespace nirb::mod

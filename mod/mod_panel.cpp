@@ -1,10 +1,10 @@
-#include "editor/mod_panel.h"
+#include "mod/mod_panel.h"
 
 #include "core/unit_checker.h"
 #include "core/weapons_by_folder.h"
-#include "editor/mod_scan.h"
-#include "editor/mod_units_model.h"
-#include "editor/unit_filter_proxy.h"
+#include "mod/mod_scan.h"
+#include "mod/mod_units_model.h"
+#include "mod/unit_filter_proxy.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -20,7 +20,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-namespace nirb::editor {
+namespace nirb::mod {
 
 namespace {
 
@@ -268,4 +268,4 @@ bool ModPanel::eventFilter(QObject* watched, QEvent* event) {
     return QDockWidget::eventFilter(watched, event);
 }
 
-} // namespace nirb::editor
+} // namespace nirb::mod
