@@ -25,34 +25,6 @@ std::string quoted(std::u16string_view text) {
     return appendQuoted(out, text);
 }
 
-// The message of a value that is not of its field's kind; nothing when it is.
-std::optional<std::string> wrongValue(FieldKind kind, std::u16string_view field, std::u16string_view value) {
-    const char* expects = nullptr;
-    switch (kind) {
-    case FieldKind::Switch:
-        if (isSwitch(value))
-            return std::nullopt;
-        expects = " is a switch (0 or 1), not ";
-        break;
-    case FieldKind::Number:
-        if (isNumber(value))
-            return std::nullopt;
-        expects = " expects a number, not ";
-        break;
-    case FieldKind::Numbers:
-        if (isNumberList(value))
-            return std::nullopt;
-        expects = " expects numbers separated by blanks, not ";
-        break;
-    case FieldKind::None:
-    case FieldKind::Text:
-        return std::nullopt;
-    }
-    std::string message = quoted(field);
-    message += expects;
-    return appendQuoted(message, value);
-}
-
 const char* choiceWord(ChoiceKind choice) {
     switch (choice) {
     case ChoiceKind::Weapon:
@@ -308,7 +280,7 @@ void UnitChecker::checkAnswer(std::size_t row, const NameBytesCache::Entry& name
     if ((kind == FieldKind::None || kind == FieldKind::Text) && (!m_weapons || choice == ChoiceKind::None))
         return;
     const std::u16string_view trimmedValue = trimBlanks(valueOf());
-    if (auto message = wrongValue(kind, field, trimmedValue)) {
+    if (auto message = wrongKindMessage(kind, field, trimmedValue)) {
         setValueProblem(row, Problem{state.line, ProblemKind::WrongValue, std::move(*message)});
         return;
     }

@@ -1,5 +1,7 @@
 #include "core/value_kind.h"
 
+#include "core/utf8.h"
+
 namespace nirb::core {
 
 namespace {
@@ -89,6 +91,39 @@ bool isSwitch(std::u16string_view text) {
     while (!whole.empty() && whole.front() == u'0')
         whole.remove_prefix(1);
     return whole.empty() || (whole == u"1" && !negative);
+}
+
+std::optional<std::string> wrongKindMessage(FieldKind kind, std::u16string_view field,
+                                            std::u16string_view value) {
+    const char* expects = nullptr;
+    switch (kind) {
+    case FieldKind::Switch:
+        if (isSwitch(value))
+            return std::nullopt;
+        expects = " is a switch (0 or 1), not ";
+        break;
+    case FieldKind::Number:
+        if (isNumber(value))
+            return std::nullopt;
+        expects = " expects a number, not ";
+        break;
+    case FieldKind::Numbers:
+        if (isNumberList(value))
+            return std::nullopt;
+        expects = " expects numbers separated by blanks, not ";
+        break;
+    case FieldKind::None:
+    case FieldKind::Text:
+        return std::nullopt;
+    }
+    std::string message = "'";
+    appendUtf8(field, message);
+    message += '\'';
+    message += expects;
+    message += '\'';
+    appendUtf8(value, message);
+    message += '\'';
+    return message;
 }
 
 } // namespace nirb::core

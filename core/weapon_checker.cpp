@@ -20,32 +20,6 @@ std::string quoted(std::u16string_view text) {
     return out;
 }
 
-// The message of a value that is not of its key's kind; nothing when it is.
-std::optional<std::string> wrongKind(FieldKind kind, std::u16string_view key, std::u16string_view value) {
-    const char* expects = nullptr;
-    switch (kind) {
-    case FieldKind::Switch:
-        if (isSwitch(value))
-            return std::nullopt;
-        expects = " is a switch (0 or 1), not ";
-        break;
-    case FieldKind::Number:
-        if (isNumber(value))
-            return std::nullopt;
-        expects = " expects a number, not ";
-        break;
-    case FieldKind::Numbers:
-        if (isNumberList(value))
-            return std::nullopt;
-        expects = " expects numbers separated by blanks, not ";
-        break;
-    case FieldKind::None:
-    case FieldKind::Text:
-        return std::nullopt;
-    }
-    return quoted(key) + expects + quoted(value);
-}
-
 const char* stopMessage(WeaponReadStop::Reason reason) {
     switch (reason) {
     case WeaponReadStop::Reason::UnclosedWeapon:
@@ -123,7 +97,7 @@ private:
             }
             if (section == u"damage") {
                 damageDefault = damageDefault || folded == u"default";
-                if (auto message = wrongKind(FieldKind::Number, row.key, row.value))
+                if (auto message = wrongKindMessage(FieldKind::Number, row.key, row.value))
                     add("wrong-kind", CheckLevel::Warning, row.line, column(row.valueSpan),
                         std::move(*message));
                 continue;
@@ -157,7 +131,7 @@ private:
         const auto entry = static_cast<std::size_t>(answer.entry);
         const FieldKind kind =
             entry < catalog.fieldKinds.size() ? catalog.fieldKinds[entry] : FieldKind::None;
-        if (auto message = wrongKind(kind, row.key, row.value))
+        if (auto message = wrongKindMessage(kind, row.key, row.value))
             add("wrong-kind", CheckLevel::Warning, row.line, column(row.valueSpan), std::move(*message));
     }
 

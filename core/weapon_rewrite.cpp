@@ -7,6 +7,7 @@
 #include "core/unit_rewrite.h"
 
 #include <algorithm>
+#include <tuple>
 
 namespace nirb::core {
 
@@ -156,8 +157,10 @@ std::vector<WeaponRowEdit> weaponRowEdits(const WeaponFile& read) {
     return rows;
 }
 
-std::optional<WrittenUnit> rewriteWeaponRows(std::string_view source, const WeaponFile& read,
-                                             const std::vector<WeaponRowEdit>& rows) {
+namespace {
+
+std::optional<WrittenUnit> writeWeaponRows(std::string_view source, const WeaponFile& read,
+                                           const std::vector<WeaponRowEdit>& rows) {
     // The caller's kept rows by the row they stand for; added rows fit their weapon and section.
     std::vector<std::size_t> editOfRow(read.rows.size(), kNone);
     std::optional<std::size_t> previous;
@@ -293,6 +296,50 @@ std::optional<WrittenUnit> rewriteWeaponRows(std::string_view source, const Weap
     if (written) {
         if (auto* bad = std::get_if<UnwritableField>(&*written))
             bad->row = entries[bad->row].edit;
+    }
+    return written;
+}
+
+// Whether two readings of a weapon file define the same weapons and stop at the same kind of place.
+bool sameWeapons(const WeaponFile& a, const WeaponFile& b) {
+    if (a.weapons.size() != b.weapons.size() || a.stop.has_value() != b.stop.has_value())
+        return false;
+    for (std::size_t i = 0; i < a.weapons.size(); ++i) {
+        if (a.weapons[i].name != b.weapons[i].name)
+            return false;
+    }
+    return true;
+}
+
+// Each row of the weapons as (weapon, section, key, value), in order: where it stands and what it says.
+using RowPlace = std::tuple<std::size_t, std::u16string, std::u16string, std::u16string>;
+std::vector<RowPlace> placesOf(const WeaponFile& file, const std::vector<WeaponRowEdit>& rows) {
+    std::vector<RowPlace> places;
+    places.reserve(rows.size());
+    for (const WeaponRowEdit& row : rows) {
+        const std::size_t weapon = row.sourceRow ? file.rows[*row.sourceRow].weapon : row.weapon;
+        const std::size_t section = row.sourceRow ? file.rows[*row.sourceRow].section : row.section;
+        places.emplace_back(weapon, file.weapons[weapon].sections[section].header, row.key,
+                            std::u16string(trimBlanks(row.value)));
+    }
+    std::sort(places.begin(), places.end());
+    return places;
+}
+
+} // namespace
+
+std::optional<WrittenUnit> rewriteWeaponRows(std::string_view source, const WeaponFile& read,
+                                             const std::vector<WeaponRowEdit>& rows) {
+    std::optional<WrittenUnit> written = writeWeaponRows(source, read, rows);
+    // Lines that hold more than one thing (a header, a brace and a key on one line, bytes the reader cannot
+    // follow) can make a written file read otherwise than asked: other weapons, or rows in other sections.
+    // Such a file is never written.
+    if (written) {
+        if (const auto* text = std::get_if<std::string>(&*written)) {
+            const WeaponFile back = readWeaponFile(*text);
+            if (!sameWeapons(back, read) || placesOf(back, weaponRowEdits(back)) != placesOf(read, rows))
+                return std::nullopt;
+        }
     }
     return written;
 }

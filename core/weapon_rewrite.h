@@ -41,9 +41,10 @@ std::vector<WeaponRowEdit> weaponRowEdits(const WeaponFile& read);
 //   kept as they stand.
 // Nothing when rows do not fit the file: a sourceRow that is not a row of one of its weapons, kept rows out
 // of the file's order, a kept row with another key, or an added row whose weapon or section the file does
-// not have, or whose section has no line of its own to follow (a weapon written on one line). A row that
-// would not read back as it stands comes back as an UnwritableField naming its index in
-// rows.
+// not have, or whose section has no line of its own to follow (a weapon written on one line); and nothing
+// when the text written would not read back with the same weapons, stopping where the file read stops, and
+// each row in the weapon and section asked for. A row
+// that would not read back as it stands comes back as an UnwritableField naming its index in rows.
 std::optional<WrittenUnit> rewriteWeaponRows(std::string_view source, const WeaponFile& read,
                                              const std::vector<WeaponRowEdit>& rows);
 

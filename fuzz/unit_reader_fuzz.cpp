@@ -4,6 +4,7 @@
 // field splitter cuts). Written back into the bytes they came from, unchanged rows give the same bytes,
 // and a changed value reads back as it was set.
 
+#include "core/blanks.h"
 #include "core/code_page.h"
 #include "core/unit_file.h"
 #include "core/unit_rewrite.h"
@@ -54,7 +55,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const auto rewritten = nirb::core::rewriteUnitBytes(bytes, edited);
         require(rewritten.has_value(), "rows that match their text can be rewritten");
         if (const auto* text = std::get_if<std::string>(&*rewritten)) {
-            require(nirb::core::readUnitBytes(*text).rows == edited, "a rewritten value reads back");
+            // The blanks around a value belong to its line: the new value stands between the old one's.
+            const std::vector<UnitRow> back = nirb::core::readUnitBytes(*text).rows;
+            bool same = back.size() == edited.size();
+            for (std::size_t i = 0; same && i < back.size(); ++i)
+                same = back[i].name == edited[i].name &&
+                       nirb::core::trimBlanks(back[i].value) == nirb::core::trimBlanks(edited[i].value);
+            require(same, "a rewritten value reads back");
         } else {
             require(bytes.size() > 32000, "only a line near the longest length refuses a one-letter value");
         }

@@ -3,6 +3,7 @@
 // the rows asked for, in their order (an added row's name behind the blanks its line is indented with);
 // nothing but a line grown too long is refused, and a value that would end itself is refused by its index.
 
+#include "core/blanks.h"
 #include "core/sourced_row.h"
 #include "core/unit_file.h"
 #include "core/unit_rewrite.h"
@@ -80,7 +81,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         nirb::core::readUnitBytes(std::get<std::string>(*written)).rows;
     require(back.size() == rows.size(), "the text holds as many rows as asked for");
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        require(back[i].value == rows[i].value, "each row reads back with its value");
+        // The blanks around a value belong to its line: the new value stands between the old one's.
+        require(nirb::core::trimBlanks(back[i].value) == nirb::core::trimBlanks(rows[i].value),
+                "each row reads back with its value");
         require(rows[i].sourceRow ? back[i].name == rows[i].name : readsBackAs(back[i].name, rows[i].name),
                 "each row reads back with its name");
     }

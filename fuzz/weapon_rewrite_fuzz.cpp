@@ -6,6 +6,7 @@
 // (nothing written) are refused. A weapon duplicated or removed as a block leaves every other weapon as it
 // was.
 
+#include "core/blanks.h"
 #include "core/weapon_file.h"
 #include "core/weapon_rewrite.h"
 #include "fuzz/fuzz_support.h"
@@ -33,8 +34,9 @@ std::vector<RowKey> rowsOf(const WeaponFile& file, const std::vector<WeaponRowEd
     for (const WeaponRowEdit& row : rows) {
         const std::size_t weapon = row.sourceRow ? file.rows[*row.sourceRow].weapon : row.weapon;
         const std::size_t section = row.sourceRow ? file.rows[*row.sourceRow].section : row.section;
+        // A value is what stands between the blanks around it, as the reader gives it.
         keys.emplace_back(file.weapons[weapon].name, file.weapons[weapon].sections[section].header, row.key,
-                          row.value);
+                          std::u16string(nirb::core::trimBlanks(row.value)));
     }
     std::sort(keys.begin(), keys.end());
     return keys;
@@ -63,7 +65,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const std::u16string kValues[] = {u"", u"1", u"x y", u"\u00E9\u20AC", u" 2 ", u"a;b"};
     std::vector<WeaponRowEdit> rows;
     std::size_t firstBad = SIZE_MAX;
-    bool anyAdded = false;
     for (const WeaponRowEdit& row : same) {
         switch (random() % 6) {
         case 0:
@@ -85,14 +86,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::size_t section = random() % read.weapons[weapon].sections.size();
         rows.push_back({u"New" + std::u16string(1, char16_t(u'A' + rows.size() % 26)), u"7", std::nullopt,
                         weapon, section});
-        anyAdded = true;
     }
 
     const auto written = nirb::core::rewriteWeaponRows(bytes, read, rows);
-    if (!written) {
-        require(anyAdded, "only an added key can find no line to follow");
-        return 0;
-    }
+    if (!written)
+        return 0; // an added key with no line to follow, or a text that would not read back the same
     if (const auto* bad = std::get_if<UnwritableField>(&*written)) {
         if (bad->reason == UnwritableField::Reason::EndsValue)
             require(bad->row == firstBad && !bad->inName,
