@@ -1,6 +1,7 @@
 #include "lsp/unit_analysis.h"
 
 #include "core/blanks.h"
+#include "core/check_findings.h"
 #include "core/field_suggester.h"
 #include "core/unit_file.h"
 
@@ -8,24 +9,6 @@
 #include <iterator>
 
 namespace nirb::lsp {
-
-std::string problemCode(core::ProblemKind kind) {
-    switch (kind) {
-    case core::ProblemKind::UnknownField:
-        return "unknown-field";
-    case core::ProblemKind::SetTwice:
-        return "set-twice";
-    case core::ProblemKind::WrongValue:
-        return "wrong-kind";
-    case core::ProblemKind::UndefinedWeapon:
-        return "undefined-weapon";
-    case core::ProblemKind::BrokenFile:
-        return "broken-file";
-    case core::ProblemKind::NotInCatalog:
-        return "not-in-catalog";
-    }
-    return "problem";
-}
 
 RowSpans rowSpans(std::u16string_view line) {
     const core::RowLineParts parts = core::splitRowLine(line);
@@ -176,7 +159,7 @@ UnitDiagnostic UnitDiagnosis::diagnosticOf(core::Problem problem, const Document
     if (begin == end && problem.kind != core::ProblemKind::BrokenFile)
         begin = 0, end = lineText.size(); // an empty value: the whole line shows where
     diagnostic.range = {{line, begin}, {line, end}};
-    diagnostic.code = problemCode(problem.kind);
+    diagnostic.code = std::string(core::ruleOf(problem.kind));
     diagnostic.message = std::move(problem.message);
     diagnostic.note = problem.isNote();
     if (problem.kind == core::ProblemKind::UnknownField) {

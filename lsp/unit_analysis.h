@@ -9,9 +9,6 @@
 
 namespace nirb::lsp {
 
-// The code a problem is known by in an editor: stable words that lists of problems and settings can name.
-std::string problemCode(core::ProblemKind kind);
-
 // Where the name and the value of a row line stand, blanks around them left out, in UTF-16 units.
 struct RowSpans {
     std::size_t nameBegin = 0, nameEnd = 0;
