@@ -149,6 +149,60 @@ bool holdsIgnoreComment(std::string_view bytes) {
     return bytes.find(kIgnoreMark) != std::string_view::npos;
 }
 
+void appendFindingsOf(const std::string& path, const Problem& problem, std::string_view line,
+                      const CheckConfig* config, std::vector<CheckProblem>& found) {
+    const auto add = [&](std::string_view ruleName, std::size_t column, std::string message) {
+        const RuleInfo* info = findRule(ruleName);
+        const CheckLevel defaultLevel = info ? info->level : CheckLevel::Warning;
+        const std::optional<CheckLevel> level =
+            config ? config->levelOf(ruleName, defaultLevel) : defaultLevel;
+        if (!level)
+            return; // the mod turned the rule off
+        found.push_back(CheckProblem{path, problem.line, column, *level, std::string(ruleName),
+                                     std::move(message), utf8Of(line)});
+    };
+    const RowLineParts parts = splitRowLine(line);
+    const Piece name = pieceOf(line, parts.nameBegin, parts.nameEnd);
+    const Piece value = pieceOf(line, parts.valueBegin, parts.valueEnd);
+    const std::size_t nameColumn = name.at + 1;
+    const std::size_t valueColumn = value.at + 1;
+    if (problem.kind == ProblemKind::UnknownField || problem.kind == ProblemKind::NotInCatalog) {
+        // A field the mod uses on purpose is known, and its value is held to the kind it was given.
+        if (const std::optional<FieldKind> kind = config ? config->fieldKind(name.text) : std::nullopt) {
+            if (auto message = wrongDeclaredKind(*kind, name.text, value.text))
+                add(rule::kWrongKind, valueColumn, std::move(*message));
+            return;
+        }
+        // A name the engine reads is no mistake, but its value must be what the engine expects.
+        if (const EngineUnitTag* tag = findEngineUnitTag(name.text)) {
+            const std::string type(engineTagTypeName(tag->type));
+            add(rule::kEngineTag, nameColumn,
+                quoted(name.text) + " is not in the field catalog; the engine reads it as its " + type +
+                    " tag '" + std::string(tag->name) + "'");
+            if (!fitsEngineTagType(tag->type, value.text))
+                add(rule::kWrongKind, valueColumn,
+                    quoted(name.text) + " is a " + type + " tag of the engine, not " + quoted(value.text));
+            return;
+        }
+    }
+    const std::size_t column = problem.kind == ProblemKind::BrokenFile ? 1
+                               : atValue(problem.kind)                 ? valueColumn
+                                                                       : nameColumn;
+    add(ruleOf(problem.kind), column, problem.message);
+}
+
+bool ignoredOnLine(std::string_view line, std::string_view lineBefore, std::string_view ruleName) {
+    for (const std::string_view text : {line, lineBefore}) {
+        if (!holdsIgnoreComment(text))
+            continue;
+        const std::optional<IgnoreComment> comment = ignoreCommentOf(text, 0);
+        if (comment &&
+            std::find(comment->rules.begin(), comment->rules.end(), ruleName) != comment->rules.end())
+            return true;
+    }
+    return false;
+}
+
 std::vector<CheckProblem> unitFileFindings(const std::string& path, std::string_view bytes,
                                            const std::vector<Problem>& problems, const CheckConfig* config,
                                            std::vector<CheckProblem> more) {
@@ -190,40 +244,8 @@ std::vector<CheckProblem> unitFileFindings(const std::string& path, std::string_
         found.push_back(CheckProblem{path, line, column, *level, std::string(ruleName), std::move(message),
                                      utf8Of(lineText)});
     };
-    for (std::size_t k = 0; k < problems.size(); ++k) {
-        const Problem& problem = problems[k];
-        const std::string_view line = lineOf[k];
-        const RowLineParts parts = splitRowLine(line);
-        const Piece name = pieceOf(line, parts.nameBegin, parts.nameEnd);
-        const Piece value = pieceOf(line, parts.valueBegin, parts.valueEnd);
-        const std::size_t nameColumn = name.at + 1;
-        const std::size_t valueColumn = value.at + 1;
-        if (problem.kind == ProblemKind::UnknownField || problem.kind == ProblemKind::NotInCatalog) {
-            // A field the mod uses on purpose is known, and its value is held to the kind it was given.
-            if (const std::optional<FieldKind> kind = config ? config->fieldKind(name.text) : std::nullopt) {
-                if (auto message = wrongDeclaredKind(*kind, name.text, value.text))
-                    add(rule::kWrongKind, problem.line, valueColumn, std::move(*message), line);
-                continue;
-            }
-            // A name the engine reads is no mistake, but its value must be what the engine expects.
-            if (const EngineUnitTag* tag = findEngineUnitTag(name.text)) {
-                const std::string type(engineTagTypeName(tag->type));
-                add(rule::kEngineTag, problem.line, nameColumn,
-                    quoted(name.text) + " is not in the field catalog; the engine reads it as its " + type +
-                        " tag '" + std::string(tag->name) + "'",
-                    line);
-                if (!fitsEngineTagType(tag->type, value.text))
-                    add(rule::kWrongKind, problem.line, valueColumn,
-                        quoted(name.text) + " is a " + type + " tag of the engine, not " + quoted(value.text),
-                        line);
-                continue;
-            }
-        }
-        const std::size_t column = problem.kind == ProblemKind::BrokenFile ? 1
-                                   : atValue(problem.kind)                 ? valueColumn
-                                                                           : nameColumn;
-        add(ruleOf(problem.kind), problem.line, column, problem.message, line);
-    }
+    for (std::size_t k = 0; k < problems.size(); ++k)
+        appendFindingsOf(path, problems[k], lineOf[k], config, found);
 
     for (CheckProblem& problem : more) {
         const std::optional<CheckLevel> level =

@@ -24,6 +24,14 @@ std::vector<CheckProblem> unitFileFindings(const std::string& path, std::string_
                                            const std::vector<Problem>& problems, const CheckConfig* config,
                                            std::vector<CheckProblem> more = {});
 
+// The findings one problem of the unit checker makes, appended to found: what unitFileFindings makes of it,
+// ignore comments aside. line: the line the problem stands on, as the file has it.
+void appendFindingsOf(const std::string& path, const Problem& problem, std::string_view line,
+                      const CheckConfig* config, std::vector<CheckProblem>& found);
+
+// Whether an ignore comment on a finding's line or on the line before it names ruleName.
+bool ignoredOnLine(std::string_view line, std::string_view lineBefore, std::string_view ruleName);
+
 // Whether the mod's rules leave a problem of the unit checker out, as the window shows them: its rule is off,
 // or it is a note or a likely misspelling of a field the mod declared (field: the row's name).
 bool configLeavesOut(const CheckConfig& config, const Problem& problem, std::u16string_view field);

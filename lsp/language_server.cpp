@@ -248,14 +248,16 @@ void LanguageServer::handleNotification(const std::string& method, const json& p
         // the open units may name.
         if (m_watchDynamically) {
             const json watcher = {{"globPattern", "**/*.{tdf,TDF,Tdf}"}};
+            const json configWatcher = {{"globPattern", "**/" + std::string(core::kCheckConfigName)}};
             send({{"jsonrpc", "2.0"},
                   {"id", "nirb-" + std::to_string(m_nextRequest++)},
                   {"method", "client/registerCapability"},
                   {"params",
                    {{"registrations",
-                     json::array({{{"id", "nirb-weapon-files"},
-                                   {"method", "workspace/didChangeWatchedFiles"},
-                                   {"registerOptions", {{"watchers", json::array({watcher})}}}}})}}}});
+                     json::array(
+                         {{{"id", "nirb-weapon-files"},
+                           {"method", "workspace/didChangeWatchedFiles"},
+                           {"registerOptions", {{"watchers", json::array({watcher, configWatcher})}}}}})}}}});
         }
     } else if (method == "textDocument/didOpen") {
         opened(params);
@@ -274,8 +276,11 @@ void LanguageServer::handleNotification(const std::string& method, const json& p
     } else if (method == "workspace/didChangeWatchedFiles") {
         std::vector<std::string> paths;
         for (const json& change : params.at("changes")) {
-            if (const auto path = pathOfUri(change.at("uri").get<std::string>()); path && isWeaponPath(*path))
+            const auto path = pathOfUri(change.at("uri").get<std::string>());
+            if (path && isWeaponPath(*path))
                 paths.push_back(*path);
+            else if (path && std::filesystem::path(*path).filename() == core::kCheckConfigName)
+                checkConfigChanged(*path);
         }
         if (!paths.empty())
             weaponFilesChanged(paths);
@@ -387,10 +392,12 @@ bool LanguageServer::refuseIfTooLarge(OpenDocument& document) {
 
 void LanguageServer::publishDiagnostics(OpenDocument& document) {
     document.diagnosis.reset();
-    if (!refuseIfTooLarge(document) && !document.weapons) {
+    document.config = configOf(document);
+    const bool skipped = document.config && !document.path.empty() && document.config->skips(document.path);
+    if (!refuseIfTooLarge(document) && !document.weapons && !skipped) {
         const ModWeaponIndex* weapons = weaponsOf(document);
-        document.diagnosis =
-            std::make_unique<UnitDiagnosis>(m_checkCatalog, weapons ? &weapons->weapons : nullptr);
+        document.diagnosis = std::make_unique<UnitDiagnosis>(
+            m_checkCatalog, weapons ? &weapons->weapons : nullptr, document.config);
         document.diagnosis->checkAll(document.text);
     }
     sendDiagnostics(document);
@@ -398,10 +405,12 @@ void LanguageServer::publishDiagnostics(OpenDocument& document) {
 
 void LanguageServer::sendDiagnostics(OpenDocument& document) {
     document.weaponProblems.clear();
-    if (document.weapons && !document.refused && !document.diagnosis)
+    const bool skipped = document.config && !document.path.empty() && document.config->skips(document.path);
+    if (document.weapons && !document.refused && !document.diagnosis && !skipped)
         document.weaponProblems = weaponDiagnostics(
             document.text, m_weaponCatalog ? &*m_weaponCatalog : nullptr, m_notes,
-            document.path.empty() ? document.uri : std::filesystem::path(document.path).filename().string());
+            document.path.empty() ? document.uri : std::filesystem::path(document.path).filename().string(),
+            document.config);
     std::vector<UnitDiagnostic>& diagnostics = document.diagnosis
                                                    ? document.diagnosis->diagnostics(document.text, m_notes)
                                                    : document.weaponProblems;
@@ -439,6 +448,46 @@ const ModWeaponIndex* LanguageServer::weaponsOf(const OpenDocument& document) {
             m_log << "nirb --lsp: cannot read '" << failure.path << "': " << failure.error.message() << "\n";
     }
     return index.get();
+}
+
+const core::CheckConfig* LanguageServer::configOf(const OpenDocument& document) {
+    if (document.path.empty())
+        return nullptr;
+    const std::optional<std::string> path = core::findCheckConfig(document.path);
+    if (!path)
+        return nullptr;
+    const auto known = m_configs.find(*path);
+    if (known != m_configs.end())
+        return known->second.get();
+    std::unique_ptr<core::CheckConfig>& config = m_configs[*path];
+    std::variant<core::CheckConfig, core::CheckConfigError> read = core::readCheckConfig(*path);
+    if (auto* error = std::get_if<core::CheckConfigError>(&read)) {
+        // The check does not run on a guess at what the mod meant: its findings are shown as if it had no
+        // rules of its own, and the user is told why.
+        showMessage(kMessageWarning, "nirb: " + error->path + ":" + std::to_string(error->line) + ":" +
+                                         std::to_string(error->column) + ": " + error->message +
+                                         " (the mod's rules are not applied)");
+        return nullptr;
+    }
+    config = std::make_unique<core::CheckConfig>(std::move(std::get<core::CheckConfig>(read)));
+    return config.get();
+}
+
+void LanguageServer::checkConfigChanged(const std::string& path) {
+    // A file added or removed changes which one is nearest, so every open file looks again.
+    m_configs.erase(path);
+    for (auto& [uri, document] : m_documents) {
+        if (document.refused)
+            document.config = configOf(document); // its text is not held, so there is nothing to check
+        else
+            publishDiagnostics(document);
+    }
+    // Rules no open file refers to any more are read again when one does.
+    std::erase_if(m_configs, [&](const auto& entry) {
+        return std::none_of(m_documents.begin(), m_documents.end(),
+                            [&](const auto& open) { return open.second.config == entry.second.get(); }) &&
+               entry.second != nullptr;
+    });
 }
 
 std::optional<DocumentText> LanguageServer::unitText(const std::string& path) {

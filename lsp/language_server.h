@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/catalog.h"
+#include "core/check_config.h"
 #include "core/unit_checker.h"
 #include "core/unit_mod.h"
 #include "core/weapon_checker.h"
@@ -55,6 +56,9 @@ private:
         std::int64_t version = 0;
         bool refused = false; // larger than any unit: neither read nor checked
         std::optional<core::UnitMod> mod;
+        // The mod's own rules (nirb-check.cfg above the file) as they were when the file was last checked
+        // whole; nullptr without any.
+        const core::CheckConfig* config = nullptr;
         std::unique_ptr<UnitDiagnosis> diagnosis;   // a unit's problems, kept from change to change
         std::vector<UnitDiagnostic> weaponProblems; // a weapon file's problems, as last published
 
@@ -83,6 +87,11 @@ private:
     // Whether the document is too large to take in; a refused one is told to the user once.
     bool refuseIfTooLarge(OpenDocument& document);
     const ModWeaponIndex* weaponsOf(const OpenDocument& document);
+    // The rules of the nearest nirb-check.cfg above the document's file, read once until it changes; nullptr
+    // when there is none or it cannot be read (said to the user once).
+    const core::CheckConfig* configOf(const OpenDocument& document);
+    // A nirb-check.cfg was changed, added or removed: every open file is checked again under it.
+    void checkConfigChanged(const std::string& path);
     // The text of a unit file: the client's when it is open there, else the file's.
     std::optional<DocumentText> unitText(const std::string& path);
 
@@ -95,6 +104,8 @@ private:
     std::ostream& m_log;
     std::map<std::string, OpenDocument> m_documents;               // by URI
     std::map<std::string, std::unique_ptr<ModWeaponIndex>> m_mods; // by the mod's folder
+    std::map<std::string, std::unique_ptr<core::CheckConfig>>
+        m_configs; // by the file's path; nullptr: unreadable
     std::size_t m_maxUnitChars;
     bool m_initialized = false;
     bool m_shutDown = false;

@@ -4,6 +4,7 @@
 #include "core/check_findings.h"
 #include "core/field_suggester.h"
 #include "core/unit_file.h"
+#include "lsp/weapon_index.h"
 
 #include <algorithm>
 #include <iterator>
@@ -38,8 +39,9 @@ bool isPlainRowLine(std::u16string_view line) {
 
 } // namespace
 
-UnitDiagnosis::UnitDiagnosis(core::CheckCatalog& catalog, const core::ModWeapons* weapons)
-    : m_catalog(catalog), m_checker(catalog, weapons) {}
+UnitDiagnosis::UnitDiagnosis(core::CheckCatalog& catalog, const core::ModWeapons* weapons,
+                             const core::CheckConfig* config)
+    : m_catalog(catalog), m_config(config), m_checker(catalog, weapons) {}
 
 void UnitDiagnosis::checkAll(const DocumentText& text) {
     const core::UnitFileContent unit = core::readUnitText(text.text());
@@ -66,6 +68,11 @@ void UnitDiagnosis::markRowsNamed(std::u16string_view foldedName) {
 bool UnitDiagnosis::rowLineChanged(std::size_t line, std::u16string_view lineBefore,
                                    std::u16string_view lineAfter) {
     if (!isPlainRowLine(lineBefore) || !isPlainRowLine(lineAfter))
+        return false;
+    // An ignore comment on a row line also silences the next line's findings, which are not checked again
+    // here.
+    if (lineBefore.find(u"nirb:") != std::u16string_view::npos ||
+        lineAfter.find(u"nirb:") != std::u16string_view::npos)
         return false;
     const core::RowLineParts parts = core::splitRowLine(lineAfter);
     if (parts.hasEquals != core::splitRowLine(lineBefore).hasEquals)
@@ -94,10 +101,8 @@ std::vector<UnitDiagnostic>& UnitDiagnosis::diagnostics(const DocumentText& text
                                          [](const UnitDiagnostic& d) { return d.code == "broken-file"; });
     if (!m_haveDiagnostics || m_diagnosticsWithNotes != notes || fileProblem) {
         m_diagnostics.clear();
-        for (core::Problem& problem : m_checker.problems()) {
-            if (!problem.isNote() || notes)
-                m_diagnostics.push_back(diagnosticOf(std::move(problem), text));
-        }
+        for (const core::Problem& problem : m_checker.problems())
+            appendDiagnostics(problem, text, notes, m_diagnostics);
         m_haveDiagnostics = true;
         m_diagnosticsWithNotes = notes;
         m_changedRows.clear();
@@ -117,10 +122,8 @@ std::vector<UnitDiagnostic>& UnitDiagnosis::diagnostics(const DocumentText& text
     });
     std::vector<UnitDiagnostic> fresh;
     for (const std::size_t row : m_changedRows) {
-        for (core::Problem& problem : m_checker.rowProblems(row)) {
-            if (!problem.isNote() || notes)
-                fresh.push_back(diagnosticOf(std::move(problem), text));
-        }
+        for (const core::Problem& problem : m_checker.rowProblems(row))
+            appendDiagnostics(problem, text, notes, fresh);
     }
     m_changedRows.clear();
     if (fresh.empty())
@@ -136,39 +139,48 @@ std::vector<UnitDiagnostic>& UnitDiagnosis::diagnostics(const DocumentText& text
     return m_diagnostics;
 }
 
-UnitDiagnostic UnitDiagnosis::diagnosticOf(core::Problem problem, const DocumentText& text) const {
-    core::CheckCatalog& catalog = m_catalog;
-    UnitDiagnostic diagnostic;
+void UnitDiagnosis::appendDiagnostics(const core::Problem& problem, const DocumentText& text, bool notes,
+                                      std::vector<UnitDiagnostic>& out) const {
     const std::size_t line = problem.line > 0 ? problem.line - 1 : 0;
     const std::u16string_view lineText = text.line(line);
+    // The code page has one byte a character, so that the findings' columns are the line's UTF-16 units.
+    const std::string lineBytes = codePageBytes(lineText);
+    std::vector<core::CheckProblem> findings;
+    core::appendFindingsOf({}, problem, lineBytes, m_config, findings);
+    if (findings.empty())
+        return;
+    const std::string lineBefore = line > 0 ? codePageBytes(text.line(line - 1)) : std::string();
     const RowSpans spans = rowSpans(lineText);
-    std::size_t begin = 0, end = lineText.size();
-    switch (problem.kind) {
-    case core::ProblemKind::UnknownField:
-    case core::ProblemKind::SetTwice:
-    case core::ProblemKind::NotInCatalog:
-        begin = spans.nameBegin, end = spans.nameEnd;
-        break;
-    case core::ProblemKind::WrongValue:
-    case core::ProblemKind::UndefinedWeapon:
-        begin = spans.valueBegin, end = spans.valueEnd;
-        break;
-    case core::ProblemKind::BrokenFile:
-        break;
+    for (core::CheckProblem& finding : findings) {
+        if (finding.level == core::CheckLevel::Note && !notes)
+            continue;
+        if (core::ignoredOnLine(lineBytes, lineBefore, finding.rule))
+            continue;
+        UnitDiagnostic diagnostic;
+        // A finding is about the name or the value its column points at; the file's own problems are about
+        // the whole line, as is an empty name or value.
+        std::size_t begin = 0, end = lineText.size();
+        const std::size_t at = finding.column > 0 ? finding.column - 1 : 0;
+        if (problem.kind != core::ProblemKind::BrokenFile) {
+            if (at == spans.valueBegin && spans.valueEnd > spans.valueBegin)
+                begin = spans.valueBegin, end = spans.valueEnd;
+            else if (at == spans.nameBegin && spans.nameEnd > spans.nameBegin)
+                begin = spans.nameBegin, end = spans.nameEnd;
+        }
+        diagnostic.range = {{line, begin}, {line, end}};
+        diagnostic.code = std::move(finding.rule);
+        diagnostic.message = std::move(finding.message);
+        diagnostic.note = finding.level == core::CheckLevel::Note;
+        diagnostic.error = finding.level == core::CheckLevel::Error;
+        if (diagnostic.code == core::rule::kUnknownField) {
+            const std::u16string_view field =
+                lineText.substr(spans.nameBegin, spans.nameEnd - spans.nameBegin);
+            const core::FieldSuggester::Answer answer = m_catalog.suggester().ask(field);
+            if (answer.suggestion >= 0)
+                diagnostic.replacement = m_catalog.catalog().fieldNames[std::size_t(answer.suggestion)];
+        }
+        out.push_back(std::move(diagnostic));
     }
-    if (begin == end && problem.kind != core::ProblemKind::BrokenFile)
-        begin = 0, end = lineText.size(); // an empty value: the whole line shows where
-    diagnostic.range = {{line, begin}, {line, end}};
-    diagnostic.code = std::string(core::ruleOf(problem.kind));
-    diagnostic.message = std::move(problem.message);
-    diagnostic.note = problem.isNote();
-    if (problem.kind == core::ProblemKind::UnknownField) {
-        const std::u16string_view field = lineText.substr(spans.nameBegin, spans.nameEnd - spans.nameBegin);
-        const core::FieldSuggester::Answer answer = catalog.suggester().ask(field);
-        if (answer.suggestion >= 0)
-            diagnostic.replacement = catalog.catalog().fieldNames[std::size_t(answer.suggestion)];
-    }
-    return diagnostic;
 }
 
 } // namespace nirb::lsp

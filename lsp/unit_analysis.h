@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/check_config.h"
 #include "core/unit_checker.h"
 #include "lsp/document_text.h"
 
@@ -34,8 +35,10 @@ struct UnitDiagnostic {
 // change alone, as the window does, and only other edits read and check the whole unit again.
 class UnitDiagnosis {
 public:
-    // catalog and weapons (nullptr: the unit's mod is not known) must outlive this.
-    UnitDiagnosis(core::CheckCatalog& catalog, const core::ModWeapons* weapons);
+    // catalog, weapons (nullptr: the unit's mod is not known) and config (nullptr: the mod has no rules of
+    // its own) must outlive this.
+    UnitDiagnosis(core::CheckCatalog& catalog, const core::ModWeapons* weapons,
+                  const core::CheckConfig* config = nullptr);
 
     void checkAll(const DocumentText& text);
     // Line line (from 0) was lineBefore and is now lineAfter, no other line changed. Checked here when
@@ -52,11 +55,16 @@ public:
     const std::vector<UnitDiagnostic>& lastDiagnostics() const { return m_diagnostics; }
 
 private:
-    UnitDiagnostic diagnosticOf(core::Problem problem, const DocumentText& text) const;
+    // The diagnostics a problem of the checker makes (none, one, or two for an engine's tag of the wrong
+    // kind), as the command-line check reports it: its rule and level, the mod's rules and ignore comments
+    // applied. Notes only when asked for.
+    void appendDiagnostics(const core::Problem& problem, const DocumentText& text, bool notes,
+                           std::vector<UnitDiagnostic>& out) const;
     // Marks the rows called name (blanks around it left out, any letter case) as changed.
     void markRowsNamed(std::u16string_view foldedName);
 
     core::CheckCatalog& m_catalog;
+    const core::CheckConfig* m_config;
     core::UnitChecker m_checker;
     std::vector<std::size_t> m_rowLines;       // the line (from 1) of each row, in row order
     std::vector<std::u16string> m_rowNames;    // each row's name in small letters, blanks around it left out

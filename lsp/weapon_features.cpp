@@ -102,14 +102,21 @@ const core::WeaponRow* liveRowOnLine(const core::WeaponFile& file, std::size_t l
 } // namespace
 
 std::vector<UnitDiagnostic> weaponDiagnostics(const DocumentText& text, core::WeaponCheckCatalog* catalog,
-                                              bool notes, const std::string& fileName) {
+                                              bool notes, const std::string& fileName,
+                                              const core::CheckConfig* config) {
     const core::WeaponFile file = core::readWeaponFile(codePageBytes(text.text()));
     std::vector<core::WeaponProblem> problems = core::checkWeaponFile(file, catalog);
     // The file alone as a mod of one file: a weapon name or an ID given twice in it.
     for (core::WeaponProblem& problem : core::ModWeaponCheck().addFile(fileName, file))
         problems.push_back(std::move(problem));
     std::vector<UnitDiagnostic> diagnostics;
-    for (const core::WeaponProblem& problem : problems) {
+    for (core::WeaponProblem& problem : problems) {
+        if (config) {
+            const std::optional<core::CheckLevel> level = config->levelOf(problem.rule, problem.level);
+            if (!level)
+                continue; // the mod turned the rule off
+            problem.level = *level;
+        }
         if (problem.level == core::CheckLevel::Note && !notes)
             continue;
         UnitDiagnostic diagnostic;

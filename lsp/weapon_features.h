@@ -16,7 +16,8 @@ namespace nirb::lsp {
 // are checked only with a catalog (nullptr: none was found); notes only when asked for. fileName is what
 // a weapon defined twice names the earlier place by.
 std::vector<UnitDiagnostic> weaponDiagnostics(const DocumentText& text, core::WeaponCheckCatalog* catalog,
-                                              bool notes, const std::string& fileName);
+                                              bool notes, const std::string& fileName,
+                                              const core::CheckConfig* config = nullptr);
 
 // The protocol's answers about one place in a weapon file; null when there is nothing to say there.
 // Hover: a key's tooltip and help from the weapon catalog.

@@ -179,10 +179,83 @@ TEST(LanguageServer, AsksClientsThatAllowItToWatchTheWeaponFiles) {
         const json& registration = sent[0]["params"]["registrations"][0];
         EXPECT_EQ(registration["method"], "workspace/didChangeWatchedFiles");
         EXPECT_EQ(registration["registerOptions"]["watchers"][0]["globPattern"], "**/*.{tdf,TDF,Tdf}");
+        EXPECT_EQ(registration["registerOptions"]["watchers"][1]["globPattern"], "**/nirb-check.cfg");
         // The client's answer needs none.
         session.sendBody(json{{"jsonrpc", "2.0"}, {"id", sent[0]["id"]}, {"result", nullptr}}.dump());
         EXPECT_TRUE(session.takeSent().empty());
     }
+}
+
+// The mod's nirb-check.cfg and the files' ignore comments shape the problems as they do the command line's.
+TEST(LanguageServer, AppliesTheModsOwnRulesAndIgnoreComments) {
+    struct Case {
+        const char* config; // nullptr: no file
+        const char* unit;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {nullptr,
+         "[UNITINFO]\n{\nBuildTme=1;\nCanMove=2;\nName=a;\nName=b;\n}\n",
+         {"3:unknown-field", "4:wrong-kind", "6:set-twice"}},
+        {"[rules]\nset-twice = off\n",
+         "[UNITINFO]\n{\nBuildTme=1;\nCanMove=2;\nName=a;\nName=b;\n}\n",
+         {"3:unknown-field", "4:wrong-kind"}},
+        // An ignore comment on the line or the line before it.
+        {nullptr,
+         "[UNITINFO]\n{\nBuildTme=1; // nirb: ignore unknown-field\n// nirb: ignore "
+         "wrong-kind\nCanMove=2;\n}\n",
+         {}},
+        // A field the mod declares is known, and held to its kind.
+        {"[fields]\nquxquxqux = number\n", "[UNITINFO]\n{\nQuxQuxQux=abc;\n}\n", {"3:wrong-kind"}},
+        // The engine's tags are told apart from names nobody knows (a note, here made a warning).
+        {"[rules]\nengine-tag = warning\n", "[UNITINFO]\n{\nairStrafe=1;\n}\n", {"3:engine-tag"}},
+        {"[skip]\nunits/*\n", "[UNITINFO]\n{\nBuildTme=1;\n}\n", {}},
+        // A file the check cannot take applies no rules, and says so.
+        {"[rules]\nset-twice = loud\n", "[UNITINFO]\n{\nName=a;\nName=b;\n}\n", {"4:set-twice"}},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.unit);
+        ModCopy mod;
+        if (test.config)
+            mod.write("nirb-check.cfg", test.config);
+        mod.write("units/odd.fbi", test.unit);
+        Session session;
+        session.initialize();
+        const json odd = mod.open(session, "units/odd.fbi");
+        EXPECT_EQ(session.diagnostics(odd["uri"]), test.expected);
+    }
+}
+
+TEST(LanguageServer, FollowsChangesOfTheModsRules) {
+    ModCopy mod;
+    Session session;
+    session.initialize();
+    const json tank = mod.open(session, "units/tank.fbi");
+    EXPECT_THAT(session.diagnostics(tank["uri"]),
+                ElementsAre("5:unknown-field", "6:wrong-kind", "8:undefined-weapon", "10:set-twice"));
+    const auto changed = [&] {
+        session.notify("workspace/didChangeWatchedFiles",
+                       {{"changes", json::array({{{"uri", mod.uri("nirb-check.cfg")}, {"type", 2}}})}});
+    };
+    mod.write("nirb-check.cfg", "[rules]\nundefined-weapon = error\nwrong-kind = off\n");
+    changed();
+    std::vector<json> published;
+    for (const json& message : session.takeSent()) {
+        if (message.value("method", "") == "textDocument/publishDiagnostics")
+            published = message["params"]["diagnostics"];
+    }
+    ASSERT_EQ(published.size(), 3u);
+    EXPECT_EQ(published[1]["code"], "undefined-weapon");
+    EXPECT_EQ(published[1]["severity"], 1);
+    // A keystroke keeps the rules.
+    session.notify("textDocument/didChange", {{"textDocument", {{"uri", tank["uri"]}, {"version", 2}}},
+                                              {"contentChanges", json::array({lineEdit(5, 9, 10, "3")})}});
+    EXPECT_THAT(session.diagnostics(tank["uri"]),
+                ElementsAre("5:unknown-field", "8:undefined-weapon", "10:set-twice"));
+    std::filesystem::remove(mod.path("nirb-check.cfg"));
+    changed();
+    EXPECT_THAT(session.diagnostics(tank["uri"]),
+                ElementsAre("5:unknown-field", "6:wrong-kind", "8:undefined-weapon", "10:set-twice"));
 }
 
 TEST(LanguageServer, PutsEachProblemOnThePartOfItsLineItIsAbout) {
