@@ -361,10 +361,12 @@ void LanguageServer::weaponFilesChanged(const std::vector<std::string>& paths) {
             m_mods.clear();
         }
     }
-    if (!forgot)
-        return;
     for (auto& [uri, document] : m_documents) {
-        if (!document.weapons && document.mod && !m_mods.contains(document.mod->folder))
+        // An open weapon file of the mod may now define a weapon another file defines too, or no longer.
+        const bool weaponFile = document.weapons && !document.refused && document.earlierWeaponFiles &&
+                                std::find(paths.begin(), paths.end(), document.path) == paths.end();
+        if (weaponFile ||
+            (forgot && !document.weapons && document.mod && !m_mods.contains(document.mod->folder)))
             publishDiagnostics(document);
     }
 }
@@ -394,6 +396,9 @@ void LanguageServer::publishDiagnostics(OpenDocument& document) {
     document.diagnosis.reset();
     document.config = configOf(document);
     const bool skipped = document.config && !document.path.empty() && document.config->skips(document.path);
+    document.earlierWeaponFiles.reset();
+    if (document.weapons && !document.path.empty() && !document.refused)
+        document.earlierWeaponFiles = earlierWeaponFiles(document.path);
     if (!refuseIfTooLarge(document) && !document.weapons && !skipped) {
         const ModWeaponIndex* weapons = weaponsOf(document);
         document.diagnosis = std::make_unique<UnitDiagnosis>(
@@ -410,7 +415,7 @@ void LanguageServer::sendDiagnostics(OpenDocument& document) {
         document.weaponProblems = weaponDiagnostics(
             document.text, m_weaponCatalog ? &*m_weaponCatalog : nullptr, m_notes,
             document.path.empty() ? document.uri : std::filesystem::path(document.path).filename().string(),
-            document.config);
+            document.config, document.earlierWeaponFiles ? &*document.earlierWeaponFiles : nullptr);
     std::vector<UnitDiagnostic>& diagnostics = document.diagnosis
                                                    ? document.diagnosis->diagnostics(document.text, m_notes)
                                                    : document.weaponProblems;
@@ -488,6 +493,26 @@ void LanguageServer::checkConfigChanged(const std::string& path) {
                             [&](const auto& open) { return open.second.config == entry.second.get(); }) &&
                entry.second != nullptr;
     });
+}
+
+core::ModWeaponCheck LanguageServer::earlierWeaponFiles(const std::string& path) {
+    core::ModWeaponCheck check;
+    const std::optional<core::UnitMod> mod = modOfWeaponFile(path);
+    if (!mod)
+        return check;
+    std::error_code error;
+    const std::filesystem::path self = std::filesystem::weakly_canonical(path, error);
+    for (const std::string& folder : mod->weaponFolders) {
+        for (const std::string& other : core::listFilesBelow(folder, ".tdf").files) {
+            if (std::filesystem::weakly_canonical(other, error) == self)
+                return check;
+            // The client's text of a file it holds open, else the file's.
+            if (const std::optional<DocumentText> text = unitText(other))
+                check.addFile(std::filesystem::path(other).lexically_relative(mod->folder).string(),
+                              core::readWeaponFile(codePageBytes(text->text())));
+        }
+    }
+    return check;
 }
 
 std::optional<DocumentText> LanguageServer::unitText(const std::string& path) {

@@ -61,6 +61,9 @@ private:
         const core::CheckConfig* config = nullptr;
         std::unique_ptr<UnitDiagnosis> diagnosis;   // a unit's problems, kept from change to change
         std::vector<UnitDiagnostic> weaponProblems; // a weapon file's problems, as last published
+        // A weapon file's: the weapons of the mod's files read before it (as the command line orders them),
+        // against which its weapon names and IDs are checked for being defined twice.
+        std::optional<core::ModWeaponCheck> earlierWeaponFiles;
 
         // The problems as last published.
         const std::vector<UnitDiagnostic>& diagnostics() const {
@@ -87,6 +90,8 @@ private:
     // Whether the document is too large to take in; a refused one is told to the user once.
     bool refuseIfTooLarge(OpenDocument& document);
     const ModWeaponIndex* weaponsOf(const OpenDocument& document);
+    // The weapons of the mod's weapon files that come before the weapon file at path.
+    core::ModWeaponCheck earlierWeaponFiles(const std::string& path);
     // The rules of the nearest nirb-check.cfg above the document's file, read once until it changes; nullptr
     // when there is none or it cannot be read (said to the user once).
     const core::CheckConfig* configOf(const OpenDocument& document);

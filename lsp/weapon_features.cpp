@@ -103,11 +103,13 @@ const core::WeaponRow* liveRowOnLine(const core::WeaponFile& file, std::size_t l
 
 std::vector<UnitDiagnostic> weaponDiagnostics(const DocumentText& text, core::WeaponCheckCatalog* catalog,
                                               bool notes, const std::string& fileName,
-                                              const core::CheckConfig* config) {
+                                              const core::CheckConfig* config,
+                                              const core::ModWeaponCheck* earlierFiles) {
     const core::WeaponFile file = core::readWeaponFile(codePageBytes(text.text()));
     std::vector<core::WeaponProblem> problems = core::checkWeaponFile(file, catalog);
-    // The file alone as a mod of one file: a weapon name or an ID given twice in it.
-    for (core::WeaponProblem& problem : core::ModWeaponCheck().addFile(fileName, file))
+    // A weapon name or an ID given twice in the file, or given already by the mod's files before it.
+    core::ModWeaponCheck mod = earlierFiles ? *earlierFiles : core::ModWeaponCheck();
+    for (core::WeaponProblem& problem : mod.addFile(fileName, file))
         problems.push_back(std::move(problem));
     std::vector<UnitDiagnostic> diagnostics;
     for (core::WeaponProblem& problem : problems) {

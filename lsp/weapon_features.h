@@ -11,13 +11,15 @@
 
 namespace nirb::lsp {
 
-// The problems of a weapon file on its own, as `nirb --check` finds them in one file (its weapon names and
-// IDs given twice included), each put on the key, value or name it is about; the rule is the code. Keys
-// are checked only with a catalog (nullptr: none was found); notes only when asked for. fileName is what
-// a weapon defined twice names the earlier place by.
+// The problems of a weapon file, as `nirb --check` finds them (its weapon names and IDs given twice
+// included, in the file or against earlierFiles, the mod's files checked before it), each put on the key,
+// value or name it is about; the rule is the code, its level the mod's (config may be nullptr). Keys are
+// checked only with a catalog (nullptr: none was found); notes only when asked for. fileName is what a
+// weapon defined twice in the file names the earlier place by.
 std::vector<UnitDiagnostic> weaponDiagnostics(const DocumentText& text, core::WeaponCheckCatalog* catalog,
                                               bool notes, const std::string& fileName,
-                                              const core::CheckConfig* config = nullptr);
+                                              const core::CheckConfig* config = nullptr,
+                                              const core::ModWeaponCheck* earlierFiles = nullptr);
 
 // The protocol's answers about one place in a weapon file; null when there is nothing to say there.
 // Hover: a key's tooltip and help from the weapon catalog.

@@ -40,6 +40,45 @@ json openWeapons(Session& session, const ModCopy& mod, const std::string& text) 
     return weapons;
 }
 
+// A weapon defined by a file the command line checks before this one is defined twice here, as it says.
+TEST(LanguageServer, ChecksAWeaponFileAgainstTheModsEarlierFiles) {
+    ModCopy mod;
+    const std::string twice = "[heavy_laser]\n{\n[DAMAGE]\n{\ndefault=1;\n}\n}\n";
+    mod.write("weapons/zap.tdf", twice);
+    mod.write("weapons/aaa.tdf", twice);
+    Session session;
+    session.initialize();
+    const auto open = [&](const std::string& name) {
+        const json weapons = {{"uri", mod.uri(name)}};
+        session.notify(
+            "textDocument/didOpen",
+            {{"textDocument",
+              {{"uri", weapons["uri"]}, {"languageId", "tdf"}, {"version", 1}, {"text", mod.text(name)}}}});
+        return weapons;
+    };
+    const json zap = open("weapons/zap.tdf");
+    std::vector<json> published;
+    for (const json& message : session.takeSent()) {
+        if (message.value("method", "") == "textDocument/publishDiagnostics")
+            published = message["params"]["diagnostics"];
+    }
+    ASSERT_EQ(published.size(), 1u);
+    EXPECT_EQ(published[0]["code"], "duplicate-weapon");
+    EXPECT_THAT(published[0]["message"].get<std::string>(), HasSubstr("aaa.tdf:1"));
+    // The first file that defines it is not at fault.
+    const json aaa = open("weapons/aaa.tdf");
+    EXPECT_TRUE(session.diagnostics(aaa["uri"]).empty());
+
+    // The earlier files changed on disk (the client no longer holding one open): the open file is checked
+    // again.
+    session.notify("textDocument/didClose", {{"textDocument", aaa}});
+    mod.write("weapons/aaa.tdf", "[OTHER]\n{\n[DAMAGE]\n{\ndefault=1;\n}\n}\n");
+    mod.write("weapons/lasers.tdf", "");
+    session.notify("workspace/didChangeWatchedFiles",
+                   {{"changes", json::array({{{"uri", mod.uri("weapons/lasers.tdf")}, {"type", 2}}})}});
+    EXPECT_TRUE(session.diagnostics(zap["uri"]).empty());
+}
+
 TEST(LanguageServer, ChecksWeaponFilesWithTheWeaponCatalog) {
     ModCopy mod;
     Session session;
