@@ -170,9 +170,18 @@ json weaponCompletion(const DocumentText& text, TextPosition at, core::WeaponChe
     if (typed.find_first_of(u"=;[]{}/") != std::u16string_view::npos)
         return none;
     // The line being typed is read as a row, ";" added when it has none yet, to know its weapon's section.
-    std::u16string probe(text.text());
-    if (line.find(u';') == std::u16string_view::npos)
-        probe.insert(text.offsetOf({at.line, line.size()}), u";");
+    // Put together rather than inserted into: GCC 12 at -O3 takes insert() here for an overlapping copy.
+    const std::u16string_view whole = text.text();
+    std::u16string probe;
+    if (line.find(u';') == std::u16string_view::npos) {
+        const std::size_t end = std::min(text.offsetOf({at.line, line.size()}), whole.size());
+        probe.reserve(whole.size() + 1);
+        probe.append(whole.substr(0, end));
+        probe.push_back(u';');
+        probe.append(whole.substr(end));
+    } else {
+        probe.assign(whole);
+    }
     const core::WeaponFile file = core::readWeaponFile(codePageBytes(probe));
     const core::WeaponRow* row = liveRowOnLine(file, at.line);
     if (!row)
