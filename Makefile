@@ -25,7 +25,7 @@ FUZZ_PACKAGES  := clang libclang-rt-14-dev
 TEST_PACKAGES  := libgtest-dev libgmock-dev clang-format xvfb xauth xdotool x11-apps x11-utils openbox python3 \
                   desktop-file-utils appstream shared-mime-info neovim
 
-.PHONY: all build run install package bench test test-debug test-asan deps-build deps-run deps-test format clean
+.PHONY: all build run install package bench test test-debug test-asan test-release deps-build deps-run deps-test format clean
 .PHONY: fuzz fuzz-build test-fuzz deps-fuzz
 
 all: build
@@ -51,7 +51,12 @@ build: deps-build $(BUILD)/build.ninja
 run: deps-run build
 	@scripts/run-editor $(BUILD)/shell/nirb
 
-test: test-debug test-asan test-fuzz
+test: test-debug test-asan test-release test-fuzz
+
+# The release build compiles as well: the optimiser's own warnings (errors here) show only there.
+test-release: deps-build
+	cmake -S . -B $(RELEASE_BUILD) -G $(GENERATOR) -DCMAKE_BUILD_TYPE=Release -DNIRB_BUILD_TESTS=OFF
+	cmake --build $(RELEASE_BUILD) -j $(JOBS)
 
 # Configured once the test packages are there, also when the folder was first made by `make run` without
 # them; a build without a single test is an error, never a pass.
