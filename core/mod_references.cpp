@@ -1,5 +1,7 @@
 #include "core/mod_references.h"
 
+#include "core/check_findings.h"
+
 #include "core/code_page.h"
 #include "core/text_lines.h"
 #include "core/utf8.h"
@@ -156,6 +158,7 @@ UnitReferences unitReferences(const std::string& path, std::string_view bytes, c
         std::size_t column = 0;
         std::string_view value;
         std::string_view lineText;
+        std::string_view lineBefore; // for ignore comments
     };
     std::optional<Named> corpse, sound, moveClass, objectName, buildPic, unitName, unitNumber;
     const std::pair<std::string_view, std::optional<Named>*> wanted[] = {
@@ -191,8 +194,18 @@ UnitReferences unitReferences(const std::string& path, std::string_view bytes, c
         const std::size_t before = at == 0 ? std::string_view::npos : bytes.find_last_of("\r\n", at - 1);
         const std::size_t lineStart = before == std::string_view::npos ? 0 : before + 1;
         const std::size_t lineEnd = std::min(bytes.find_first_of("\r\n", at), bytes.size());
+        // The line before it, without its line end (LF or CR LF).
+        std::string_view lineBefore;
+        if (lineStart > 0) {
+            std::size_t beforeEnd = lineStart - 1;
+            if (bytes[beforeEnd] == '\n' && beforeEnd > 0 && bytes[beforeEnd - 1] == '\r')
+                --beforeEnd;
+            const std::size_t beforeStart =
+                beforeEnd == 0 ? 0 : bytes.find_last_of("\r\n", beforeEnd - 1) + 1; // npos + 1 is 0
+            lineBefore = bytes.substr(beforeStart, beforeEnd - beforeStart);
+        }
         *slot = Named{unit.content.places[row].line, at - lineStart + 1, value,
-                      bytes.substr(lineStart, lineEnd - lineStart)};
+                      bytes.substr(lineStart, lineEnd - lineStart), lineBefore};
     }
     const auto utf8 = [](std::string_view text) { return toUtf8(decodeCodePage(text)); };
     const auto report = [&](std::string_view rule, const Named& at, std::string message) {
@@ -234,12 +247,16 @@ UnitReferences unitReferences(const std::string& path, std::string_view bytes, c
             }
         }
     }
+    const auto identity = [&](std::string_view rule, const Named& at) {
+        const std::size_t ignoredBy = ignoredOnLine(at.lineText, {}, rule)                    ? at.line
+                                      : ignoredOnLine({}, at.lineBefore, rule) && at.line > 1 ? at.line - 1
+                                                                                              : 0;
+        found.identities.push_back({rule, utf8(at.value), at.line, at.column, utf8(at.lineText), ignoredBy});
+    };
     if (unitName && !unitName->value.empty())
-        found.identities.push_back({rule::kDuplicateUnitName, utf8(unitName->value), unitName->line,
-                                    unitName->column, utf8(unitName->lineText)});
+        identity(rule::kDuplicateUnitName, *unitName);
     if (unitNumber && !unitNumber->value.empty())
-        found.identities.push_back({rule::kDuplicateUnitNumber, utf8(unitNumber->value), unitNumber->line,
-                                    unitNumber->column, utf8(unitNumber->lineText)});
+        identity(rule::kDuplicateUnitNumber, *unitNumber);
     return found;
 }
 

@@ -37,6 +37,9 @@ struct UnitIdentity {
     std::size_t line = 0;
     std::size_t column = 0;
     std::string lineText;
+    // The line of an ignore comment (on its own line or the one before) that names its rule, or 0: a unit
+    // that turns out to share the name is then not reported.
+    std::size_t ignoredBy = 0;
 };
 
 // The findings of a unit's names that point into the mod's other folders (each with its rule's own level),

@@ -168,6 +168,13 @@ void UnitFilesCheck::findDuplicates(const std::string& path, const ModOfFolder& 
             m_identities.try_emplace({mod.root, identity.rule, std::move(key)}, path, identity.line);
         if (fresh)
             continue;
+        if (identity.ignoredBy > 0) {
+            // Silenced by its ignore comment, which is then no stale one.
+            std::erase_if(result.findings, [&](const CheckProblem& problem) {
+                return problem.rule == rule::kUnusedIgnore && problem.line == identity.ignoredBy;
+            });
+            continue;
+        }
         const RuleInfo* info = findRule(identity.rule);
         const std::optional<CheckLevel> level =
             config ? config->levelOf(identity.rule, info->level) : std::optional<CheckLevel>(info->level);

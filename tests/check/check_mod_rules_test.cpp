@@ -169,6 +169,33 @@ TEST_F(CheckReferences, NamesThatPointIntoTheModsFoldersAreFollowed) {
     EXPECT_EQ(text.status, 1);
 }
 
+// An ignore comment silences a unit's name or number shared with another unit, on its line or the one
+// before, and is then no stale one; the same comment in the unit reported first silences nothing.
+TEST_F(CheckReferences, IgnoreCommentsReachNamesSharedBetweenUnits) {
+    writeFile("mod/units/copy.fbi",
+              "[UNITINFO]\r\n{\r\n// nirb: ignore duplicate-unit-name\r\nUnitName=ARMTANK;\r\n"
+              "UnitNumber=7; // nirb: ignore duplicate-unit-number\r\nBuildPic=armtank;\r\n}\r\n");
+    writeFile("mod/units/more.fbi",
+              "[UNITINFO]\n{\nUnitName=armtank;\nUnitNumber=7;\nBuildPic=armtank;\n}\n");
+    const Result text = check({"--check", "--notes", "--catalog", "catalog.cfg", "mod/units"});
+    // Its name is silenced, and the comment on the line before is no stale one.
+    EXPECT_EQ(text.out.find("copy.fbi:4:"), std::string::npos) << text.out;
+    EXPECT_EQ(text.out.find("copy.fbi:3:"), std::string::npos) << text.out;
+    // Its number is the first of two: nothing to silence there.
+    EXPECT_NE(text.out.find("mod/units/copy.fbi:5:15: note: '// nirb: ignore duplicate-unit-number' silences "
+                            "nothing [unused-ignore]"),
+              std::string::npos)
+        << text.out;
+    EXPECT_NE(text.out.find("mod/units/more.fbi:3:10: error: UnitName 'armtank' is also the UnitName of "
+                            "mod/units/armtank.fbi"),
+              std::string::npos)
+        << text.out;
+    EXPECT_NE(text.out.find("mod/units/more.fbi:4:12: error: UnitNumber '7' is also the UnitNumber of "
+                            "mod/units/copy.fbi (line 5)"),
+              std::string::npos)
+        << text.out;
+}
+
 TEST_F(CheckReferences, AModWithoutTheFolderIsNotChecked) {
     fs::remove_all("mod/Features");
     fs::remove_all("mod/gamedata");
