@@ -22,8 +22,20 @@ CheckBaseline::Key CheckBaseline::keyOf(const std::string& file, const std::stri
     return {std::filesystem::path(file).lexically_normal().generic_string(), rule, trimmed(lineText)};
 }
 
-bool CheckBaseline::parse(const std::string& text, std::string& why) {
+CheckBaseline::Key CheckBaseline::absoluteKeyOf(const std::string& folder, const std::string& file,
+                                                const std::string& rule, const std::string& lineText) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    fs::path path(file);
+    if (!folder.empty() && path.is_relative())
+        path = fs::path(folder) / path;
+    const fs::path absolute = fs::absolute(path, error);
+    return {(error ? path : absolute).lexically_normal().generic_string(), rule, trimmed(lineText)};
+}
+
+bool CheckBaseline::parse(const std::string& text, std::string& why, const std::string& baselineFolder) {
     m_left.clear();
+    m_entries.clear();
     const nlohmann::json document = nlohmann::json::parse(text, nullptr, false);
     if (document.is_discarded() || !document.is_object() || !document.contains("problems") ||
         !document["problems"].is_array()) {
@@ -36,10 +48,20 @@ bool CheckBaseline::parse(const std::string& text, std::string& why) {
             !entry.value("line", nlohmann::json()).is_string()) {
             why = "an entry lacks its file, rule or line";
             m_left.clear();
+            m_entries.clear();
             return false;
         }
-        ++m_left[keyOf(entry["file"].get<std::string>(), entry["rule"].get<std::string>(),
-                       entry["line"].get<std::string>())];
+        const std::string file = entry["file"].get<std::string>();
+        const std::string rule = entry["rule"].get<std::string>();
+        const std::string line = entry["line"].get<std::string>();
+        // The entry's place from the working folder, and from the baseline's folder when that is another.
+        const Key fromHere = absoluteKeyOf({}, file, rule, line);
+        const auto [found, fresh] = m_entries.try_emplace(fromHere, m_left.size());
+        if (fresh)
+            m_left.push_back(0);
+        ++m_left[found->second];
+        if (!baselineFolder.empty())
+            m_entries.try_emplace(absoluteKeyOf(baselineFolder, file, rule, line), found->second);
     }
     return true;
 }
@@ -55,12 +77,12 @@ std::string CheckBaseline::write(const std::vector<CheckProblem>& problems) {
 }
 
 bool CheckBaseline::takes(const CheckProblem& problem) {
-    if (m_left.empty())
+    if (m_entries.empty())
         return false;
-    const auto found = m_left.find(keyOf(problem.file, problem.rule, problem.lineText));
-    if (found == m_left.end() || found->second == 0)
+    const auto found = m_entries.find(absoluteKeyOf({}, problem.file, problem.rule, problem.lineText));
+    if (found == m_entries.end() || m_left[found->second] == 0)
         return false;
-    --found->second;
+    --m_left[found->second];
     return true;
 }
 

@@ -433,7 +433,8 @@ int runCheckCommand(const std::vector<std::string>& arguments, const CheckEnviro
         std::string why;
         if (file.error)
             why = file.error.message();
-        else if (!baseline.emplace().parse(file.bytes, why))
+        else if (!baseline.emplace().parse(file.bytes, why,
+                                           std::filesystem::path(*options->baseline).parent_path().string()))
             baseline.reset();
         if (!why.empty()) {
             environment.err << "nirb: cannot use the baseline '" << printable(*options->baseline)

@@ -96,6 +96,42 @@ TEST_F(CheckCommand, ABaselineHidesOldProblemsEvenWhenLinesMove) {
               2);
 }
 
+// A baseline matches its files however the later check names them, from the working folder or from the
+// baseline's own folder.
+TEST_F(CheckCommand, ABaselineMatchesItsFilesHoweverTheyAreNamed) {
+    ASSERT_EQ(check({"--check", "--catalog", "catalog.cfg", "--write-baseline", "baseline.json", "mod/units"})
+                  .status,
+              0);
+    fs::create_directories("mod/ci");
+    // Written from inside the mod, so that its paths are relative to the mod's folder.
+    {
+        const fs::path here = fs::current_path();
+        fs::current_path("mod");
+        ASSERT_EQ(check({"--check", "--catalog", "../catalog.cfg", "--write-baseline", "ci/../baseline.json",
+                         "units"})
+                      .status,
+                  0);
+        fs::current_path(here);
+    }
+    const std::string absolute = fs::absolute("mod/units").string();
+    struct Case {
+        const char* baseline;
+        std::string folder;
+    };
+    const Case cases[] = {{"baseline.json", "./mod/units"},
+                          {"baseline.json", absolute},
+                          {"baseline.json", "mod/../mod/units/"},
+                          {"mod/baseline.json", "mod/units"},
+                          {"mod/baseline.json", absolute}};
+    for (const Case& test : cases) {
+        SCOPED_TRACE(std::string(test.baseline) + " " + test.folder);
+        const Result result =
+            check({"--check", "--catalog", "catalog.cfg", "--baseline", test.baseline, test.folder});
+        EXPECT_NE(result.out.find("0 problems, 0 notes, 4 in the baseline"), std::string::npos) << result.out;
+        EXPECT_EQ(result.status, 0);
+    }
+}
+
 TEST_F(CheckCommand, EngineTagsAreNotesAndTheirValuesAreChecked) {
     writeFile("mod/units/engine.fbi", "[UNITINFO]\n{\n"
                                       "Name=x;\n"
