@@ -1,7 +1,7 @@
 #include "core/field_changes.h"
 
 #include "core/blanks.h"
-#include "core/code_page.h"
+#include "core/same_name.h"
 #include "core/text_lines.h"
 #include "core/unit_rewrite.h"
 
@@ -12,20 +12,6 @@ namespace nirb::core {
 namespace {
 
 constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
-
-bool sameFieldName(std::u16string_view a, std::u16string_view b) {
-    a = trimBlanks(a);
-    b = trimBlanks(b);
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (foldLetterCase(a[i]) != foldLetterCase(b[i])) {
-            return false;
-        }
-    }
-    return true;
-}
 
 } // namespace
 
@@ -53,7 +39,7 @@ std::optional<WrittenUnit> applyFieldChanges(std::string_view source,
         std::size_t row = 0;
         while (row < content.rows.size() &&
                !(own[row] && !trimBlanks(content.rows[row].name).starts_with(u"//") &&
-                 sameFieldName(content.rows[row].name, changes[c].name))) {
+                 sameName(content.rows[row].name, changes[c].name))) {
             ++row;
         }
         if (row < content.rows.size()) {
@@ -62,7 +48,7 @@ std::optional<WrittenUnit> applyFieldChanges(std::string_view source,
         }
         bool merged = false;
         for (std::size_t& added : addedChanges) {
-            if (sameFieldName(changes[added].name, changes[c].name)) {
+            if (sameName(changes[added].name, changes[c].name)) {
                 added = c;
                 merged = true;
             }

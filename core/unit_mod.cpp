@@ -1,6 +1,7 @@
 #include "core/unit_mod.h"
 
 #include "core/code_page.h"
+#include "core/same_name.h"
 #include "core/weapon_file.h"
 #include "core/whole_file.h"
 
@@ -12,12 +13,6 @@ namespace nirb::core {
 namespace fs = std::filesystem;
 
 namespace {
-
-std::u16string folded(std::u16string_view name) {
-    std::u16string text(name);
-    std::transform(text.begin(), text.end(), text.begin(), foldLetterCase);
-    return text;
-}
 
 bool isWeaponsName(const std::string& name) {
     constexpr std::string_view kWeapons = "weapons";
@@ -49,12 +44,12 @@ std::optional<UnitMod> modOfUnit(const std::string& unitPath) {
 }
 
 void ModWeapons::add(std::u16string_view name) {
-    if (m_folded.insert(folded(name)).second)
+    if (m_folded.insert(nameKey(name)).second)
         m_names.emplace_back(name);
 }
 
 bool ModWeapons::defines(std::u16string_view name) const {
-    return m_folded.contains(folded(name));
+    return m_folded.contains(nameKey(name));
 }
 
 const ModWeapons* checkableWeapons(const ModWeapons* weapons) {
