@@ -3,6 +3,7 @@
 #include "core/code_page.h"
 #include "core/field_name.h"
 #include "core/field_suggester.h"
+#include "core/parallel_indexes.h"
 #include "core/unit_checker.h"
 #include "core/unit_file.h"
 #include "core/unit_mod.h"
@@ -12,7 +13,6 @@
 #include <map>
 #include <memory>
 #include <mutex>
-#include <thread>
 
 namespace nirb::core {
 
@@ -193,20 +193,16 @@ public:
                     const ModReadControl& control)
         : m_files(files), m_weapons(weapons), m_control(control), m_slots(files.size()) {}
 
-    // Reads files with reader until every file is taken or the reading stops.
-    void work(ModUnitReader& reader) {
-        for (;;) {
-            if (m_stopped.load(std::memory_order_relaxed) ||
-                (m_control.cancel && m_control.cancel->load(std::memory_order_relaxed)))
-                return;
-            const std::size_t index = m_next.fetch_add(1, std::memory_order_relaxed);
-            if (index >= m_files.size())
-                return;
-            Slot slot;
-            slot.error = reader.readFile(m_files[index], m_weapons[index], slot.unit);
-            slot.ready = true;
-            take(index, std::move(slot));
-        }
+    // Reads the file at index with reader; false once the reading stops.
+    bool read(ModUnitReader& reader, std::size_t index) {
+        if (m_stopped.load(std::memory_order_relaxed) ||
+            (m_control.cancel && m_control.cancel->load(std::memory_order_relaxed)))
+            return false;
+        Slot slot;
+        slot.error = reader.readFile(m_files[index], m_weapons[index], slot.unit);
+        slot.ready = true;
+        take(index, std::move(slot));
+        return true;
     }
 
     // The files taken in order, up to the first one not read.
@@ -241,7 +237,6 @@ private:
     const std::vector<const ModWeapons*>& m_weapons;
     const ModReadControl& m_control;
     std::vector<Slot> m_slots;
-    std::atomic<std::size_t> m_next = 0;
     std::atomic<bool> m_stopped = false;
     std::mutex m_mutex;
     std::size_t m_taken = 0; // under m_mutex
@@ -267,20 +262,21 @@ ModUnits readModUnits(const std::string& folder, CheckCatalog& catalog, const Mo
 
     ParallelModRead read(listing.files, weaponsOfFile, control);
     {
+        // Files one at a time, in the listing's order as far as can be, for the progress to move evenly.
+        constexpr std::size_t kFilesAtATime = 1;
+        const std::size_t threads = threadsFor(listing.files.size(), control.threads, kFilesAtATime);
         // Each further thread checks against a catalog of its own: a catalog keeps the answers it found.
-        const std::size_t threads = std::clamp<std::size_t>(control.threads, 1, 16);
         std::vector<std::unique_ptr<CheckCatalog>> catalogs;
-        std::vector<std::jthread> helpers;
-        for (std::size_t k = 1; k < threads && k < listing.files.size(); ++k) {
+        std::vector<std::unique_ptr<ModUnitReader>> readers;
+        readers.push_back(std::make_unique<ModUnitReader>(catalog));
+        for (std::size_t k = 1; k < threads; ++k) {
             catalogs.push_back(std::make_unique<CheckCatalog>(catalog.catalog()));
-            helpers.emplace_back([&read, &shared = *catalogs.back()] {
-                ModUnitReader reader(shared);
-                read.work(reader);
-            });
+            readers.push_back(std::make_unique<ModUnitReader>(*catalogs.back()));
         }
-        ModUnitReader reader(catalog);
-        read.work(reader);
-    } // the helpers are joined here
+        forEachIndex(
+            listing.files.size(), threads, kFilesAtATime,
+            [&](std::size_t worker, std::size_t index) { return read.read(*readers[worker], index); });
+    }
 
     result.cancelled =
         read.cancelled() || (control.cancel && control.cancel->load() && read.taken() < listing.files.size());

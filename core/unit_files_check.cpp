@@ -3,14 +3,13 @@
 #include "core/check_config.h"
 #include "core/check_findings.h"
 #include "core/file_reader.h"
+#include "core/parallel_indexes.h"
 #include "core/unit_file.h"
 #include "core/whole_file.h"
 
 #include <algorithm>
-#include <atomic>
 #include <filesystem>
 #include <map>
-#include <thread>
 
 namespace nirb::core {
 
@@ -86,28 +85,14 @@ std::vector<CheckedUnitFile> UnitFilesCheck::checkFiles(const std::vector<std::s
         mods.push_back(&modOf(path));
     }
 
-    // Files are handed out a few at a time: one at a time would have the threads meet at the counter for
-    // every small unit, and long runs would leave one thread idle at the end.
     constexpr std::size_t kFilesAtATime = 8;
-    std::atomic<std::size_t> next = 0;
-    const auto work = [&](Worker& worker) {
-        for (;;) {
-            const std::size_t first = next.fetch_add(kFilesAtATime, std::memory_order_relaxed);
-            if (first >= paths.size())
-                return;
-            for (std::size_t i = first; i < std::min(first + kFilesAtATime, paths.size()); ++i)
-                worker.checkFile(paths[i], weapons[i], mods[i]->references, config, results[i]);
-        }
-    };
-    const std::size_t threads = std::min(m_threads, (paths.size() + kFilesAtATime - 1) / kFilesAtATime);
+    const std::size_t threads = threadsFor(paths.size(), m_threads, kFilesAtATime);
     while (m_workers.size() < threads)
         m_workers.push_back(std::make_unique<Worker>(m_catalog, m_notes));
-    {
-        std::vector<std::jthread> helpers;
-        for (std::size_t k = 1; k < threads; ++k)
-            helpers.emplace_back([&work, &worker = *m_workers[k]] { work(worker); });
-        work(*m_workers[0]);
-    } // the helpers are joined here
+    forEachIndex(paths.size(), threads, kFilesAtATime, [&](std::size_t worker, std::size_t i) {
+        m_workers[worker]->checkFile(paths[i], weapons[i], mods[i]->references, config, results[i]);
+        return true;
+    });
 
     // In the files' order, as one thread would have found them.
     for (std::size_t i = 0; i < paths.size(); ++i) {
