@@ -146,6 +146,7 @@ void FieldTable::createActions() {
     const auto updateSave = [this] { m_saveAll->setEnabled(m_model->hasChanges()); };
     connect(m_model, &QAbstractItemModel::dataChanged, this, updateSave);
     connect(m_model, &QAbstractItemModel::modelReset, this, updateSave);
+    connect(m_model, &FieldTableModel::changesChanged, this, updateSave);
 }
 
 void FieldTable::createMenus() {

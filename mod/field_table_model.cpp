@@ -63,6 +63,7 @@ void FieldTableModel::setUnits(std::shared_ptr<const core::ModUnits> units) {
     m_units = std::move(units);
     m_edits.clear();
     m_saved.clear();
+    m_weaponNames.clear();
     m_identities.clear();
     if (m_units) {
         m_identities.reserve(m_units->units.size());
@@ -204,6 +205,20 @@ FieldTableModel::EditResult FieldTableModel::editCells(const QModelIndexList& ce
     return result;
 }
 
+std::optional<std::u16string> FieldTableModel::currentValue(const CellKey& key) const {
+    if (!m_units || key.unit >= m_units->units.size())
+        return std::nullopt;
+    const std::optional<std::u16string_view> value = cellValue(key.unit, key.field);
+    return value ? std::optional<std::u16string>(*value) : std::nullopt;
+}
+
+std::vector<std::pair<CellKey, std::u16string>> FieldTableModel::editedCells() const {
+    std::vector<std::pair<CellKey, std::u16string>> cells;
+    for (const auto& [key, edit] : m_edits)
+        cells.emplace_back(key, edit.value);
+    return cells;
+}
+
 void FieldTableModel::pushStep(const QString& text, std::vector<CellStep> cells) {
     m_history.push(new CellEditStep(*this, text, std::move(cells)));
 }
@@ -261,6 +276,16 @@ FieldTableModel::SaveResult FieldTableModel::saveAll() {
     SaveResult result;
     if (!m_units)
         return result;
+    // The weapons' new names first, and the units only once they are written: units naming a new name
+    // that their weapon file does not hold would name no weapon at all.
+    const WeaponNameEdits::SaveResult weapons = m_weaponNames.saveAll();
+    result.written << weapons.written;
+    result.failures << weapons.failures;
+    if (!weapons.failures.isEmpty()) {
+        if (!m_edits.empty())
+            result.failures << tr("The units keep their edits until the weapon files above are written");
+        return result;
+    }
     // The edits by unit: the map's order already keeps each unit's cells together.
     auto it = m_edits.begin();
     while (it != m_edits.end()) {

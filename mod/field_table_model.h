@@ -3,6 +3,7 @@
 #include "core/catalog.h"
 #include "core/mod_units.h"
 #include "core/value_edit.h"
+#include "mod/weapon_name_edits.h"
 
 #include <QAbstractTableModel>
 #include <QStringList>
@@ -80,7 +81,7 @@ public:
     // write over.
     QStringList unitReread(std::size_t unit, const core::UnitFields& before);
 
-    bool hasChanges() const { return !m_edits.empty(); }
+    bool hasChanges() const { return !m_edits.empty() || m_weaponNames.hasChanges(); }
     int changedUnitCount() const;
 
     struct SaveResult {
@@ -100,6 +101,21 @@ public:
 
     // Used by the history's steps.
     void applyStep(const std::vector<CellStep>& cells, bool forward);
+
+    // What the cell holds now (its edit, else its file), nothing when the unit does not set the field.
+    std::optional<std::u16string> currentValue(const CellKey& key) const;
+    // The cells edited and not yet saved, with their values.
+    std::vector<std::pair<CellKey, std::u16string>> editedCells() const;
+    // The bytes the unit's file held when it was last read or written here.
+    core::FileIdentity readIdentity(std::size_t unit) const { return m_identities.at(unit); }
+    // Weapon headers renamed and not yet saved; Save All writes them with the units. A step that changes
+    // them tells the table through changesChanged().
+    WeaponNameEdits& weaponNames() { return m_weaponNames; }
+    void announceChanges() { emit changesChanged(); }
+
+signals:
+    // Something Save All would write has changed other than a cell (a weapon's name).
+    void changesChanged();
 
 private:
     struct Field {
@@ -122,6 +138,7 @@ private:
     // What Save All wrote, over what was read: the files hold these now.
     std::map<CellKey, std::u16string> m_saved;
     std::vector<core::FileIdentity> m_identities;
+    WeaponNameEdits m_weaponNames;
     QUndoStack m_history;
 };
 

@@ -1,0 +1,120 @@
+#include "mod/weapon_links.h"
+
+#include "core/whole_file.h"
+#include "editor/program_texts.h"
+#include "mod/field_table.h"
+#include "mod/field_table_model.h"
+#include "mod/mod_panel.h"
+#include "mod/mod_session.h"
+#include "mod/mod_weapons_model.h"
+#include "mod/weapon_rename_dialog.h"
+#include "mod/weapon_rename_step.h"
+#include "mod/weapon_uses_panel.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace nirb::mod {
+
+WeaponLinks::WeaponLinks(ModSession& session, forms::Form& window, forms::Services& services)
+    : m_session(session), m_window(window), m_services(services) {}
+
+WeaponLinks::~WeaponLinks() = default;
+
+WeaponUsesPanel* WeaponLinks::usesPanel() const {
+    return m_uses;
+}
+
+WeaponRenameDialog* WeaponLinks::renameDialog() const {
+    return m_rename;
+}
+
+QString WeaponLinks::weaponOrSelected(const QString& weapon) {
+    if (!weapon.isEmpty())
+        return weapon;
+    const ModPanel* panel = m_session.panel();
+    const QString selected = panel != nullptr ? panel->selectedWeapon() : QString();
+    if (selected.isEmpty())
+        m_services.messages.show(&m_window,
+                                 tr("Select a weapon in the mod panel's Weapons list first (File > Open "
+                                    "Folder... opens a mod)."),
+                                 editor::kAppTitle);
+    return selected;
+}
+
+void WeaponLinks::findUses(const QString& weapon) {
+    const QString name = weaponOrSelected(weapon);
+    if (name.isEmpty() || m_session.panel() == nullptr || m_session.panel()->units() == nullptr)
+        return;
+    std::vector<core::UnreadablePath> unreadable;
+    const std::vector<core::WeaponUse> uses =
+        core::findWeaponUses(*m_session.panel()->units(), name.toStdU16String(), &unreadable);
+    if (m_uses == nullptr) {
+        m_uses = new WeaponUsesPanel(&m_window);
+        m_uses->setWindowFlag(Qt::Tool);
+        connect(m_uses, &WeaponUsesPanel::useActivated, this, &WeaponLinks::openRequested);
+    }
+    m_uses->showUses(name, uses, int(unreadable.size()));
+    m_uses->show();
+    m_uses->raise();
+    m_uses->activateWindow();
+}
+
+void WeaponLinks::rename(const QString& weapon) {
+    const QString name = weaponOrSelected(weapon);
+    ModPanel* panel = m_session.panel();
+    if (name.isEmpty() || panel == nullptr || panel->units() == nullptr)
+        return;
+    // Every file as it is now: a unit that cannot be read might name the weapon, and would keep its old name.
+    auto mod = std::make_shared<core::ModTexts>();
+    const auto read = [&](const std::string& path, std::vector<core::ModFileText>& into) {
+        core::FileBytes file = core::readWholeFile(path);
+        if (file.error) {
+            m_services.messages.show(
+                &m_window,
+                tr("The weapon cannot be renamed: %1 could not be read (%2).")
+                    .arg(QDir::toNativeSeparators(QFile::decodeName(QByteArray::fromStdString(path))),
+                         QString::fromLocal8Bit(file.error.message())),
+                editor::kAppTitle);
+            return false;
+        }
+        into.push_back({path, std::move(file.bytes)});
+        return true;
+    };
+    for (const std::string& path : panel->weaponsModel()->weapons().files) {
+        if (!read(path, mod->weaponFiles))
+            return;
+    }
+    for (const core::ModUnit& unit : panel->units()->units) {
+        if (!read(unit.path, mod->units))
+            return;
+    }
+    if (m_rename != nullptr)
+        m_rename->deleteLater();
+    m_rename = new WeaponRenameDialog(name, std::move(mod), &m_window);
+    m_rename->setAttribute(Qt::WA_DeleteOnClose);
+    connect(m_rename, &QDialog::accepted, this, &WeaponLinks::applyRename);
+    m_rename->open();
+}
+
+void WeaponLinks::applyRename() {
+    if (m_rename == nullptr || !m_rename->plan())
+        return;
+    FieldTable* table = m_session.ensureFieldTable();
+    // The table holds the units the panel read; the plan's units must be those, in that order.
+    const QString refusal = pushWeaponRename(*table->model(), *m_rename->plan(), *m_rename->mod());
+    if (!refusal.isEmpty()) {
+        m_services.messages.show(&m_window, tr("The weapon was not renamed: %1.").arg(refusal),
+                                 editor::kAppTitle);
+        return;
+    }
+    const std::size_t units = m_rename->plan()->units.size();
+    m_services.messages.show(&m_window,
+                             (units == 1 ? tr("Renamed in its weapon file and 1 unit.")
+                                         : tr("Renamed in its weapon file and %1 units.").arg(units)) +
+                                 tr(" File > Save All (Ctrl+Shift+S) writes the files; Undo in the field "
+                                    "table (View > Field Table) takes the rename back."),
+                             editor::kAppTitle);
+}
+
+} // namespace nirb::mod
