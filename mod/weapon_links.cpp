@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTableView>
 
 namespace nirb::mod {
 
@@ -32,13 +33,15 @@ WeaponRenameDialog* WeaponLinks::renameDialog() const {
 QString WeaponLinks::weaponOrSelected(const QString& weapon) {
     if (!weapon.isEmpty())
         return weapon;
-    const ModPanel* panel = m_session.panel();
-    const QString selected = panel != nullptr ? panel->selectedWeapon() : QString();
-    if (selected.isEmpty())
-        m_services.messages.show(&m_window,
-                                 tr("Select a weapon in the mod panel's Weapons list first (File > Open "
-                                    "Folder... opens a mod)."),
-                                 editor::kAppTitle);
+    ModPanel* panel = m_session.panel();
+    if (panel == nullptr)
+        return QString(); // no mod open: the keys mean nothing here, and say nothing
+    const QString selected = panel->selectedWeapon();
+    if (selected.isEmpty()) {
+        // Nothing chosen yet: the mod's weapons are put in front of the user to choose one from.
+        panel->showWeapons(true);
+        panel->weaponList()->setFocus();
+    }
     return selected;
 }
 

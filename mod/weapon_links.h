@@ -38,7 +38,8 @@ signals:
     void openRequested(const QString& path, int line);
 
 private:
-    // The weapon named, or the panel's selected one; the empty text (and a message) when there is none.
+    // The weapon named, or the panel's selected one; the empty text when there is none (the panel then
+    // shows its weapons to choose from).
     QString weaponOrSelected(const QString& weapon);
     void applyRename();
 

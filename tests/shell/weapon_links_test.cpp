@@ -54,8 +54,9 @@ struct WeaponShell {
 
 TEST(WeaponLinks, FindUsesListsTheUnitRowsNamingTheSelectedWeaponAndOpensOne) {
     WeaponShell s;
-    s.shell.choose("mnuWeaponFindUses"); // nothing selected: said so
-    ASSERT_EQ(s.shell.fakes.messages.shown.size(), 1u);
+    s.shell.choose("mnuWeaponFindUses"); // nothing selected: the weapons are shown to choose from
+    EXPECT_TRUE(s.shell.fakes.messages.shown.empty());
+    EXPECT_TRUE(s.panel->showsWeapons());
     EXPECT_EQ(s.window->mod().weaponLinks().usesPanel(), nullptr);
 
     s.selectWeapon(QStringLiteral("HEAVY_LASER"));
