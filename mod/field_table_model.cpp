@@ -295,17 +295,26 @@ FieldTableModel::SaveResult FieldTableModel::saveAll() {
         for (; end != m_edits.end() && end->first.unit == unit; ++end)
             changes.push_back({end->second.name, end->second.value});
         const core::ModUnit& modUnit = m_units->units[unit];
-        const UnitWriteResult written = writeUnitChanges(modUnit.path, m_identities[unit], changes);
+        const UnitWriteResult written = m_writer
+                                            ? m_writer(unit, m_identities[unit], changes)
+                                            : writeUnitChanges(modUnit.path, m_identities[unit], changes);
         if (!written.error.isEmpty()) {
             result.failures << tr("%1: %2").arg(QDir::toNativeSeparators(unitPath(modUnit)), written.error);
             it = end;
             continue;
         }
-        m_identities[unit] = written.identity;
+        // Rows that share the file (weapons of one weapon file) know its new bytes too.
+        const core::FileIdentity before = m_identities[unit];
+        for (std::size_t other = 0; other < m_identities.size(); ++other) {
+            if (other == unit ||
+                (m_identities[other] == before && m_units->units[other].path == modUnit.path))
+                m_identities[other] = written.identity;
+        }
         for (auto cell = it; cell != end; ++cell)
             m_saved[cell->first] = cell->second.value;
         it = m_edits.erase(it, end);
-        result.written << unitPath(modUnit);
+        if (!result.written.contains(unitPath(modUnit)))
+            result.written << unitPath(modUnit);
         emit dataChanged(index(int(unit), 0), index(int(unit), columnCount() - 1));
     }
     return result;
@@ -336,6 +345,8 @@ QVariant FieldTableModel::data(const QModelIndex& index, int role) const {
     if (index.column() == NameColumn) {
         if (role != Qt::DisplayRole)
             return QVariant();
+        if (!m_rowNameTitle.isEmpty())
+            return QString::fromStdU16String(modUnit.name);
         // The name as it would be after Save All, so that a renamed unit is found by its new name.
         return toQString(core::trimBlanks(cellValue(unit, u"name").value_or(std::u16string_view())));
     }
@@ -374,7 +385,7 @@ QVariant FieldTableModel::headerData(int section, Qt::Orientation orientation, i
     if (section == FileColumn)
         return tr("File");
     if (section == NameColumn)
-        return tr("Unit name");
+        return m_rowNameTitle.isEmpty() ? tr("Unit name") : m_rowNameTitle;
     const int field = section - FirstFieldColumn;
     return field >= 0 && field < int(m_fields.size()) ? QVariant(m_fields[std::size_t(field)].name)
                                                       : QVariant();

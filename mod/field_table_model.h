@@ -3,11 +3,14 @@
 #include "core/catalog.h"
 #include "core/mod_units.h"
 #include "core/value_edit.h"
+#include "mod/unit_changes_writer.h"
 #include "mod/weapon_name_edits.h"
 
 #include <QAbstractTableModel>
 #include <QStringList>
 #include <QUndoStack>
+
+#include <functional>
 
 #include <map>
 #include <memory>
@@ -48,6 +51,15 @@ public:
 
     // A new mod: its edits and history go.
     void setUnits(std::shared_ptr<const core::ModUnits> units);
+
+    // How Save All writes a row's changes: writeUnitChanges into the row's unit file unless set otherwise
+    // (the rows of a table of weapons are weapons of weapon files).
+    using RowWriter = std::function<UnitWriteResult(std::size_t row, const core::FileIdentity& read,
+                                                    const std::vector<core::FieldChange>& changes)>;
+    void setRowWriter(RowWriter writer) { m_writer = std::move(writer); }
+    // The name column shows each row's own name (a weapon's header) under this title rather than the
+    // unit's Name field.
+    void nameRowsBy(const QString& title) { m_rowNameTitle = title; }
     const std::shared_ptr<const core::ModUnits>& units() const { return m_units; }
     QUndoStack* undoStack() { return &m_history; }
 
@@ -139,6 +151,8 @@ private:
     std::map<CellKey, std::u16string> m_saved;
     std::vector<core::FileIdentity> m_identities;
     WeaponNameEdits m_weaponNames;
+    RowWriter m_writer;
+    QString m_rowNameTitle;
     QUndoStack m_history;
 };
 

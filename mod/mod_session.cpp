@@ -5,6 +5,7 @@
 #include "mod/field_table.h"
 #include "mod/field_table_model.h"
 #include "mod/mod_panel.h"
+#include "mod/mod_weapons_model.h"
 #include "mod/weapon_links.h"
 
 #include <QDir>
@@ -66,8 +67,10 @@ void ModSession::createPanel() {
     connect(m_panel, &ModPanel::renameRequested, this,
             [this](const QString& name) { m_weaponLinks->rename(name); });
     connect(m_panel, &ModPanel::unitsRead, this, [this](std::shared_ptr<const core::ModUnits> units) {
-        if (m_table != nullptr)
+        if (m_table != nullptr) {
             m_table->setUnits(std::move(units));
+            m_table->setWeapons(core::readWeaponTableRows(m_panel->weaponsModel()->weapons().files));
+        }
         if (!m_shownUnit.isEmpty())
             m_panel->selectUnit(m_shownUnit);
         // At first the panel is as wide as its columns (as far as half the window): a user who has
@@ -144,8 +147,10 @@ FieldTable* ModSession::ensureFieldTable() {
         m_table->setObjectName(QStringLiteral("fieldTable"));
         m_table->setWindowFlag(Qt::Window);
         connect(m_table, &FieldTable::unitsWritten, this, &ModSession::unitsWritten);
-        if (m_panel != nullptr && m_panel->units() != nullptr)
+        if (m_panel != nullptr && m_panel->units() != nullptr) {
             m_table->setUnits(m_panel->units());
+            m_table->setWeapons(core::readWeaponTableRows(m_panel->weaponsModel()->weapons().files));
+        }
     }
     return m_table;
 }
