@@ -319,6 +319,9 @@ void FieldTable::redoLastStepWithDecimals() {
 
 void FieldTable::saveAll() {
     FieldTableModel::SaveResult result = m_unitModel->saveAll();
+    // A weapon renamed changed its file's header alone: the weapons' own edits of that file still apply.
+    for (const auto& renamed : result.weaponRenames)
+        m_weaponModel->fileRewritten(renamed.path, renamed.before, renamed.after);
     const FieldTableModel::SaveResult weapons = m_weaponModel->saveAll();
     result.written << weapons.written;
     result.failures << weapons.failures;

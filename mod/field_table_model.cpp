@@ -281,6 +281,7 @@ FieldTableModel::SaveResult FieldTableModel::saveAll() {
     const WeaponNameEdits::SaveResult weapons = m_weaponNames.saveAll();
     result.written << weapons.written;
     result.failures << weapons.failures;
+    result.weaponRenames = weapons.rewrites;
     if (!weapons.failures.isEmpty()) {
         if (!m_edits.empty())
             result.failures << tr("The units keep their edits until the weapon files above are written");
@@ -318,6 +319,16 @@ FieldTableModel::SaveResult FieldTableModel::saveAll() {
         emit dataChanged(index(int(unit), 0), index(int(unit), columnCount() - 1));
     }
     return result;
+}
+
+void FieldTableModel::fileRewritten(const std::string& path, const core::FileIdentity& before,
+                                    const core::FileIdentity& after) {
+    if (!m_units)
+        return;
+    for (std::size_t row = 0; row < m_identities.size(); ++row) {
+        if (m_identities[row] == before && m_units->units[row].path == path)
+            m_identities[row] = after;
+    }
 }
 
 int FieldTableModel::rowCount(const QModelIndex& parent) const {

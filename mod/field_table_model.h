@@ -99,7 +99,12 @@ public:
     struct SaveResult {
         QStringList written;  // paths of the files written
         QStringList failures; // "file: reason", for each file that kept its edits
+        std::vector<WeaponNameEdits::SaveResult::Rewrite> weaponRenames; // weapon files renamed in
     };
+    // The file at path, as this table read it (before), was written by another (after): its rows take the
+    // new bytes as read, so that their own edits are still written; rows that read other bytes are left.
+    void fileRewritten(const std::string& path, const core::FileIdentity& before,
+                       const core::FileIdentity& after);
     // Writes every unit that has edits, each on its own; see writeUnitChanges.
     SaveResult saveAll();
 

@@ -36,6 +36,10 @@ QString WeaponLinks::weaponOrSelected(const QString& weapon) {
     ModPanel* panel = m_session.panel();
     if (panel == nullptr)
         return QString(); // no mod open: the keys mean nothing here, and say nothing
+    if (m_editorWeapon) {
+        if (const QString current = m_editorWeapon(); !current.isEmpty())
+            return current;
+    }
     const QString selected = panel->selectedWeapon();
     if (selected.isEmpty()) {
         // Nothing chosen yet: the mod's weapons are put in front of the user to choose one from.

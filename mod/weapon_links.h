@@ -7,6 +7,8 @@
 #include <QPointer>
 #include <QString>
 
+#include <functional>
+
 namespace nirb::mod {
 
 class ModSession;
@@ -28,6 +30,10 @@ public:
     // Opens the rename's question (not modal to the program; the rename follows its Rename button).
     void rename(const QString& weapon = QString());
 
+    // Where the weapon the editor's cursor is on comes from (the weapon of an open weapon file, else the
+    // empty text): it goes before the panel's selection when no weapon is named.
+    void setEditorWeapon(std::function<QString()> current) { m_editorWeapon = std::move(current); }
+
     // Each nullptr until it is first needed.
     WeaponUsesPanel* usesPanel() const;
     WeaponRenameDialog* renameDialog() const;
@@ -48,6 +54,7 @@ private:
     forms::Services& m_services;
     QPointer<WeaponUsesPanel> m_uses;
     QPointer<WeaponRenameDialog> m_rename;
+    std::function<QString()> m_editorWeapon;
 };
 
 } // namespace nirb::mod

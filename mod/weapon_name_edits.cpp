@@ -98,6 +98,7 @@ WeaponNameEdits::SaveResult WeaponNameEdits::saveAll() {
             it = end;
             continue;
         }
+        result.rewrites.push_back({path, m_identities[path], core::identityOf(bytes)});
         m_identities[path] = core::identityOf(bytes);
         for (auto header = it; header != end; ++header)
             header->second.saved = header->second.wanted;

@@ -7,6 +7,7 @@
 #include <map>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace nirb::mod {
 
@@ -28,6 +29,13 @@ public:
     struct SaveResult {
         QStringList written;  // paths of the weapon files written
         QStringList failures; // "file: reason" for each file that kept its changes
+        // Each file written, with its bytes' identity before and after.
+        struct Rewrite {
+            std::string path;
+            core::FileIdentity before;
+            core::FileIdentity after;
+        };
+        std::vector<Rewrite> rewrites;
     };
     SaveResult saveAll();
 

@@ -1,8 +1,10 @@
 // The field table's switch to the mod's weapons: one row per weapon, its keys as columns, Save All.
 #include "core/mod_weapon_list.h"
+#include "core/whole_file.h"
 #include "mod/field_table.h"
 #include "mod/field_table_model.h"
 #include "mod/unit_filter_proxy.h"
+#include "mod/weapon_rename_step.h"
 #include "mod_fixture.h"
 
 #include <QAction>
@@ -129,6 +131,29 @@ TEST(WeaponTable, AKeyAWeaponLacksIsAddedInItsSectionAndAFileChangedOnDiskIsNotW
     t.table.saveAll();
     EXPECT_TRUE(t.table.hasUnsavedChanges());
     EXPECT_EQ(t.mod.read(kGuns), changed);
+}
+
+TEST(WeaponTable, AWeaponRenamedAndItsKeysEditedAreBothWrittenBySaveAll) {
+    WeaponTable t;
+    ASSERT_TRUE(t.table.addColumn(QStringLiteral("range")));
+    t.select(FieldTableModel::FirstFieldColumn, {1});
+    t.table.setSelectedCells(QStringLiteral("+50"));
+
+    core::ModTexts texts;
+    for (const QString& file : {kGuns, QStringLiteral("weapons/lasers.tdf")}) {
+        const std::string path = QFile::encodeName(t.mod.path(file)).toStdString();
+        texts.weaponFiles.push_back({path, core::readWholeFile(path).bytes});
+    }
+    for (const core::ModUnit& unit : t.table.model()->units()->units)
+        texts.units.push_back({unit.path, core::readWholeFile(unit.path).bytes});
+    const core::WeaponRenameResult rename = core::planWeaponRename(texts, u"flak", u"AA_GUN");
+    ASSERT_TRUE(rename.plan);
+    ASSERT_EQ(mod::pushWeaponRename(*t.table.model(), *rename.plan, texts), QString());
+
+    t.table.saveAll();
+    EXPECT_FALSE(t.table.hasUnsavedChanges());
+    EXPECT_EQ(t.mod.read(kGuns),
+              QByteArray(kGunsBytes).replace("[Flak]", "[AA_GUN]").replace("range=700;", "range=750;"));
 }
 
 } // namespace
