@@ -179,8 +179,20 @@ QString ModPanel::selectedWeapon() const {
 }
 
 void ModPanel::readWeapons() {
+    // The weapon selected stays selected, by its file and name, when it is still there.
+    const QModelIndex current = m_weaponList->currentIndex();
+    const QString path = current.data(ModWeaponsModel::PathRole).toString();
+    const QString name = current.data(ModWeaponsModel::WeaponRole).toString();
     m_weapons->setWeapons(core::listModWeapons(QFile::encodeName(m_folder).toStdString(), m_weaponCatalog));
     m_weaponList->resizeColumnsToContents();
+    for (int row = 0; !name.isEmpty() && row < m_weaponProxy->rowCount(); ++row) {
+        const QModelIndex index = m_weaponProxy->index(row, 0);
+        if (index.data(ModWeaponsModel::PathRole).toString() == path &&
+            index.data(ModWeaponsModel::WeaponRole).toString() == name) {
+            m_weaponList->setCurrentIndex(index);
+            break;
+        }
+    }
 }
 
 QTableView* ModPanel::currentList() const {

@@ -120,11 +120,14 @@ TEST(ModPanelWeapons, ShiftF12AndF2OnAWeaponAskForItsUsesAndItsRename) {
 TEST(ModPanelWeapons, AChangedWeaponFileIsListedAgain) {
     TableMod mod;
     const auto panel = readWeaponsPanel(mod.root());
+    panel->weaponList()->setCurrentIndex(panel->weaponList()->model()->index(2, 0));
+    ASSERT_EQ(panel->selectedWeapon(), QStringLiteral("Plasma"));
     mod.write(QStringLiteral("weapons/more.TDF"), "[ROCKET]\n{\n[DAMAGE]\n{\ndefault=9;\n}\n}\n");
     QSignalSpy checked(panel.get(), &ModPanel::unitsChecked);
     ASSERT_TRUE(checked.wait(10000));
     EXPECT_EQ(weaponsListed(*panel).size(), 4);
     EXPECT_TRUE(weaponsListed(*panel).contains(QStringLiteral("more.TDF|ROCKET|0")));
+    EXPECT_EQ(panel->selectedWeapon(), QStringLiteral("Plasma")); // the selection stays with its weapon
 }
 
 TEST(WeaponUsesPanel, ListsEachUseAndReturnOrADoubleClickAsksForItsRow) {
