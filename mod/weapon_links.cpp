@@ -72,6 +72,12 @@ void WeaponLinks::rename(const QString& weapon) {
     ModPanel* panel = m_session.panel();
     if (name.isEmpty() || panel == nullptr || panel->units() == nullptr)
         return;
+    if (panel->isReading()) {
+        // The table takes the units being read when they come, and would drop the rename with its edits.
+        m_services.messages.show(&m_window, tr("The mod is being read: rename the weapon once it is listed."),
+                                 editor::kAppTitle);
+        return;
+    }
     // Every file as it is now: a unit that cannot be read might name the weapon, and would keep its old name.
     auto mod = std::make_shared<core::ModTexts>();
     const auto read = [&](const std::string& path, std::vector<core::ModFileText>& into) {
@@ -108,8 +114,12 @@ void WeaponLinks::applyRename() {
     if (m_rename == nullptr || !m_rename->plan())
         return;
     FieldTable* table = m_session.ensureFieldTable();
+    const ModPanel* panel = m_session.panel();
     // The table holds the units the panel read; the plan's units must be those, in that order.
-    const QString refusal = pushWeaponRename(*table->model(), *m_rename->plan(), *m_rename->mod());
+    const QString refusal =
+        panel == nullptr || panel->isReading() || table->model()->units() != panel->units()
+            ? tr("the mod was read again meanwhile: rename the weapon once more")
+            : pushWeaponRename(*table->model(), *m_rename->plan(), *m_rename->mod());
     if (!refusal.isEmpty()) {
         m_services.messages.show(&m_window, tr("The weapon was not renamed: %1.").arg(refusal),
                                  editor::kAppTitle);

@@ -31,6 +31,7 @@ public:
 
     QLineEdit* nameBox() const { return m_name; }
     QListWidget* changes() const { return m_changes; }
+    QLabel* summary() const { return m_summary; }
     QPushButton* renameButton() const;
 
 private:

@@ -3,10 +3,15 @@
 #include "core/whole_file.h"
 #include "mod/field_table.h"
 #include "mod/field_table_model.h"
+#include "mod/weapon_rename_dialog.h"
 #include "mod/weapon_rename_step.h"
 #include "mod_fixture.h"
 
 #include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
 #include <QUndoStack>
 
 #include <gtest/gtest.h>
@@ -111,6 +116,45 @@ TEST(WeaponRenameInTable, AWeaponFileChangedOnDiskKeepsEverythingUnwritten) {
     EXPECT_TRUE(t.model().hasChanges());
     EXPECT_EQ(t.mod.read(kLasers), changed);
     EXPECT_EQ(t.mod.read(kScout), t.scout); // a unit naming a name no weapon has would name nothing
+}
+
+TEST(WeaponRenameDialog, SaysWhyARenameCannotBeDoneAndOffersRenameOnlyWhenItCan) {
+    auto mod = std::make_shared<core::ModTexts>();
+    mod->weaponFiles = {{"w/a.tdf", "[GUN]\n{\n}\n[Flak]\n{\n}\n"}, {"w/b.tdf", "[gun]\n{\n}\n"}};
+    mod->units = {{"u/tank.fbi", "[UNITINFO]\n{\nWeapon1=Flak;\nWeapon1=FLAK;\n}\n"}};
+    const struct {
+        const char* weapon;
+        const char* typed;
+        const char* said;
+    } cases[] = {
+        {"ROCKET", "MISSILE", "No weapon file of the mod defines ROCKET"},
+        {"GUN", "CANNON", "GUN is defined more than once (again at w/b.tdf, line 1): remove one first"},
+        {"Flak", "", "Type the weapon's new name"},
+        {"Flak", "Flak", "That is the weapon's name already"},
+        {"Flak", "gun", "Another weapon is called gun (w/a.tdf, line 1)"},
+        {"Flak", "A{B",
+         "A{B cannot be written there (w/a.tdf, line 4): a weapon's name has no blanks around it and "
+         "no [ ] { } ; = // or line end"},
+        {"Flak", "AA",
+         "A unit sets the field naming Flak more than once (u/tank.fbi, line 4): remove the extra row "
+         "first"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        mod::WeaponRenameDialog dialog(QString::fromUtf8(c.weapon), mod);
+        dialog.nameBox()->setText(QString::fromUtf8(c.typed));
+        EXPECT_FALSE(dialog.plan());
+        EXPECT_FALSE(dialog.renameButton()->isEnabled());
+        EXPECT_EQ(dialog.changes()->count(), 0);
+        EXPECT_EQ(dialog.summary()->text(), QString::fromUtf8(c.said));
+    }
+    mod->units[0].bytes = "[UNITINFO]\n{\nWeapon1=Flak;\n}\n";
+    mod::WeaponRenameDialog dialog(QStringLiteral("Flak"), mod);
+    dialog.nameBox()->setText(QStringLiteral("AA"));
+    ASSERT_TRUE(dialog.plan());
+    EXPECT_TRUE(dialog.renameButton()->isEnabled());
+    EXPECT_EQ(dialog.changes()->count(), 2);
+    EXPECT_EQ(dialog.summary()->text(), QStringLiteral("These 2 lines will change (one per place):"));
 }
 
 } // namespace
