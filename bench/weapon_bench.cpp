@@ -3,6 +3,7 @@
 #include "core/catalog.h"
 #include "core/weapon_checker.h"
 #include "core/weapon_file.h"
+#include "core/weapon_rename.h"
 #include "core/weapon_rewrite.h"
 #include "core/whole_file.h"
 #include "pass_times.h"
@@ -81,5 +82,50 @@ void BM_CheckThousandWeapons(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_CheckThousandWeapons)->Unit(benchmark::kMillisecond)->Iterations(21);
+
+// A mod as large as the biggest real ones: 1,500 units of about 60 rows, each with three weapon slots, an
+// explosion and a self-destruct drawn from 450 weapons in 45 files; the weapon renamed is used by one unit in
+// ten.
+nirb::core::ModTexts modOf1500Units() {
+    nirb::core::ModTexts mod;
+    for (int file = 0; file < 45; ++file) {
+        std::string text = "// weapons of the mod\r\n";
+        for (int k = 0; k < 10; ++k) {
+            const std::string n = std::to_string(file * 10 + k);
+            text +=
+                "[WEAPON_" + n + "]\r\n\t{\r\n\tname=Weapon " + n +
+                ";\r\n\trange=600;\r\n"
+                "\treloadtime=1.8; // slower\r\n\t[DAMAGE]\r\n\t\t{\r\n\t\tdefault=95;\r\n\t\t}\r\n\t}\r\n";
+        }
+        mod.weaponFiles.push_back({"weapons/weapons" + std::to_string(file) + ".tdf", std::move(text)});
+    }
+    for (int unit = 0; unit < 1500; ++unit) {
+        const std::string n = std::to_string(unit);
+        std::string text = "[UNITINFO]\r\n\t{\r\n\tUnitName=unit" + n + ";\r\n\tName=Unit " + n + ";\r\n";
+        for (int row = 0; row < 55; ++row)
+            text += "\tField" + std::to_string(row) + "=" + std::to_string(row * 7 + unit) + ";\r\n";
+        const std::string used = unit % 10 == 0 ? "WEAPON_7" : "WEAPON_" + std::to_string(10 + unit % 440);
+        text += "\tWeapon1=" + used + ";\r\n\tWeapon2=WEAPON_" + std::to_string(unit % 450) + ";\r\n";
+        text += "\tWeapon3=;\r\n\tExplodeAs=WEAPON_" + std::to_string(unit % 400) +
+                ";\r\n\tSelfDestructAs=WEAPON_" + std::to_string(unit % 300) + ";\r\n\t}\r\n";
+        mod.units.push_back({"units/unit" + n + ".fbi", std::move(text)});
+    }
+    return mod;
+}
+
+void BM_RenameWeaponPlanAcross1500Units(benchmark::State& state) {
+    const nirb::core::ModTexts mod = modOf1500Units();
+    nirb::bench::PassTimes times(state);
+    for (auto _ : state) {
+        nirb::core::WeaponRenameResult result;
+        times.time([&] { result = nirb::core::planWeaponRename(mod, u"weapon_7", u"WEAPON_SEVEN"); });
+        // One unit in ten names it in Weapon1, and units 7, 457, ... once more in Weapon2 or ExplodeAs.
+        if (!result.plan || result.plan->units.size() < 150)
+            state.SkipWithError("the rename was not planned across the mod");
+        else
+            state.counters["places"] = double(result.plan->lines.size());
+    }
+}
+BENCHMARK(BM_RenameWeaponPlanAcross1500Units)->Unit(benchmark::kMillisecond)->Iterations(21);
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "editor/catalog_texts.h"
 #include "mod/field_table_model.h"
 #include "mod/unit_filter_proxy.h"
+#include "mod/weapon_changes_writer.h"
 
 #include <QAction>
 #include <QCompleter>
@@ -16,7 +17,9 @@
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QStatusBar>
+#include <QTabBar>
 #include <QTableView>
+#include <QUndoGroup>
 #include <QUndoStack>
 #include <QVBoxLayout>
 
@@ -46,11 +49,13 @@ QString countOf(qsizetype count, const QString& one, const QString& many) {
 } // namespace
 
 FieldTable::FieldTable(const core::Catalog& catalog, QWidget* parent)
-    : QMainWindow(parent), m_model(new FieldTableModel(catalog, this)),
+    : QMainWindow(parent), m_unitModel(new FieldTableModel(catalog, this)),
+      m_weaponModel(new FieldTableModel(catalog, this)), m_model(m_unitModel),
       m_proxy(new UnitFilterProxy(FieldTableModel::FileColumn, FieldTableModel::NameColumn, this)) {
     setObjectName(QStringLiteral("fieldTable"));
     setWindowTitle(tr("Field Table"));
     m_proxy->setSourceModel(m_model);
+    m_weaponModel->nameRowsBy(tr("Weapon"));
     setCentralWidget(createContent(catalog));
     createActions();
     createMenus();
@@ -81,6 +86,13 @@ QWidget* FieldTable::createContent(const core::Catalog& catalog) {
     columns->addStretch();
     columns->addWidget(m_filterBox);
     layout->addLayout(columns);
+
+    m_kinds = new QTabBar(content);
+    m_kinds->addTab(tr("Units"));
+    m_kinds->addTab(tr("Weapons"));
+    m_kinds->setFocusPolicy(Qt::NoFocus);
+    connect(m_kinds, &QTabBar::currentChanged, this, [this](int index) { showWeapons(index == 1); });
+    layout->addWidget(m_kinds);
 
     m_view = new QTableView(content);
     m_view->setModel(m_proxy);
@@ -134,18 +146,25 @@ void FieldTable::createActions() {
     m_saveAll->setEnabled(false);
     connect(m_saveAll, &QAction::triggered, this, &FieldTable::saveAll);
 
-    QUndoStack* history = m_model->undoStack();
-    m_undo = history->createUndoAction(this, tr("&Undo"));
+    // Each model keeps its own history; Undo and Redo follow the one shown.
+    m_histories = new QUndoGroup(this);
+    m_histories->addStack(m_unitModel->undoStack());
+    m_histories->addStack(m_weaponModel->undoStack());
+    m_histories->setActiveStack(m_model->undoStack());
+    m_undo = m_histories->createUndoAction(this, tr("&Undo"));
     m_undo->setShortcut(QKeySequence::Undo);
-    m_redo = history->createRedoAction(this, tr("&Redo"));
+    m_redo = m_histories->createRedoAction(this, tr("&Redo"));
     m_redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence::Redo});
     m_removeColumn = new QAction(tr("&Remove Column"), this);
     connect(m_removeColumn, &QAction::triggered, this, &FieldTable::removeCurrentColumn);
 
     // Save All is there while a cell differs from its file, and only then.
-    const auto updateSave = [this] { m_saveAll->setEnabled(m_model->hasChanges()); };
-    connect(m_model, &QAbstractItemModel::dataChanged, this, updateSave);
-    connect(m_model, &QAbstractItemModel::modelReset, this, updateSave);
+    const auto updateSave = [this] { m_saveAll->setEnabled(hasUnsavedChanges()); };
+    for (FieldTableModel* model : {m_unitModel, m_weaponModel}) {
+        connect(model, &QAbstractItemModel::dataChanged, this, updateSave);
+        connect(model, &QAbstractItemModel::modelReset, this, updateSave);
+        connect(model, &FieldTableModel::changesChanged, this, updateSave);
+    }
 }
 
 void FieldTable::createMenus() {
@@ -163,8 +182,42 @@ void FieldTable::createMenus() {
 }
 
 void FieldTable::setUnits(std::shared_ptr<const core::ModUnits> units) {
-    m_model->setUnits(std::move(units));
-    showStatus(countOf(m_model->rowCount(), tr("%1 unit"), tr("%1 units")));
+    m_unitModel->setUnits(std::move(units));
+    if (!showsWeapons())
+        showStatus(countOf(m_unitModel->rowCount(), tr("%1 unit"), tr("%1 units")));
+}
+
+void FieldTable::setWeapons(core::WeaponTableRows weapons) {
+    auto rows = std::make_shared<const core::ModUnits>(std::move(weapons.rows));
+    m_weaponModel->setRowWriter(
+        [rows, indices = std::move(weapons.weapons)](std::size_t row, const core::FileIdentity& read,
+                                                     const std::vector<core::FieldChange>& changes) {
+            return writeWeaponChanges(rows->units.at(row).path, read, indices.at(row), changes);
+        });
+    m_weaponModel->setUnits(rows);
+    if (showsWeapons())
+        showStatus(countOf(m_weaponModel->rowCount(), tr("%1 weapon"), tr("%1 weapons")));
+}
+
+void FieldTable::showWeapons(bool weapons) {
+    FieldTableModel* shown = weapons ? m_weaponModel : m_unitModel;
+    if (m_kinds->currentIndex() != (weapons ? 1 : 0))
+        m_kinds->setCurrentIndex(weapons ? 1 : 0); // comes back here
+    if (shown == m_model)
+        return;
+    m_model = shown;
+    m_proxy->setSourceModel(m_model);
+    m_histories->setActiveStack(m_model->undoStack());
+    m_gainDecimals->hide();
+    m_lastCells.clear();
+    m_filterBox->setPlaceholderText(weapons ? tr("Filter by file or weapon name")
+                                            : tr("Filter by file or unit name"));
+    showStatus(weapons ? countOf(m_model->rowCount(), tr("%1 weapon"), tr("%1 weapons"))
+                       : countOf(m_model->rowCount(), tr("%1 unit"), tr("%1 units")));
+}
+
+bool FieldTable::showsWeapons() const {
+    return m_model == m_weaponModel;
 }
 
 bool FieldTable::addColumn(const QString& name) {
@@ -265,7 +318,13 @@ void FieldTable::redoLastStepWithDecimals() {
 }
 
 void FieldTable::saveAll() {
-    const FieldTableModel::SaveResult result = m_model->saveAll();
+    FieldTableModel::SaveResult result = m_unitModel->saveAll();
+    // A weapon renamed changed its file's header alone: the weapons' own edits of that file still apply.
+    for (const auto& renamed : result.weaponRenames)
+        m_weaponModel->fileRewritten(renamed.path, renamed.before, renamed.after);
+    const FieldTableModel::SaveResult weapons = m_weaponModel->saveAll();
+    result.written << weapons.written;
+    result.failures << weapons.failures;
     if (result.failures.isEmpty()) {
         showStatus(countOf(result.written.size(), tr("%1 file written"), tr("%1 files written")));
     } else {
@@ -281,23 +340,23 @@ void FieldTable::saveAll() {
         m_failures->setInformativeText(result.failures.join(QLatin1Char('\n')));
         m_failures->open();
     }
-    m_saveAll->setEnabled(m_model->hasChanges());
+    m_saveAll->setEnabled(hasUnsavedChanges());
     if (!result.written.isEmpty())
         emit unitsWritten(result.written);
 }
 
 void FieldTable::unitSavedElsewhere(std::size_t row, const core::UnitFields& before) {
-    const QStringList clashes = m_model->unitReread(row, before);
+    const QStringList clashes = m_unitModel->unitReread(row, before);
     if (clashes.isEmpty())
         return;
-    const QString file = m_model->index(int(row), FieldTableModel::FileColumn).data().toString();
+    const QString file = m_unitModel->index(int(row), FieldTableModel::FileColumn).data().toString();
     showStatus(tr("%1 was saved in the unit editor with another value of %2 than the table's unsaved one; "
                   "Save All would write the table's over it")
                    .arg(file, clashes.join(QStringLiteral(", "))));
 }
 
 bool FieldTable::hasUnsavedChanges() const {
-    return m_model->hasChanges();
+    return m_unitModel->hasChanges() || m_weaponModel->hasChanges();
 }
 
 QString FieldTable::statusText() const {

@@ -3,6 +3,7 @@
 #include "core/catalog.h"
 #include "core/mod_units.h"
 #include "core/value_edit.h"
+#include "core/weapon_table_rows.h"
 
 #include <QMainWindow>
 #include <QPersistentModelIndex>
@@ -15,7 +16,9 @@ class QLabel;
 class QLineEdit;
 class QMessageBox;
 class QPushButton;
+class QTabBar;
 class QTableView;
+class QUndoGroup;
 
 namespace nirb::mod {
 
@@ -35,6 +38,12 @@ public:
 
     // The mod's units, as the mod panel read them; edits of the mod before are dropped.
     void setUnits(std::shared_ptr<const core::ModUnits> units);
+    // The mod's weapons, one row each, shown by the switch above the table (Units / Weapons); edits of the
+    // weapons before are dropped.
+    void setWeapons(core::WeaponTableRows weapons);
+    // The switch: the weapons rather than the units. Each keeps its columns, edits and history.
+    void showWeapons(bool weapons);
+    bool showsWeapons() const;
 
     // Adds the field's column (see FieldTableModel::addField) and shows it; false with the reason in the
     // status line.
@@ -56,7 +65,11 @@ public:
     bool hasUnsavedChanges() const;
     QString statusText() const;
 
-    FieldTableModel* model() const { return m_model; }
+    // The units' model (whichever the switch shows), the weapons' model, and the one shown.
+    FieldTableModel* model() const { return m_unitModel; }
+    FieldTableModel* weaponModel() const { return m_weaponModel; }
+    FieldTableModel* shownModel() const { return m_model; }
+    QTabBar* kindSwitch() const { return m_kinds; }
     UnitFilterProxy* proxy() const { return m_proxy; }
     QTableView* view() const { return m_view; }
     QLineEdit* fieldBox() const { return m_fieldBox; }
@@ -82,7 +95,11 @@ private:
     void applyToCells(const QModelIndexList& cells, const QString& typed, core::ValueEditOptions options);
     void removeCurrentColumn();
 
-    FieldTableModel* m_model = nullptr;
+    FieldTableModel* m_unitModel = nullptr;
+    FieldTableModel* m_weaponModel = nullptr;
+    FieldTableModel* m_model = nullptr; // the one the switch shows
+    QTabBar* m_kinds = nullptr;
+    QUndoGroup* m_histories = nullptr;
     UnitFilterProxy* m_proxy = nullptr;
     QTableView* m_view = nullptr;
     QLineEdit* m_fieldBox = nullptr;

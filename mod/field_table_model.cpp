@@ -63,6 +63,7 @@ void FieldTableModel::setUnits(std::shared_ptr<const core::ModUnits> units) {
     m_units = std::move(units);
     m_edits.clear();
     m_saved.clear();
+    m_weaponNames.clear();
     m_identities.clear();
     if (m_units) {
         m_identities.reserve(m_units->units.size());
@@ -204,6 +205,20 @@ FieldTableModel::EditResult FieldTableModel::editCells(const QModelIndexList& ce
     return result;
 }
 
+std::optional<std::u16string> FieldTableModel::currentValue(const CellKey& key) const {
+    if (!m_units || key.unit >= m_units->units.size())
+        return std::nullopt;
+    const std::optional<std::u16string_view> value = cellValue(key.unit, key.field);
+    return value ? std::optional<std::u16string>(*value) : std::nullopt;
+}
+
+std::vector<std::pair<CellKey, std::u16string>> FieldTableModel::editedCells() const {
+    std::vector<std::pair<CellKey, std::u16string>> cells;
+    for (const auto& [key, edit] : m_edits)
+        cells.emplace_back(key, edit.value);
+    return cells;
+}
+
 void FieldTableModel::pushStep(const QString& text, std::vector<CellStep> cells) {
     m_history.push(new CellEditStep(*this, text, std::move(cells)));
 }
@@ -261,6 +276,17 @@ FieldTableModel::SaveResult FieldTableModel::saveAll() {
     SaveResult result;
     if (!m_units)
         return result;
+    // The weapons' new names first, and the units only once they are written: units naming a new name
+    // that their weapon file does not hold would name no weapon at all.
+    const WeaponNameEdits::SaveResult weapons = m_weaponNames.saveAll();
+    result.written << weapons.written;
+    result.failures << weapons.failures;
+    result.weaponRenames = weapons.rewrites;
+    if (!weapons.failures.isEmpty()) {
+        if (!m_edits.empty())
+            result.failures << tr("The units keep their edits until the weapon files above are written");
+        return result;
+    }
     // The edits by unit: the map's order already keeps each unit's cells together.
     auto it = m_edits.begin();
     while (it != m_edits.end()) {
@@ -270,20 +296,39 @@ FieldTableModel::SaveResult FieldTableModel::saveAll() {
         for (; end != m_edits.end() && end->first.unit == unit; ++end)
             changes.push_back({end->second.name, end->second.value});
         const core::ModUnit& modUnit = m_units->units[unit];
-        const UnitWriteResult written = writeUnitChanges(modUnit.path, m_identities[unit], changes);
+        const UnitWriteResult written = m_writer
+                                            ? m_writer(unit, m_identities[unit], changes)
+                                            : writeUnitChanges(modUnit.path, m_identities[unit], changes);
         if (!written.error.isEmpty()) {
             result.failures << tr("%1: %2").arg(QDir::toNativeSeparators(unitPath(modUnit)), written.error);
             it = end;
             continue;
         }
-        m_identities[unit] = written.identity;
+        // Rows that share the file (weapons of one weapon file) know its new bytes too.
+        const core::FileIdentity before = m_identities[unit];
+        for (std::size_t other = 0; other < m_identities.size(); ++other) {
+            if (other == unit ||
+                (m_identities[other] == before && m_units->units[other].path == modUnit.path))
+                m_identities[other] = written.identity;
+        }
         for (auto cell = it; cell != end; ++cell)
             m_saved[cell->first] = cell->second.value;
         it = m_edits.erase(it, end);
-        result.written << unitPath(modUnit);
+        if (!result.written.contains(unitPath(modUnit)))
+            result.written << unitPath(modUnit);
         emit dataChanged(index(int(unit), 0), index(int(unit), columnCount() - 1));
     }
     return result;
+}
+
+void FieldTableModel::fileRewritten(const std::string& path, const core::FileIdentity& before,
+                                    const core::FileIdentity& after) {
+    if (!m_units)
+        return;
+    for (std::size_t row = 0; row < m_identities.size(); ++row) {
+        if (m_identities[row] == before && m_units->units[row].path == path)
+            m_identities[row] = after;
+    }
 }
 
 int FieldTableModel::rowCount(const QModelIndex& parent) const {
@@ -311,6 +356,8 @@ QVariant FieldTableModel::data(const QModelIndex& index, int role) const {
     if (index.column() == NameColumn) {
         if (role != Qt::DisplayRole)
             return QVariant();
+        if (!m_rowNameTitle.isEmpty())
+            return QString::fromStdU16String(modUnit.name);
         // The name as it would be after Save All, so that a renamed unit is found by its new name.
         return toQString(core::trimBlanks(cellValue(unit, u"name").value_or(std::u16string_view())));
     }
@@ -349,7 +396,7 @@ QVariant FieldTableModel::headerData(int section, Qt::Orientation orientation, i
     if (section == FileColumn)
         return tr("File");
     if (section == NameColumn)
-        return tr("Unit name");
+        return m_rowNameTitle.isEmpty() ? tr("Unit name") : m_rowNameTitle;
     const int field = section - FirstFieldColumn;
     return field >= 0 && field < int(m_fields.size()) ? QVariant(m_fields[std::size_t(field)].name)
                                                       : QVariant();

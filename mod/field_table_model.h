@@ -3,10 +3,14 @@
 #include "core/catalog.h"
 #include "core/mod_units.h"
 #include "core/value_edit.h"
+#include "mod/unit_changes_writer.h"
+#include "mod/weapon_name_edits.h"
 
 #include <QAbstractTableModel>
 #include <QStringList>
 #include <QUndoStack>
+
+#include <functional>
 
 #include <map>
 #include <memory>
@@ -47,6 +51,15 @@ public:
 
     // A new mod: its edits and history go.
     void setUnits(std::shared_ptr<const core::ModUnits> units);
+
+    // How Save All writes a row's changes: writeUnitChanges into the row's unit file unless set otherwise
+    // (the rows of a table of weapons are weapons of weapon files).
+    using RowWriter = std::function<UnitWriteResult(std::size_t row, const core::FileIdentity& read,
+                                                    const std::vector<core::FieldChange>& changes)>;
+    void setRowWriter(RowWriter writer) { m_writer = std::move(writer); }
+    // The name column shows each row's own name (a weapon's header) under this title rather than the
+    // unit's Name field.
+    void nameRowsBy(const QString& title) { m_rowNameTitle = title; }
     const std::shared_ptr<const core::ModUnits>& units() const { return m_units; }
     QUndoStack* undoStack() { return &m_history; }
 
@@ -80,13 +93,18 @@ public:
     // write over.
     QStringList unitReread(std::size_t unit, const core::UnitFields& before);
 
-    bool hasChanges() const { return !m_edits.empty(); }
+    bool hasChanges() const { return !m_edits.empty() || m_weaponNames.hasChanges(); }
     int changedUnitCount() const;
 
     struct SaveResult {
         QStringList written;  // paths of the files written
         QStringList failures; // "file: reason", for each file that kept its edits
+        std::vector<WeaponNameEdits::SaveResult::Rewrite> weaponRenames; // weapon files renamed in
     };
+    // The file at path, as this table read it (before), was written by another (after): its rows take the
+    // new bytes as read, so that their own edits are still written; rows that read other bytes are left.
+    void fileRewritten(const std::string& path, const core::FileIdentity& before,
+                       const core::FileIdentity& after);
     // Writes every unit that has edits, each on its own; see writeUnitChanges.
     SaveResult saveAll();
 
@@ -100,6 +118,21 @@ public:
 
     // Used by the history's steps.
     void applyStep(const std::vector<CellStep>& cells, bool forward);
+
+    // What the cell holds now (its edit, else its file), nothing when the unit does not set the field.
+    std::optional<std::u16string> currentValue(const CellKey& key) const;
+    // The cells edited and not yet saved, with their values.
+    std::vector<std::pair<CellKey, std::u16string>> editedCells() const;
+    // The bytes the unit's file held when it was last read or written here.
+    core::FileIdentity readIdentity(std::size_t unit) const { return m_identities.at(unit); }
+    // Weapon headers renamed and not yet saved; Save All writes them with the units. A step that changes
+    // them tells the table through changesChanged().
+    WeaponNameEdits& weaponNames() { return m_weaponNames; }
+    void announceChanges() { emit changesChanged(); }
+
+signals:
+    // Something Save All would write has changed other than a cell (a weapon's name).
+    void changesChanged();
 
 private:
     struct Field {
@@ -122,6 +155,9 @@ private:
     // What Save All wrote, over what was read: the files hold these now.
     std::map<CellKey, std::u16string> m_saved;
     std::vector<core::FileIdentity> m_identities;
+    WeaponNameEdits m_weaponNames;
+    RowWriter m_writer;
+    QString m_rowNameTitle;
     QUndoStack m_history;
 };
 

@@ -4,6 +4,7 @@
 #include "core/weapons_by_folder.h"
 #include "mod/mod_scan.h"
 #include "mod/mod_units_model.h"
+#include "mod/mod_weapons_model.h"
 #include "mod/unit_filter_proxy.h"
 
 #include <QDir>
@@ -14,8 +15,11 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QProgressBar>
 #include <QScrollBar>
+#include <QStackedWidget>
+#include <QTabBar>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -57,7 +61,7 @@ ModPanel::ModPanel(QWidget* parent)
     layout->setContentsMargins(2, 2, 2, 2);
 
     m_filter = new QLineEdit(content);
-    m_filter->setPlaceholderText(tr("Filter by file or unit name"));
+    m_filter->setPlaceholderText(tr("Filter by file or name"));
     m_filter->setClearButtonEnabled(true);
     m_filter->installEventFilter(this);
     layout->addWidget(m_filter);
@@ -73,7 +77,17 @@ ModPanel::ModPanel(QWidget* parent)
     m_list->verticalHeader()->hide();
     m_list->horizontalHeader()->setStretchLastSection(true);
     m_list->installEventFilter(this);
-    layout->addWidget(m_list);
+
+    m_kinds = new QTabBar(content);
+    m_kinds->addTab(tr("&Units"));
+    m_kinds->addTab(tr("&Weapons"));
+    m_kinds->setFocusPolicy(Qt::NoFocus);
+    layout->addWidget(m_kinds);
+    m_lists = new QStackedWidget(content);
+    m_lists->addWidget(m_list);
+    m_lists->addWidget(createWeaponList(content));
+    layout->addWidget(m_lists);
+    connect(m_kinds, &QTabBar::currentChanged, m_lists, &QStackedWidget::setCurrentIndex);
 
     m_progress = new QProgressBar(content);
     m_progress->hide();
@@ -89,6 +103,7 @@ ModPanel::ModPanel(QWidget* parent)
     connect(m_progressDelay, &QTimer::timeout, m_progress, &QWidget::show);
 
     connect(m_filter, &QLineEdit::textChanged, m_proxy, &UnitFilterProxy::setFilterText);
+    connect(m_filter, &QLineEdit::textChanged, m_weaponProxy, &UnitFilterProxy::setFilterText);
     connect(m_list, &QAbstractItemView::doubleClicked, this, &ModPanel::activate);
     connect(m_scan, &ModScan::progress, this, [this](qsizetype done, qsizetype total) {
         m_progress->setRange(0, int(total));
@@ -114,6 +129,85 @@ ModPanel::ModPanel(QWidget* parent)
 }
 
 ModPanel::~ModPanel() = default;
+
+QWidget* ModPanel::createWeaponList(QWidget* parent) {
+    m_weapons = new ModWeaponsModel(this);
+    m_weaponProxy = new UnitFilterProxy(ModWeaponsModel::FileColumn, ModWeaponsModel::NameColumn, this);
+    m_weaponProxy->setSourceModel(m_weapons);
+    m_weaponList = new QTableView(parent);
+    m_weaponList->setObjectName(QStringLiteral("weaponList"));
+    m_weaponList->setModel(m_weaponProxy);
+    m_weaponList->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_weaponList->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_weaponList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_weaponList->setSortingEnabled(true);
+    m_weaponList->sortByColumn(-1, Qt::AscendingOrder);
+    m_weaponList->verticalHeader()->hide();
+    m_weaponList->horizontalHeader()->setStretchLastSection(true);
+    m_weaponList->installEventFilter(this);
+    m_weaponList->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_weaponList, &QAbstractItemView::doubleClicked, this, &ModPanel::activateWeapon);
+    connect(m_weaponList, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        const QModelIndex index = m_weaponList->indexAt(at);
+        if (!index.isValid())
+            return;
+        m_weaponList->setCurrentIndex(index);
+        const QString name = index.data(ModWeaponsModel::WeaponRole).toString();
+        QMenu menu(m_weaponList);
+        menu.addAction(tr("Find &Uses"), QKeySequence(Qt::SHIFT | Qt::Key_F12), this,
+                       [this, name] { emit findUsesRequested(name); });
+        menu.addAction(tr("&Rename Weapon..."), QKeySequence(Qt::Key_F2), this,
+                       [this, name] { emit renameRequested(name); });
+        menu.exec(m_weaponList->viewport()->mapToGlobal(at));
+    });
+    return m_weaponList;
+}
+
+void ModPanel::showWeapons(bool weapons) {
+    m_kinds->setCurrentIndex(weapons ? 1 : 0);
+}
+
+bool ModPanel::showsWeapons() const {
+    return m_kinds->currentIndex() == 1;
+}
+
+QString ModPanel::selectedWeapon() const {
+    if (!showsWeapons())
+        return QString();
+    const QModelIndexList rows = m_weaponList->selectionModel()->selectedRows();
+    return rows.isEmpty() ? QString() : rows.front().data(ModWeaponsModel::WeaponRole).toString();
+}
+
+void ModPanel::readWeapons() {
+    // The weapon selected stays selected, by its file and name, when it is still there.
+    const QModelIndex current = m_weaponList->currentIndex();
+    const QString path = current.data(ModWeaponsModel::PathRole).toString();
+    const QString name = current.data(ModWeaponsModel::WeaponRole).toString();
+    m_weapons->setWeapons(core::listModWeapons(QFile::encodeName(m_folder).toStdString(), m_weaponCatalog));
+    m_weaponList->resizeColumnsToContents();
+    for (int row = 0; !name.isEmpty() && row < m_weaponProxy->rowCount(); ++row) {
+        const QModelIndex index = m_weaponProxy->index(row, 0);
+        if (index.data(ModWeaponsModel::PathRole).toString() == path &&
+            index.data(ModWeaponsModel::WeaponRole).toString() == name) {
+            m_weaponList->setCurrentIndex(index);
+            break;
+        }
+    }
+}
+
+QTableView* ModPanel::currentList() const {
+    return showsWeapons() ? m_weaponList : m_list;
+}
+
+UnitFilterProxy* ModPanel::currentProxy() const {
+    return showsWeapons() ? m_weaponProxy : m_proxy;
+}
+
+void ModPanel::activateWeapon(const QModelIndex& index) {
+    if (index.isValid())
+        emit weaponActivated(index.data(ModWeaponsModel::PathRole).toString(),
+                             index.data(ModWeaponsModel::LineRole).toInt());
+}
 
 void ModPanel::openFolder(const QString& folder, const core::Catalog& catalog) {
     // A filter typed for one mod's units means nothing in another's.
@@ -169,6 +263,7 @@ void ModPanel::showUnits(std::shared_ptr<core::ModUnits> units) {
     m_list->resizeColumnsToContents();
     if (!selected.isEmpty())
         selectUnit(selected);
+    readWeapons();
     watchWeapons();
     emit unitsRead(std::move(units));
 }
@@ -199,6 +294,7 @@ void ModPanel::weaponsChanged() {
     for (const core::ModUnit& unit : m_model->units()->units)
         paths << unitPath(unit);
     const std::vector<RereadUnit> reread = rereadUnits(paths);
+    readWeapons();
     // A file saved by being replaced is a new file to watch.
     watchWeapons();
     emit unitsChecked(reread);
@@ -248,20 +344,38 @@ bool ModPanel::eventFilter(QObject* watched, QEvent* event) {
             activate(m_list->currentIndex());
             return true;
         }
+        if (watched == m_weaponList) {
+            const QString name = m_weaponList->currentIndex().data(ModWeaponsModel::WeaponRole).toString();
+            if (enter) {
+                activateWeapon(m_weaponList->currentIndex());
+                return true;
+            }
+            if (!name.isEmpty() && key->key() == Qt::Key_F12 && key->modifiers() == Qt::ShiftModifier) {
+                emit findUsesRequested(name);
+                return true;
+            }
+            if (!name.isEmpty() && key->key() == Qt::Key_F2 && key->modifiers() == Qt::NoModifier) {
+                emit renameRequested(name);
+                return true;
+            }
+        }
         // Return in the filter box opens the unit that is selected or, with none, the first one listed:
         // the user who typed a name to narrow the list wants that unit.
         if (enter && watched == m_filter) {
-            QModelIndex index = m_list->currentIndex();
+            QModelIndex index = currentList()->currentIndex();
             if (!index.isValid())
-                index = m_proxy->index(0, 0);
-            activate(index);
+                index = currentProxy()->index(0, 0);
+            if (showsWeapons())
+                activateWeapon(index);
+            else
+                activate(index);
             return true;
         }
         // Down from the filter box goes to the first unit listed, as in a search field: the one the user
         // narrowed the list to, not the one after the open unit's row.
-        if (key->key() == Qt::Key_Down && watched == m_filter && m_proxy->rowCount() > 0) {
-            m_list->setFocus();
-            m_list->setCurrentIndex(m_proxy->index(0, 0));
+        if (key->key() == Qt::Key_Down && watched == m_filter && currentProxy()->rowCount() > 0) {
+            currentList()->setFocus();
+            currentList()->setCurrentIndex(currentProxy()->index(0, 0));
             return true;
         }
     }

@@ -13,6 +13,8 @@ class QFileSystemWatcher;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
+class QStackedWidget;
+class QTabBar;
 class QTableView;
 class QTimer;
 
@@ -20,12 +22,14 @@ namespace nirb::mod {
 
 class ModScan;
 class ModUnitsModel;
+class ModWeaponsModel;
 class UnitFilterProxy;
 
 // The units of the open mod beside the rows: file name, Name, Description and problem count, narrowed by a
-// filter box as the user types. Return or a double click on a unit asks for it to be opened; the files that
-// could not be read are named below the list. A mod is read off the window's thread, with a progress bar
-// once the reading takes longer than half a second.
+// filter box as the user types; a switch above the list shows the mod's weapons instead (weapon file, name,
+// problem count), narrowed by the same box. Return or a double click on a unit or a weapon asks for it to be
+// opened; the files that could not be read are named below the list. A mod is read off the window's thread,
+// with a progress bar once the reading takes longer than half a second.
 class ModPanel : public QDockWidget {
     Q_OBJECT
 public:
@@ -56,9 +60,23 @@ public:
     // The path of the selected unit, or the empty text.
     QString selectedUnit() const;
 
+    // The list of weapons rather than units (the switch above the list).
+    void showWeapons(bool weapons);
+    bool showsWeapons() const;
+    // The name of the selected weapon while the weapons are shown, or the empty text.
+    QString selectedWeapon() const;
+    // Weapon keys are checked against catalog for the problem counts (nullptr: they are not); it must
+    // outlive the panel. Takes effect at the next reading of the weapons.
+    void setWeaponCatalog(const core::Catalog* catalog) { m_weaponCatalog = catalog; }
+    // Reads the mod's weapon files again into the list of weapons.
+    void readWeapons();
+    ModWeaponsModel* weaponsModel() const { return m_weapons; }
+
     // For the window's own key handling and tests.
     QLineEdit* filterBox() const { return m_filter; }
     QTableView* list() const { return m_list; }
+    QTableView* weaponList() const { return m_weaponList; }
+    QTabBar* kindSwitch() const { return m_kinds; }
     QProgressBar* progressBar() const { return m_progress; }
     QLabel* unreadableLabel() const { return m_unreadable; }
     ModScan* scan() const { return m_scan; }
@@ -66,6 +84,12 @@ public:
 signals:
     // The user asked for the unit at path to be opened.
     void unitActivated(const QString& path);
+    // The user asked for the weapon file at path to be opened at the weapon whose header is on line.
+    void weaponActivated(const QString& path, int line);
+    // The user asked for the uses of the weapon called name, or for its rename (the weapon list's keys
+    // Shift+F12 and F2, and its right-click menu).
+    void findUsesRequested(const QString& name);
+    void renameRequested(const QString& name);
     // The mod has been read; the field table takes the same units.
     void unitsRead(std::shared_ptr<const nirb::core::ModUnits> units);
     // The units were checked again in their rows (the mod's weapons changed); the field table follows.
@@ -81,6 +105,11 @@ private:
     void watchWeapons();
     void weaponsChanged();
     void activate(const QModelIndex& index);
+    void activateWeapon(const QModelIndex& index);
+    QWidget* createWeaponList(QWidget* parent);
+    // The list the switch shows, and its filter.
+    QTableView* currentList() const;
+    UnitFilterProxy* currentProxy() const;
 
     QString m_folder;
     const core::Catalog* m_catalog = nullptr;
@@ -89,6 +118,12 @@ private:
     UnitFilterProxy* m_proxy = nullptr;
     QLineEdit* m_filter = nullptr;
     QTableView* m_list = nullptr;
+    QTabBar* m_kinds = nullptr;
+    QStackedWidget* m_lists = nullptr;
+    ModWeaponsModel* m_weapons = nullptr;
+    UnitFilterProxy* m_weaponProxy = nullptr;
+    QTableView* m_weaponList = nullptr;
+    const core::Catalog* m_weaponCatalog = nullptr;
     QProgressBar* m_progress = nullptr;
     QLabel* m_unreadable = nullptr;
     QTimer* m_progressDelay = nullptr;

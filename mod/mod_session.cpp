@@ -5,6 +5,8 @@
 #include "mod/field_table.h"
 #include "mod/field_table_model.h"
 #include "mod/mod_panel.h"
+#include "mod/mod_weapons_model.h"
+#include "mod/weapon_links.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -23,8 +25,11 @@ constexpr int kPanelWidth = 300;
 } // namespace
 
 ModSession::ModSession(forms::Form& window, UnitEditor& editor, forms::Services& services)
-    : m_window(window), m_editor(editor), m_services(services) {
+    : m_window(window), m_editor(editor), m_services(services),
+      m_weaponLinks(new WeaponLinks(*this, window, services)) {
+    m_weaponLinks->setParent(this);
     m_editor.setOnSaved([this](const QString& path) { unitSaved(path); });
+    connect(m_weaponLinks, &WeaponLinks::openRequested, this, &ModSession::openAt);
 }
 
 ModSession::~ModSession() = default;
@@ -56,9 +61,16 @@ void ModSession::createPanel() {
     m_panel->resize(kPanelWidth, m_panel->height());
     connect(m_panel, &ModPanel::unitActivated, this,
             [this](const QString& path) { m_window.runCommand([&] { m_editor.openFile(path); }); });
+    connect(m_panel, &ModPanel::weaponActivated, this, &ModSession::openAt);
+    connect(m_panel, &ModPanel::findUsesRequested, this,
+            [this](const QString& name) { m_weaponLinks->findUses(name); });
+    connect(m_panel, &ModPanel::renameRequested, this,
+            [this](const QString& name) { m_weaponLinks->rename(name); });
     connect(m_panel, &ModPanel::unitsRead, this, [this](std::shared_ptr<const core::ModUnits> units) {
-        if (m_table != nullptr)
+        if (m_table != nullptr) {
             m_table->setUnits(std::move(units));
+            m_table->setWeapons(core::readWeaponTableRows(m_panel->weaponsModel()->weapons().files));
+        }
         if (!m_shownUnit.isEmpty())
             m_panel->selectUnit(m_shownUnit);
         // At first the panel is as wide as its columns (as far as half the window): a user who has
@@ -121,19 +133,37 @@ void ModSession::showFieldTable(const QString& fieldName) {
                                  editor::kAppTitle);
         return;
     }
-    if (m_table == nullptr) {
-        m_table = new FieldTable(m_editor.catalog(), &m_window);
-        m_table->setObjectName(QStringLiteral("fieldTable"));
-        m_table->setWindowFlag(Qt::Window);
-        connect(m_table, &FieldTable::unitsWritten, this, &ModSession::unitsWritten);
-        if (m_panel->units() != nullptr)
-            m_table->setUnits(m_panel->units());
-    }
+    ensureFieldTable();
     if (!fieldName.isEmpty())
         m_table->addColumn(fieldName);
     m_table->show();
     m_table->raise();
     m_table->activateWindow();
+}
+
+FieldTable* ModSession::ensureFieldTable() {
+    if (m_table == nullptr) {
+        m_table = new FieldTable(m_editor.catalog(), &m_window);
+        m_table->setObjectName(QStringLiteral("fieldTable"));
+        m_table->setWindowFlag(Qt::Window);
+        connect(m_table, &FieldTable::unitsWritten, this, &ModSession::unitsWritten);
+        if (m_panel != nullptr && m_panel->units() != nullptr) {
+            m_table->setUnits(m_panel->units());
+            m_table->setWeapons(core::readWeaponTableRows(m_panel->weaponsModel()->weapons().files));
+        }
+    }
+    return m_table;
+}
+
+void ModSession::saveAll() {
+    if (m_table != nullptr)
+        m_table->saveAll();
+}
+
+void ModSession::openAt(const QString& path, int line) {
+    // The editor opens the file; the line is for an editor that can put its cursor there.
+    Q_UNUSED(line);
+    m_window.runCommand([&] { m_editor.openFile(path); });
 }
 
 bool ModSession::isInOpenFolder(const QString& path) const {
@@ -200,6 +230,7 @@ void ModSession::unitsWritten(const QStringList& paths) {
     // reading the whole mod would drop what was typed meanwhile and the table's history with it.
     if (m_panel == nullptr)
         return;
+    m_panel->readWeapons(); // a weapon renamed
     for (const ModPanel::RereadUnit& unit : m_panel->rereadUnits(paths))
         m_table->model()->unitReread(unit.row, unit.before.fields);
 }

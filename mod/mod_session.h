@@ -15,6 +15,7 @@ namespace nirb::mod {
 
 class FieldTable;
 class ModPanel;
+class WeaponLinks;
 using editor::UnitEditor;
 
 // The open mod around the unit editor: the panel listing its units beside the rows (made and shown only once
@@ -49,6 +50,13 @@ public:
     // Whether the table's unsaved edits may go (after a Yes/No/Cancel question that can save them).
     bool confirmDiscardTableChanges();
 
+    // The field table of the open mod, made (not shown) when there is none yet.
+    FieldTable* ensureFieldTable();
+    // File > Save All: writes the field table's unsaved changes, a weapon's rename among them.
+    void saveAll();
+    // Find Uses and Rename Weapon of the open mod's weapons.
+    WeaponLinks& weaponLinks() const { return *m_weaponLinks; }
+
     // Each nullptr until it is first needed.
     ModPanel* panel() const;
     FieldTable* fieldTable() const;
@@ -63,12 +71,15 @@ private:
     void unitSaved(const QString& path);
     // Whether the file at path lies below the open mod's folder.
     bool isInOpenFolder(const QString& path) const;
+    // Opens the file at path with the row or weapon of line (counted from 1) in view.
+    void openAt(const QString& path, int line);
 
     forms::Form& m_window;
     UnitEditor& m_editor;
     forms::Services& m_services;
     QPointer<ModPanel> m_panel;
     QPointer<FieldTable> m_table;
+    WeaponLinks* m_weaponLinks = nullptr;
     QString m_shownUnit;
     // The panel has been widened to show its columns, once, on the first mod read.
     bool m_panelFitted = false;

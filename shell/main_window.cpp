@@ -1,6 +1,7 @@
 #include "shell/main_window.h"
 
 #include "editor/program_texts.h"
+#include "mod/weapon_links.h"
 #include "shell/about_box.h"
 #include "shell/pictures.h"
 #include "shell/startup.h"
@@ -50,6 +51,8 @@ void MainWindow::createMenus() {
                  [this] { m_editor.save(); });
     file.addItem(QStringLiteral("mnuFileSaveAs"), QStringLiteral("Save &As..."), QKeySequence(),
                  [this] { m_editor.saveAs(); });
+    file.addItem(QStringLiteral("mnuFileSaveAll"), QStringLiteral("Save A&ll"),
+                 QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), [this] { m_mod.saveAll(); });
     file.addSeparator(QStringLiteral("mnuFileBar6"), false);
     file.addItem(QStringLiteral("mnuFileExit"), QStringLiteral("E&xit"), QKeySequence(),
                  [this] { exitProgram(); });
@@ -59,6 +62,12 @@ void MainWindow::createMenus() {
     forms::Menu view = addMenu(QStringLiteral("mnuView"), QStringLiteral("&View"));
     view.addItem(QStringLiteral("mnuViewFieldTable"), QStringLiteral("Field &Table"),
                  QKeySequence(Qt::CTRL | Qt::Key_T), [this] { m_mod.showFieldTable(); });
+
+    forms::Menu weapon = addMenu(QStringLiteral("mnuWeapon"), QStringLiteral("&Weapon"));
+    weapon.addItem(QStringLiteral("mnuWeaponFindUses"), QStringLiteral("Find &Uses"),
+                   QKeySequence(Qt::SHIFT | Qt::Key_F12), [this] { m_mod.weaponLinks().findUses(); });
+    weapon.addItem(QStringLiteral("mnuWeaponRename"), QStringLiteral("&Rename Weapon..."),
+                   QKeySequence(Qt::Key_F2), [this] { m_mod.weaponLinks().rename(); });
 
     forms::Menu help = addMenu(QStringLiteral("mnuHelp"), QStringLiteral("&Help"));
     help.addItem(QStringLiteral("mnuHelpAbout"), QStringLiteral("&About NIRB ..."), QKeySequence(),

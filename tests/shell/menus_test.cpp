@@ -43,29 +43,33 @@ TEST(Menus, FileEditAndHelpMenus) {
     shell::MainWindow& window = shell.open();
 
     const QList<QAction*> bar = window.menuBar()->actions();
-    ASSERT_EQ(bar.size(), 4);
+    ASSERT_EQ(bar.size(), 5);
     EXPECT_EQ(bar[0]->objectName(), QStringLiteral("mnuFile"));
     EXPECT_EQ(bar[0]->text(), QStringLiteral("&File"));
     EXPECT_EQ(bar[1]->objectName(), QStringLiteral("mnuEdit"));
     EXPECT_EQ(bar[1]->text(), QStringLiteral("&Edit"));
     EXPECT_EQ(bar[2]->objectName(), QStringLiteral("mnuView"));
     EXPECT_EQ(bar[2]->text(), QStringLiteral("&View"));
-    EXPECT_EQ(bar[3]->objectName(), QStringLiteral("mnuHelp"));
-    EXPECT_EQ(bar[3]->text(), QStringLiteral("&Help"));
+    EXPECT_EQ(bar[3]->objectName(), QStringLiteral("mnuWeapon"));
+    EXPECT_EQ(bar[3]->text(), QStringLiteral("&Weapon"));
+    EXPECT_EQ(bar[4]->objectName(), QStringLiteral("mnuHelp"));
+    EXPECT_EQ(bar[4]->text(), QStringLiteral("&Help"));
     for (const QAction* menu : bar)
         ASSERT_NE(menu->menu(), nullptr);
 
     const QMenu& file = *bar[0]->menu();
-    expectEntries(file, {
-                            {"mnuFileNew", "&New", {}, true},
-                            {"mnuFileOpen", "&Open", QKeySequence(Qt::CTRL | Qt::Key_O), true},
-                            {"mnuFileOpenFolder", "Open &Folder...", {}, true},
-                            {"mnuFileBar1", "-", {}, true},
-                            {"mnuFileSave", "&Save", QKeySequence(Qt::CTRL | Qt::Key_S), true},
-                            {"mnuFileSaveAs", "Save &As...", {}, true},
-                            {"mnuFileBar6", "-", {}, false},
-                            {"mnuFileExit", "E&xit", {}, true},
-                        });
+    expectEntries(file,
+                  {
+                      {"mnuFileNew", "&New", {}, true},
+                      {"mnuFileOpen", "&Open", QKeySequence(Qt::CTRL | Qt::Key_O), true},
+                      {"mnuFileOpenFolder", "Open &Folder...", {}, true},
+                      {"mnuFileBar1", "-", {}, true},
+                      {"mnuFileSave", "&Save", QKeySequence(Qt::CTRL | Qt::Key_S), true},
+                      {"mnuFileSaveAs", "Save &As...", {}, true},
+                      {"mnuFileSaveAll", "Save A&ll", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), true},
+                      {"mnuFileBar6", "-", {}, false},
+                      {"mnuFileExit", "E&xit", {}, true},
+                  });
     ASSERT_NE(file.actions()[0]->menu(), nullptr);
     expectEntries(*file.actions()[0]->menu(),
                   {
@@ -76,7 +80,10 @@ TEST(Menus, FileEditAndHelpMenus) {
                   });
     expectEntries(*bar[2]->menu(),
                   {{"mnuViewFieldTable", "Field &Table", QKeySequence(Qt::CTRL | Qt::Key_T), true}});
-    expectEntries(*bar[3]->menu(), {{"mnuHelpAbout", "&About NIRB ...", {}, true}});
+    expectEntries(*bar[3]->menu(),
+                  {{"mnuWeaponFindUses", "Find &Uses", QKeySequence(Qt::SHIFT | Qt::Key_F12), true},
+                   {"mnuWeaponRename", "&Rename Weapon...", QKeySequence(Qt::Key_F2), true}});
+    expectEntries(*bar[4]->menu(), {{"mnuHelpAbout", "&About NIRB ...", {}, true}});
 
     // Undo and Redo are there but disabled while there is nothing to undo or redo, and the problem
     // commands while there is no problem to go to; Add Field and Remove Field do nothing before a unit is
