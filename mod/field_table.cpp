@@ -2,6 +2,7 @@
 
 #include "editor/catalog_texts.h"
 #include "mod/field_table_model.h"
+#include "mod/filter_box.h"
 #include "mod/unit_filter_proxy.h"
 
 #include <QAction>
@@ -73,7 +74,7 @@ QWidget* FieldTable::createContent(const core::Catalog& catalog) {
     auto* add = new QPushButton(tr("Add Column"), content);
     auto* remove = new QPushButton(tr("Remove Column"), content);
     m_filterBox = new QLineEdit(content);
-    m_filterBox->setPlaceholderText(tr("Filter by file or unit name"));
+    m_filterBox->setPlaceholderText(tr("Filter: name, description, or MaxDamage>1000"));
     m_filterBox->setClearButtonEnabled(true);
     columns->addWidget(m_fieldBox);
     columns->addWidget(add);
@@ -122,6 +123,10 @@ QWidget* FieldTable::createContent(const core::Catalog& catalog) {
     });
     connect(remove, &QPushButton::clicked, this, &FieldTable::removeCurrentColumn);
     connect(m_filterBox, &QLineEdit::textChanged, m_proxy, &UnitFilterProxy::setFilterText);
+    // The filter tests the values as the table shows them, edits included.
+    m_proxy->setValueLookup(
+        [this](int row, std::u16string_view field) { return m_model->fieldValue(std::size_t(row), field); });
+    showFilterProblems(m_filterBox, m_proxy);
     connect(m_setBox, &QLineEdit::returnPressed, this, [this] { setSelectedCells(m_setBox->text()); });
     connect(apply, &QPushButton::clicked, this, [this] { setSelectedCells(m_setBox->text()); });
     connect(m_gainDecimals, &QPushButton::clicked, this, &FieldTable::redoLastStepWithDecimals);

@@ -80,6 +80,12 @@ public:
     // write over.
     QStringList unitReread(std::size_t unit, const core::UnitFields& before);
 
+    // The unit's value of a field (name without blanks, in small letters) as the table shows it: its edit,
+    // else what the file holds; nothing when the unit does not set it.
+    std::optional<std::u16string_view> fieldValue(std::size_t unit, std::u16string_view field) const {
+        return cellValue(unit, std::u16string(field));
+    }
+
     bool hasChanges() const { return !m_edits.empty(); }
     int changedUnitCount() const;
 

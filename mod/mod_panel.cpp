@@ -2,6 +2,7 @@
 
 #include "core/unit_checker.h"
 #include "core/weapons_by_folder.h"
+#include "mod/filter_box.h"
 #include "mod/mod_scan.h"
 #include "mod/mod_units_model.h"
 #include "mod/unit_filter_proxy.h"
@@ -57,12 +58,17 @@ ModPanel::ModPanel(QWidget* parent)
     layout->setContentsMargins(2, 2, 2, 2);
 
     m_filter = new QLineEdit(content);
-    m_filter->setPlaceholderText(tr("Filter by file or unit name"));
+    m_filter->setPlaceholderText(tr("Filter: name, description, or MaxDamage>1000"));
     m_filter->setClearButtonEnabled(true);
     m_filter->installEventFilter(this);
     layout->addWidget(m_filter);
 
     m_proxy->setSourceModel(m_model);
+    m_proxy->setValueLookup([this](int row, std::u16string_view field) -> std::optional<std::u16string_view> {
+        const auto& units = m_model->units();
+        return units ? units->units[std::size_t(row)].fields.findFolded(field) : std::nullopt;
+    });
+    showFilterProblems(m_filter, m_proxy);
     m_list = new QTableView(content);
     m_list->setModel(m_proxy);
     m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
