@@ -1,12 +1,15 @@
 #include "mod/field_table.h"
 
 #include "editor/catalog_texts.h"
+#include "mod/cell_clipboard.h"
 #include "mod/field_table_model.h"
 #include "mod/filter_box.h"
 #include "mod/unit_filter_proxy.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QCompleter>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -144,6 +147,13 @@ void FieldTable::createActions() {
     m_undo->setShortcut(QKeySequence::Undo);
     m_redo = history->createRedoAction(this, tr("&Redo"));
     m_redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence::Redo});
+    // An edit box (the field, filter and set boxes, a cell being typed in) keeps its own Copy and Paste.
+    m_copy = new QAction(tr("&Copy"), this);
+    m_copy->setShortcut(QKeySequence::Copy);
+    connect(m_copy, &QAction::triggered, this, &FieldTable::copySelection);
+    m_paste = new QAction(tr("&Paste"), this);
+    m_paste->setShortcut(QKeySequence::Paste);
+    connect(m_paste, &QAction::triggered, this, &FieldTable::pasteClipboard);
     m_removeColumn = new QAction(tr("&Remove Column"), this);
     connect(m_removeColumn, &QAction::triggered, this, &FieldTable::removeCurrentColumn);
 
@@ -163,6 +173,9 @@ void FieldTable::createMenus() {
     QMenu* edit = menuBar()->addMenu(tr("&Edit"));
     edit->addAction(m_undo);
     edit->addAction(m_redo);
+    edit->addSeparator();
+    edit->addAction(m_copy);
+    edit->addAction(m_paste);
     edit->addSeparator();
     edit->addAction(m_removeColumn);
 }
@@ -299,6 +312,22 @@ void FieldTable::unitSavedElsewhere(std::size_t row, const core::UnitFields& bef
     showStatus(tr("%1 was saved in the unit editor with another value of %2 than the table's unsaved one; "
                   "Save All would write the table's over it")
                    .arg(file, clashes.join(QStringLiteral(", "))));
+}
+
+void FieldTable::copySelection() {
+    const QString text = selectedCellsText(*m_view);
+    if (text.isEmpty()) {
+        showStatus(tr("Select the cells to copy"));
+        return;
+    }
+    QGuiApplication::clipboard()->setText(text);
+}
+
+void FieldTable::pasteClipboard() {
+    const PasteResult result = pasteCells(*m_view, *m_model, QGuiApplication::clipboard()->text());
+    showStatus(result.refusal.isEmpty()
+                   ? countOf(result.changed, tr("%1 cell changed"), tr("%1 cells changed"))
+                   : result.refusal);
 }
 
 bool FieldTable::hasUnsavedChanges() const {

@@ -53,6 +53,11 @@ public:
     // is named in the status line, since Save All would write over that value.
     void unitSavedElsewhere(std::size_t row, const core::UnitFields& before);
 
+    // Edit > Copy (Ctrl+C): the selected cells onto the clipboard as tab-separated text.
+    void copySelection();
+    // Edit > Paste (Ctrl+V): the clipboard's block of cells from the current cell on, as one step.
+    void pasteClipboard();
+
     bool hasUnsavedChanges() const;
     QString statusText() const;
 
@@ -93,6 +98,8 @@ private:
     QAction* m_undo = nullptr;
     QAction* m_redo = nullptr;
     QAction* m_removeColumn = nullptr;
+    QAction* m_copy = nullptr;
+    QAction* m_paste = nullptr;
     QMessageBox* m_failures = nullptr;
     QPushButton* m_gainDecimals = nullptr;
     // The last step of the set box, for the offer above: its cells, its text, and the history's index

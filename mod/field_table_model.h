@@ -73,6 +73,16 @@ public:
     EditResult editCells(const QModelIndexList& cells, const QString& typed,
                          core::ValueEditOptions options = {});
 
+    // A text for one cell, as it stands (a cell of a block pasted into the table).
+    struct CellText {
+        QModelIndex cell;
+        QString text;
+    };
+    // Sets each cell to its text as one step of the history named stepName (see field_table_paste.cpp).
+    // Refused whole, with the reason in the result's error, when a cell is no field cell or a text could not
+    // be written; an empty text for a field the unit does not set adds nothing.
+    EditResult setCellTexts(const std::vector<CellText>& cells, const QString& stepName);
+
     // The unit's file has been read again into the shared units (after a save here or elsewhere); before:
     // its fields as they were read the time before. Its cells show the file from now on, and its edits
     // stay, but for those the file now agrees with. Gives the fields whose edit clashes with the file: the
