@@ -154,6 +154,11 @@ void FieldTable::createActions() {
     m_paste = new QAction(tr("&Paste"), this);
     m_paste->setShortcut(QKeySequence::Paste);
     connect(m_paste, &QAction::triggered, this, &FieldTable::pasteClipboard);
+    m_compare = new QAction(tr("Co&mpare Units"), this);
+    m_compare->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
+    connect(m_compare, &QAction::triggered, this, [this] { emit compareRequested(selectedUnits()); });
+    m_view->setContextMenuPolicy(Qt::ActionsContextMenu);
+    m_view->addActions({m_copy, m_paste, m_compare});
     m_removeColumn = new QAction(tr("&Remove Column"), this);
     connect(m_removeColumn, &QAction::triggered, this, &FieldTable::removeCurrentColumn);
 
@@ -176,6 +181,8 @@ void FieldTable::createMenus() {
     edit->addSeparator();
     edit->addAction(m_copy);
     edit->addAction(m_paste);
+    edit->addSeparator();
+    edit->addAction(m_compare);
     edit->addSeparator();
     edit->addAction(m_removeColumn);
 }
@@ -328,6 +335,19 @@ void FieldTable::pasteClipboard() {
     showStatus(result.refusal.isEmpty()
                    ? countOf(result.changed, tr("%1 cell changed"), tr("%1 cells changed"))
                    : result.refusal);
+}
+
+QStringList FieldTable::selectedUnits() const {
+    QModelIndexList cells = m_view->selectionModel()->selectedIndexes();
+    std::sort(cells.begin(), cells.end(),
+              [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
+    QStringList paths;
+    for (const QModelIndex& cell : cells) {
+        const QString path = cell.data(FieldTableModel::PathRole).toString();
+        if (paths.isEmpty() || paths.back() != path)
+            paths << path;
+    }
+    return paths;
 }
 
 bool FieldTable::hasUnsavedChanges() const {

@@ -57,6 +57,8 @@ public:
     void copySelection();
     // Edit > Paste (Ctrl+V): the clipboard's block of cells from the current cell on, as one step.
     void pasteClipboard();
+    // The paths of the units with a selected cell, in the order shown.
+    QStringList selectedUnits() const;
 
     bool hasUnsavedChanges() const;
     QString statusText() const;
@@ -78,6 +80,8 @@ public slots:
 signals:
     // Files Save All wrote: an open unit among them follows its file.
     void unitsWritten(const QStringList& paths);
+    // Compare Units (Ctrl+D, or the cells' right-click) on the units of the selected cells.
+    void compareRequested(const QStringList& paths);
 
 private:
     void createActions();
@@ -100,6 +104,7 @@ private:
     QAction* m_removeColumn = nullptr;
     QAction* m_copy = nullptr;
     QAction* m_paste = nullptr;
+    QAction* m_compare = nullptr;
     QMessageBox* m_failures = nullptr;
     QPushButton* m_gainDecimals = nullptr;
     // The last step of the set box, for the offer above: its cells, its text, and the history's index

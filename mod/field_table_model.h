@@ -82,6 +82,14 @@ public:
     // Refused whole, with the reason in the result's error, when a cell is no field cell or a text could not
     // be written; an empty text for a field the unit does not set adds nothing.
     EditResult setCellTexts(const std::vector<CellText>& cells, const QString& stepName);
+    // A unit's field, shown as a column or not, set to a text as it stands.
+    struct FieldText {
+        std::size_t unit = 0;
+        QString field; // any letter case; a new line writes the catalog's spelling, else this one
+        QString text;
+    };
+    // As setCellTexts, by unit and field name.
+    EditResult setFieldTexts(const std::vector<FieldText>& fields, const QString& stepName);
 
     // The unit's file has been read again into the shared units (after a save here or elsewhere); before:
     // its fields as they were read the time before. Its cells show the file from now on, and its edits

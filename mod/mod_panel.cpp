@@ -72,7 +72,8 @@ ModPanel::ModPanel(QWidget* parent)
     m_list = new QTableView(content);
     m_list->setModel(m_proxy);
     m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Several units at once for Compare Units.
+    m_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_list->setSortingEnabled(true);
     m_list->sortByColumn(-1, Qt::AscendingOrder); // the listing's order until the user sorts
@@ -239,6 +240,16 @@ int ModPanel::widthShowingColumns() const {
 QString ModPanel::selectedUnit() const {
     const QModelIndexList rows = m_list->selectionModel()->selectedRows();
     return rows.isEmpty() ? QString() : rows.front().data(ModUnitsModel::PathRole).toString();
+}
+
+QStringList ModPanel::selectedUnits() const {
+    QModelIndexList rows = m_list->selectionModel()->selectedRows();
+    std::sort(rows.begin(), rows.end(),
+              [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
+    QStringList paths;
+    for (const QModelIndex& row : rows)
+        paths << row.data(ModUnitsModel::PathRole).toString();
+    return paths;
 }
 
 void ModPanel::activate(const QModelIndex& index) {

@@ -53,8 +53,10 @@ public:
     void selectUnit(const QString& path);
     // The width at which every column of the list shows whole, as they were sized to the units read.
     int widthShowingColumns() const;
-    // The path of the selected unit, or the empty text.
+    // The path of the selected unit (the first one of several), or the empty text.
     QString selectedUnit() const;
+    // The paths of the selected units, in the order listed.
+    QStringList selectedUnits() const;
 
     // For the window's own key handling and tests.
     QLineEdit* filterBox() const { return m_filter; }

@@ -2,14 +2,18 @@
 
 #include "editor/program_texts.h"
 #include "editor/unit_editor.h"
+#include "mod/compare_window.h"
 #include "mod/field_table.h"
 #include "mod/field_table_model.h"
 #include "mod/mod_panel.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTableView>
 
 namespace nirb::mod {
 
@@ -35,6 +39,10 @@ ModPanel* ModSession::panel() const {
 
 FieldTable* ModSession::fieldTable() const {
     return m_table;
+}
+
+CompareWindow* ModSession::compareWindow() const {
+    return m_compare;
 }
 
 QString ModSession::folder() const {
@@ -76,6 +84,10 @@ void ModSession::createPanel() {
         for (const ModPanel::RereadUnit& unit : units)
             m_table->model()->unitReread(unit.row, unit.before.fields);
     });
+    auto* compare = new QAction(tr("Co&mpare Units"), m_panel->list());
+    connect(compare, &QAction::triggered, this, &ModSession::compareSelectedUnits);
+    m_panel->list()->setContextMenuPolicy(Qt::ActionsContextMenu);
+    m_panel->list()->addAction(compare);
     m_window.setSidePanel(m_panel);
     widenWindow(kPanelWidth);
 }
@@ -121,19 +133,52 @@ void ModSession::showFieldTable(const QString& fieldName) {
                                  editor::kAppTitle);
         return;
     }
-    if (m_table == nullptr) {
-        m_table = new FieldTable(m_editor.catalog(), &m_window);
-        m_table->setObjectName(QStringLiteral("fieldTable"));
-        m_table->setWindowFlag(Qt::Window);
-        connect(m_table, &FieldTable::unitsWritten, this, &ModSession::unitsWritten);
-        if (m_panel->units() != nullptr)
-            m_table->setUnits(m_panel->units());
-    }
+    ensureFieldTable();
     if (!fieldName.isEmpty())
         m_table->addColumn(fieldName);
     m_table->show();
     m_table->raise();
     m_table->activateWindow();
+}
+
+FieldTable& ModSession::ensureFieldTable() {
+    if (m_table == nullptr) {
+        m_table = new FieldTable(m_editor.catalog(), &m_window);
+        m_table->setObjectName(QStringLiteral("fieldTable"));
+        m_table->setWindowFlag(Qt::Window);
+        connect(m_table, &FieldTable::unitsWritten, this, &ModSession::unitsWritten);
+        connect(m_table, &FieldTable::compareRequested, this, &ModSession::compareUnits);
+        if (m_panel->units() != nullptr)
+            m_table->setUnits(m_panel->units());
+    }
+    return *m_table;
+}
+
+void ModSession::compareSelectedUnits() {
+    compareUnits(m_panel != nullptr ? m_panel->selectedUnits() : QStringList());
+}
+
+void ModSession::compareUnits(const QStringList& paths) {
+    if (m_panel == nullptr) {
+        m_services.messages.show(&m_window,
+                                 QStringLiteral("Open a mod's folder first (File > Open Folder...)."),
+                                 editor::kAppTitle);
+        return;
+    }
+    FieldTable& table = ensureFieldTable();
+    if (m_compare == nullptr) {
+        m_compare = new CompareWindow(table, &m_window);
+        m_compare->setWindowFlag(Qt::Window);
+    }
+    const QString refusal = m_compare->compare(paths);
+    if (!refusal.isEmpty()) {
+        m_services.messages.show(QApplication::activeWindow() ? QApplication::activeWindow() : &m_window,
+                                 refusal, editor::kAppTitle);
+        return;
+    }
+    m_compare->show();
+    m_compare->raise();
+    m_compare->activateWindow();
 }
 
 bool ModSession::isInOpenFolder(const QString& path) const {

@@ -13,6 +13,7 @@ class UnitEditor;
 
 namespace nirb::mod {
 
+class CompareWindow;
 class FieldTable;
 class ModPanel;
 using editor::UnitEditor;
@@ -46,16 +47,24 @@ public:
     void showOpenUnitField(const QString& fieldName);
     // The panel follows the unit shown in the editor.
     void unitShown(const QString& path);
+    // Compare Units (Ctrl+D, or the panel's right-click): the units selected in the panel side by side.
+    void compareSelectedUnits();
+    // The units at paths side by side, in a window whose edits are the field table's; a message says why
+    // not (fewer than two units, more than eight, no mod open).
+    void compareUnits(const QStringList& paths);
     // Whether the table's unsaved edits may go (after a Yes/No/Cancel question that can save them).
     bool confirmDiscardTableChanges();
 
     // Each nullptr until it is first needed.
     ModPanel* panel() const;
     FieldTable* fieldTable() const;
+    CompareWindow* compareWindow() const;
     QString folder() const;
 
 private:
     void createPanel();
+    // The field table of the open mod, made (not shown) when it is not there yet.
+    FieldTable& ensureFieldTable();
     // The window grows by extra pixels where the screen has room, so that the rows keep their width.
     void widenWindow(int extra);
     void unitsWritten(const QStringList& paths);
@@ -69,6 +78,7 @@ private:
     forms::Services& m_services;
     QPointer<ModPanel> m_panel;
     QPointer<FieldTable> m_table;
+    QPointer<CompareWindow> m_compare;
     QString m_shownUnit;
     // The panel has been widened to show its columns, once, on the first mod read.
     bool m_panelFitted = false;
