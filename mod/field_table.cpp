@@ -5,6 +5,7 @@
 #include "mod/field_table_model.h"
 #include "mod/filter_box.h"
 #include "mod/unit_filter_proxy.h"
+#include "mod/weapon_file_edits.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -51,6 +52,7 @@ QString countOf(qsizetype count, const QString& one, const QString& many) {
 
 FieldTable::FieldTable(const core::Catalog& catalog, QWidget* parent)
     : QMainWindow(parent), m_model(new FieldTableModel(catalog, this)),
+      m_weaponEdits(new WeaponFileEdits(this)),
       m_proxy(new UnitFilterProxy(FieldTableModel::FileColumn, FieldTableModel::NameColumn, this)) {
     setObjectName(QStringLiteral("fieldTable"));
     setWindowTitle(tr("Field Table"));
@@ -163,7 +165,8 @@ void FieldTable::createActions() {
     connect(m_removeColumn, &QAction::triggered, this, &FieldTable::removeCurrentColumn);
 
     // Save All is there while a cell differs from its file, and only then.
-    const auto updateSave = [this] { m_saveAll->setEnabled(m_model->hasChanges()); };
+    const auto updateSave = [this] { m_saveAll->setEnabled(hasUnsavedChanges()); };
+    connect(m_weaponEdits, &WeaponFileEdits::changed, this, updateSave);
     connect(m_model, &QAbstractItemModel::dataChanged, this, updateSave);
     connect(m_model, &QAbstractItemModel::modelReset, this, updateSave);
 }
@@ -189,6 +192,7 @@ void FieldTable::createMenus() {
 
 void FieldTable::setUnits(std::shared_ptr<const core::ModUnits> units) {
     m_model->setUnits(std::move(units));
+    m_weaponEdits->clear();
     showStatus(countOf(m_model->rowCount(), tr("%1 unit"), tr("%1 units")));
 }
 
@@ -290,7 +294,13 @@ void FieldTable::redoLastStepWithDecimals() {
 }
 
 void FieldTable::saveAll() {
-    const FieldTableModel::SaveResult result = m_model->saveAll();
+    FieldTableModel::SaveResult result = m_model->saveAll();
+    const WeaponFileEdits::SaveResult weapons = m_weaponEdits->saveAll();
+    // Weapon files written are followed by the panel's watch of the weapons folder; only units are read
+    // again in their rows.
+    const QStringList units = result.written;
+    result.written << weapons.written;
+    result.failures << weapons.failures;
     if (result.failures.isEmpty()) {
         showStatus(countOf(result.written.size(), tr("%1 file written"), tr("%1 files written")));
     } else {
@@ -306,9 +316,9 @@ void FieldTable::saveAll() {
         m_failures->setInformativeText(result.failures.join(QLatin1Char('\n')));
         m_failures->open();
     }
-    m_saveAll->setEnabled(m_model->hasChanges());
-    if (!result.written.isEmpty())
-        emit unitsWritten(result.written);
+    m_saveAll->setEnabled(hasUnsavedChanges());
+    if (!units.isEmpty())
+        emit unitsWritten(units);
 }
 
 void FieldTable::unitSavedElsewhere(std::size_t row, const core::UnitFields& before) {
@@ -351,7 +361,7 @@ QStringList FieldTable::selectedUnits() const {
 }
 
 bool FieldTable::hasUnsavedChanges() const {
-    return m_model->hasChanges();
+    return m_model->hasChanges() || m_weaponEdits->hasChanges();
 }
 
 QString FieldTable::statusText() const {

@@ -21,6 +21,7 @@ namespace nirb::mod {
 
 class FieldTableModel;
 class UnitFilterProxy;
+class WeaponFileEdits;
 
 // One field across every unit of a mod: a window with a row per unit and a column per chosen field, sorted
 // by any column, filtered as the mod panel filters, edited in place or many cells of a column at once, with
@@ -64,6 +65,9 @@ public:
     QString statusText() const;
 
     FieldTableModel* model() const { return m_model; }
+    // Weapon files' values changed across the mod (Find in Mod's Replace): steps of the same history,
+    // written by the same Save All.
+    WeaponFileEdits* weaponEdits() const { return m_weaponEdits; }
     UnitFilterProxy* proxy() const { return m_proxy; }
     QTableView* view() const { return m_view; }
     QLineEdit* fieldBox() const { return m_fieldBox; }
@@ -92,6 +96,7 @@ private:
     void removeCurrentColumn();
 
     FieldTableModel* m_model = nullptr;
+    WeaponFileEdits* m_weaponEdits = nullptr;
     UnitFilterProxy* m_proxy = nullptr;
     QTableView* m_view = nullptr;
     QLineEdit* m_fieldBox = nullptr;

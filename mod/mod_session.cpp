@@ -5,6 +5,7 @@
 #include "mod/compare_window.h"
 #include "mod/field_table.h"
 #include "mod/field_table_model.h"
+#include "mod/find_in_mod.h"
 #include "mod/mod_panel.h"
 
 #include <QAction>
@@ -12,6 +13,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QScreen>
 #include <QTableView>
 
@@ -43,6 +45,10 @@ FieldTable* ModSession::fieldTable() const {
 
 CompareWindow* ModSession::compareWindow() const {
     return m_compare;
+}
+
+FindInMod* ModSession::findInMod() const {
+    return m_find;
 }
 
 QString ModSession::folder() const {
@@ -117,6 +123,8 @@ void ModSession::openFolder(const QString& folder) {
     const QString path = info.absoluteFilePath();
     m_panel->show();
     m_panel->openFolder(path, m_editor.catalog());
+    if (m_find != nullptr)
+        m_find->setModFolder(path);
     m_services.settings.saveSetting(editor::kAppTitle, kSection, kFolderKey, path);
 }
 
@@ -179,6 +187,32 @@ void ModSession::compareUnits(const QStringList& paths) {
     m_compare->show();
     m_compare->raise();
     m_compare->activateWindow();
+}
+
+void ModSession::showFindInMod() {
+    if (m_panel == nullptr) {
+        m_services.messages.show(&m_window,
+                                 QStringLiteral("Open a mod's folder first (File > Open Folder...)."),
+                                 editor::kAppTitle);
+        return;
+    }
+    if (m_find == nullptr) {
+        m_find = new FindInMod(ensureFieldTable(), folder(), &m_window);
+        m_find->setWindowFlag(Qt::Window);
+        connect(m_find, &FindInMod::resultActivated, this, &ModSession::openFoundPlace);
+    }
+    m_find->show();
+    m_find->raise();
+    m_find->activateWindow();
+    m_find->searchBox()->setFocus();
+    m_find->searchBox()->selectAll();
+}
+
+void ModSession::openFoundPlace(const QString& path, int line) {
+    // Units open in the editor; going to the line itself, and opening weapon files, is the editor's to add.
+    Q_UNUSED(line);
+    if (path.endsWith(QLatin1String(".fbi"), Qt::CaseInsensitive))
+        m_window.runCommand([&] { m_editor.openFile(path); });
 }
 
 bool ModSession::isInOpenFolder(const QString& path) const {

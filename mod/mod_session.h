@@ -14,6 +14,7 @@ class UnitEditor;
 namespace nirb::mod {
 
 class CompareWindow;
+class FindInMod;
 class FieldTable;
 class ModPanel;
 using editor::UnitEditor;
@@ -52,6 +53,8 @@ public:
     // The units at paths side by side, in a window whose edits are the field table's; a message says why
     // not (fewer than two units, more than eight, no mod open).
     void compareUnits(const QStringList& paths);
+    // Edit > Find in Mod (Ctrl+Shift+F): the search across the open mod's unit and weapon files.
+    void showFindInMod();
     // Whether the table's unsaved edits may go (after a Yes/No/Cancel question that can save them).
     bool confirmDiscardTableChanges();
 
@@ -59,6 +62,7 @@ public:
     ModPanel* panel() const;
     FieldTable* fieldTable() const;
     CompareWindow* compareWindow() const;
+    FindInMod* findInMod() const;
     QString folder() const;
 
 private:
@@ -72,6 +76,8 @@ private:
     void unitSaved(const QString& path);
     // Whether the file at path lies below the open mod's folder.
     bool isInOpenFolder(const QString& path) const;
+    // A place Find in Mod listed, asked to be opened.
+    void openFoundPlace(const QString& path, int line);
 
     forms::Form& m_window;
     UnitEditor& m_editor;
@@ -79,6 +85,7 @@ private:
     QPointer<ModPanel> m_panel;
     QPointer<FieldTable> m_table;
     QPointer<CompareWindow> m_compare;
+    QPointer<FindInMod> m_find;
     QString m_shownUnit;
     // The panel has been widened to show its columns, once, on the first mod read.
     bool m_panelFitted = false;

@@ -87,6 +87,8 @@ void MainWindow::createEditMenu() {
                  [this] { m_editor.findNext(); });
     edit.addItem(QStringLiteral("mnuEditFindPrevious"), QStringLiteral("Find &Previous"),
                  QKeySequence(Qt::SHIFT | Qt::Key_F3), [this] { m_editor.findPrevious(); });
+    edit.addItem(QStringLiteral("mnuEditFindInMod"), QStringLiteral("Find in &Mod..."),
+                 QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F), [this] { m_mod.showFindInMod(); });
     edit.addSeparator(QStringLiteral("mnuEditBar3"));
     // F6 to F9 make new units; the problems go forward and back on the keys beside each other, "." and ",".
     m_nextProblemItem =

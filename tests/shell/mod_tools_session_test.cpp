@@ -1,14 +1,17 @@
-// Units of the open mod side by side: chosen in the panel, compared with Ctrl+D, edited and saved through
-// the field table.
+// The tools over the open mod in the main window: units side by side, chosen in the panel, compared with
+// Ctrl+D, edited and saved through the field table; Find in Mod (Ctrl+Shift+F).
 #include "mod/compare_model.h"
 #include "mod/compare_window.h"
 #include "mod/field_table.h"
+#include "mod/find_in_mod.h"
 #include "mod/mod_panel.h"
 #include "mod/mod_units_model.h"
 #include "shell_harness.h"
 
 #include <QItemSelectionModel>
+#include <QLineEdit>
 #include <QTableView>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -90,6 +93,21 @@ TEST(CompareSession, OneUnitIsNotEnoughAndSaysSo) {
     EXPECT_EQ(t.shell.fakes.messages.shown.back().text,
               QStringLiteral("Select 2 to 8 units to compare (1 selected)"));
     EXPECT_TRUE(t.window->mod().compareWindow() == nullptr || !t.window->mod().compareWindow()->isVisible());
+}
+
+TEST(FindInModSession, OpensAUnitFoundInTheEditor) {
+    OpenMod t;
+    t.shell.choose("mnuEditFindInMod");
+    mod::FindInMod* find = t.window->mod().findInMod();
+    ASSERT_NE(find, nullptr);
+    EXPECT_TRUE(find->isVisible());
+    find->searchBox()->setText(QStringLiteral("Weapon1=light_laser"));
+    QTest::keyClick(find->searchBox(), Qt::Key_Return);
+    QTreeWidget& results = *find->results();
+    ASSERT_EQ(results.topLevelItemCount(), 1);
+    results.setCurrentItem(results.topLevelItem(0)->child(0));
+    QTest::keyClick(&results, Qt::Key_Return);
+    EXPECT_EQ(t.window->editor().document().location().path(), t.path("units/nested/CORSCOUT.FBI"));
 }
 
 } // namespace
