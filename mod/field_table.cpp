@@ -1,12 +1,17 @@
 #include "mod/field_table.h"
 
 #include "editor/catalog_texts.h"
+#include "mod/cell_clipboard.h"
 #include "mod/field_table_model.h"
+#include "mod/filter_box.h"
 #include "mod/unit_filter_proxy.h"
 #include "mod/weapon_changes_writer.h"
+#include "mod/weapon_file_edits.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QCompleter>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -51,6 +56,7 @@ QString countOf(qsizetype count, const QString& one, const QString& many) {
 FieldTable::FieldTable(const core::Catalog& catalog, QWidget* parent)
     : QMainWindow(parent), m_unitModel(new FieldTableModel(catalog, this)),
       m_weaponModel(new FieldTableModel(catalog, this)), m_model(m_unitModel),
+      m_weaponEdits(new WeaponFileEdits(this)),
       m_proxy(new UnitFilterProxy(FieldTableModel::FileColumn, FieldTableModel::NameColumn, this)) {
     setObjectName(QStringLiteral("fieldTable"));
     setWindowTitle(tr("Field Table"));
@@ -78,7 +84,7 @@ QWidget* FieldTable::createContent(const core::Catalog& catalog) {
     auto* add = new QPushButton(tr("Add Column"), content);
     auto* remove = new QPushButton(tr("Remove Column"), content);
     m_filterBox = new QLineEdit(content);
-    m_filterBox->setPlaceholderText(tr("Filter by file or unit name"));
+    m_filterBox->setPlaceholderText(tr("Filter: name, description, or MaxDamage>1000"));
     m_filterBox->setClearButtonEnabled(true);
     columns->addWidget(m_fieldBox);
     columns->addWidget(add);
@@ -134,6 +140,10 @@ QWidget* FieldTable::createContent(const core::Catalog& catalog) {
     });
     connect(remove, &QPushButton::clicked, this, &FieldTable::removeCurrentColumn);
     connect(m_filterBox, &QLineEdit::textChanged, m_proxy, &UnitFilterProxy::setFilterText);
+    // The filter tests the values as the table shows them, edits included.
+    m_proxy->setValueLookup(
+        [this](int row, std::u16string_view field) { return m_model->fieldValue(std::size_t(row), field); });
+    showFilterProblems(m_filterBox, m_proxy);
     connect(m_setBox, &QLineEdit::returnPressed, this, [this] { setSelectedCells(m_setBox->text()); });
     connect(apply, &QPushButton::clicked, this, [this] { setSelectedCells(m_setBox->text()); });
     connect(m_gainDecimals, &QPushButton::clicked, this, &FieldTable::redoLastStepWithDecimals);
@@ -155,6 +165,18 @@ void FieldTable::createActions() {
     m_undo->setShortcut(QKeySequence::Undo);
     m_redo = m_histories->createRedoAction(this, tr("&Redo"));
     m_redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence::Redo});
+    // An edit box (the field, filter and set boxes, a cell being typed in) keeps its own Copy and Paste.
+    m_copy = new QAction(tr("&Copy"), this);
+    m_copy->setShortcut(QKeySequence::Copy);
+    connect(m_copy, &QAction::triggered, this, &FieldTable::copySelection);
+    m_paste = new QAction(tr("&Paste"), this);
+    m_paste->setShortcut(QKeySequence::Paste);
+    connect(m_paste, &QAction::triggered, this, &FieldTable::pasteClipboard);
+    m_compare = new QAction(tr("Co&mpare Units"), this);
+    m_compare->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
+    connect(m_compare, &QAction::triggered, this, [this] { emit compareRequested(selectedUnits()); });
+    m_view->setContextMenuPolicy(Qt::ActionsContextMenu);
+    m_view->addActions({m_copy, m_paste, m_compare});
     m_removeColumn = new QAction(tr("&Remove Column"), this);
     connect(m_removeColumn, &QAction::triggered, this, &FieldTable::removeCurrentColumn);
 
@@ -165,6 +187,7 @@ void FieldTable::createActions() {
         connect(model, &QAbstractItemModel::modelReset, this, updateSave);
         connect(model, &FieldTableModel::changesChanged, this, updateSave);
     }
+    connect(m_weaponEdits, &WeaponFileEdits::changed, this, updateSave);
 }
 
 void FieldTable::createMenus() {
@@ -178,11 +201,17 @@ void FieldTable::createMenus() {
     edit->addAction(m_undo);
     edit->addAction(m_redo);
     edit->addSeparator();
+    edit->addAction(m_copy);
+    edit->addAction(m_paste);
+    edit->addSeparator();
+    edit->addAction(m_compare);
+    edit->addSeparator();
     edit->addAction(m_removeColumn);
 }
 
 void FieldTable::setUnits(std::shared_ptr<const core::ModUnits> units) {
     m_unitModel->setUnits(std::move(units));
+    m_weaponEdits->clear();
     if (!showsWeapons())
         showStatus(countOf(m_unitModel->rowCount(), tr("%1 unit"), tr("%1 units")));
 }
@@ -206,6 +235,7 @@ void FieldTable::showWeapons(bool weapons) {
     if (shown == m_model)
         return;
     m_model = shown;
+    m_proxy->setNameFromColumn(weapons);
     m_proxy->setSourceModel(m_model);
     m_histories->setActiveStack(m_model->undoStack());
     m_gainDecimals->hide();
@@ -323,6 +353,10 @@ void FieldTable::saveAll() {
     for (const auto& renamed : result.weaponRenames)
         m_weaponModel->fileRewritten(renamed.path, renamed.before, renamed.after);
     const FieldTableModel::SaveResult weapons = m_weaponModel->saveAll();
+    // Find in Mod's replacements in weapon files.
+    const WeaponFileEdits::SaveResult replaced = m_weaponEdits->saveAll();
+    result.written << replaced.written;
+    result.failures << replaced.failures;
     result.written << weapons.written;
     result.failures << weapons.failures;
     if (result.failures.isEmpty()) {
@@ -355,8 +389,37 @@ void FieldTable::unitSavedElsewhere(std::size_t row, const core::UnitFields& bef
                    .arg(file, clashes.join(QStringLiteral(", "))));
 }
 
+void FieldTable::copySelection() {
+    const QString text = selectedCellsText(*m_view);
+    if (text.isEmpty()) {
+        showStatus(tr("Select the cells to copy"));
+        return;
+    }
+    QGuiApplication::clipboard()->setText(text);
+}
+
+void FieldTable::pasteClipboard() {
+    const PasteResult result = pasteCells(*m_view, *m_model, QGuiApplication::clipboard()->text());
+    showStatus(result.refusal.isEmpty()
+                   ? countOf(result.changed, tr("%1 cell changed"), tr("%1 cells changed"))
+                   : result.refusal);
+}
+
+QStringList FieldTable::selectedUnits() const {
+    QModelIndexList cells = m_view->selectionModel()->selectedIndexes();
+    std::sort(cells.begin(), cells.end(),
+              [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
+    QStringList paths;
+    for (const QModelIndex& cell : cells) {
+        const QString path = cell.data(FieldTableModel::PathRole).toString();
+        if (paths.isEmpty() || paths.back() != path)
+            paths << path;
+    }
+    return paths;
+}
+
 bool FieldTable::hasUnsavedChanges() const {
-    return m_unitModel->hasChanges() || m_weaponModel->hasChanges();
+    return m_unitModel->hasChanges() || m_weaponModel->hasChanges() || m_weaponEdits->hasChanges();
 }
 
 QString FieldTable::statusText() const {

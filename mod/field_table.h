@@ -24,6 +24,7 @@ namespace nirb::mod {
 
 class FieldTableModel;
 class UnitFilterProxy;
+class WeaponFileEdits;
 
 // One field across every unit of a mod: a window with a row per unit and a column per chosen field, sorted
 // by any column, filtered as the mod panel filters, edited in place or many cells of a column at once, with
@@ -62,6 +63,13 @@ public:
     // is named in the status line, since Save All would write over that value.
     void unitSavedElsewhere(std::size_t row, const core::UnitFields& before);
 
+    // Edit > Copy (Ctrl+C): the selected cells onto the clipboard as tab-separated text.
+    void copySelection();
+    // Edit > Paste (Ctrl+V): the clipboard's block of cells from the current cell on, as one step.
+    void pasteClipboard();
+    // The paths of the units with a selected cell, in the order shown.
+    QStringList selectedUnits() const;
+
     bool hasUnsavedChanges() const;
     QString statusText() const;
 
@@ -70,6 +78,9 @@ public:
     FieldTableModel* weaponModel() const { return m_weaponModel; }
     FieldTableModel* shownModel() const { return m_model; }
     QTabBar* kindSwitch() const { return m_kinds; }
+    // Weapon files' values changed across the mod (Find in Mod's Replace): steps of the same history,
+    // written by the same Save All.
+    WeaponFileEdits* weaponEdits() const { return m_weaponEdits; }
     UnitFilterProxy* proxy() const { return m_proxy; }
     QTableView* view() const { return m_view; }
     QLineEdit* fieldBox() const { return m_fieldBox; }
@@ -86,6 +97,8 @@ public slots:
 signals:
     // Files Save All wrote: an open unit among them follows its file.
     void unitsWritten(const QStringList& paths);
+    // Compare Units (Ctrl+D, or the cells' right-click) on the units of the selected cells.
+    void compareRequested(const QStringList& paths);
 
 private:
     void createActions();
@@ -100,6 +113,7 @@ private:
     FieldTableModel* m_model = nullptr; // the one the switch shows
     QTabBar* m_kinds = nullptr;
     QUndoGroup* m_histories = nullptr;
+    WeaponFileEdits* m_weaponEdits = nullptr;
     UnitFilterProxy* m_proxy = nullptr;
     QTableView* m_view = nullptr;
     QLineEdit* m_fieldBox = nullptr;
@@ -110,6 +124,9 @@ private:
     QAction* m_undo = nullptr;
     QAction* m_redo = nullptr;
     QAction* m_removeColumn = nullptr;
+    QAction* m_copy = nullptr;
+    QAction* m_paste = nullptr;
+    QAction* m_compare = nullptr;
     QMessageBox* m_failures = nullptr;
     QPushButton* m_gainDecimals = nullptr;
     // The last step of the set box, for the offer above: its cells, its text, and the history's index

@@ -86,6 +86,24 @@ public:
     EditResult editCells(const QModelIndexList& cells, const QString& typed,
                          core::ValueEditOptions options = {});
 
+    // A text for one cell, as it stands (a cell of a block pasted into the table).
+    struct CellText {
+        QModelIndex cell;
+        QString text;
+    };
+    // Sets each cell to its text as one step of the history named stepName (see field_table_paste.cpp).
+    // Refused whole, with the reason in the result's error, when a cell is no field cell or a text could not
+    // be written; an empty text for a field the unit does not set adds nothing.
+    EditResult setCellTexts(const std::vector<CellText>& cells, const QString& stepName);
+    // A unit's field, shown as a column or not, set to a text as it stands.
+    struct FieldText {
+        std::size_t unit = 0;
+        QString field; // any letter case; a new line writes the catalog's spelling, else this one
+        QString text;
+    };
+    // As setCellTexts, by unit and field name.
+    EditResult setFieldTexts(const std::vector<FieldText>& fields, const QString& stepName);
+
     // The unit's file has been read again into the shared units (after a save here or elsewhere); before:
     // its fields as they were read the time before. Its cells show the file from now on, and its edits
     // stay, but for those the file now agrees with. Gives the fields whose edit clashes with the file: the
@@ -94,6 +112,11 @@ public:
     QStringList unitReread(std::size_t unit, const core::UnitFields& before);
 
     bool hasChanges() const { return !m_edits.empty() || m_weaponNames.hasChanges(); }
+    // The unit's value of a field (name without blanks, in small letters) as the table shows it: its edit,
+    // else what the file holds; nothing when the unit does not set it.
+    std::optional<std::u16string_view> fieldValue(std::size_t unit, std::u16string_view field) const {
+        return cellValue(unit, std::u16string(field));
+    }
     int changedUnitCount() const;
 
     struct SaveResult {

@@ -2,6 +2,7 @@
 
 #include "core/unit_checker.h"
 #include "core/weapons_by_folder.h"
+#include "mod/filter_box.h"
 #include "mod/mod_scan.h"
 #include "mod/mod_units_model.h"
 #include "mod/mod_weapons_model.h"
@@ -61,16 +62,22 @@ ModPanel::ModPanel(QWidget* parent)
     layout->setContentsMargins(2, 2, 2, 2);
 
     m_filter = new QLineEdit(content);
-    m_filter->setPlaceholderText(tr("Filter by file or name"));
+    m_filter->setPlaceholderText(tr("Filter: name, description, or MaxDamage>1000"));
     m_filter->setClearButtonEnabled(true);
     m_filter->installEventFilter(this);
     layout->addWidget(m_filter);
 
     m_proxy->setSourceModel(m_model);
+    m_proxy->setValueLookup([this](int row, std::u16string_view field) -> std::optional<std::u16string_view> {
+        const auto& units = m_model->units();
+        return units ? units->units[std::size_t(row)].fields.findFolded(field) : std::nullopt;
+    });
+    showFilterProblems(m_filter, m_proxy);
     m_list = new QTableView(content);
     m_list->setModel(m_proxy);
     m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Several units at once for Compare Units.
+    m_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_list->setSortingEnabled(true);
     m_list->sortByColumn(-1, Qt::AscendingOrder); // the listing's order until the user sorts
@@ -329,6 +336,16 @@ int ModPanel::widthShowingColumns() const {
 QString ModPanel::selectedUnit() const {
     const QModelIndexList rows = m_list->selectionModel()->selectedRows();
     return rows.isEmpty() ? QString() : rows.front().data(ModUnitsModel::PathRole).toString();
+}
+
+QStringList ModPanel::selectedUnits() const {
+    QModelIndexList rows = m_list->selectionModel()->selectedRows();
+    std::sort(rows.begin(), rows.end(),
+              [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
+    QStringList paths;
+    for (const QModelIndex& row : rows)
+        paths << row.data(ModUnitsModel::PathRole).toString();
+    return paths;
 }
 
 void ModPanel::activate(const QModelIndex& index) {

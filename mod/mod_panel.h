@@ -57,8 +57,10 @@ public:
     void selectUnit(const QString& path);
     // The width at which every column of the list shows whole, as they were sized to the units read.
     int widthShowingColumns() const;
-    // The path of the selected unit, or the empty text.
+    // The path of the selected unit (the first one of several), or the empty text.
     QString selectedUnit() const;
+    // The paths of the selected units, in the order listed.
+    QStringList selectedUnits() const;
 
     // The list of weapons rather than units (the switch above the list).
     void showWeapons(bool weapons);

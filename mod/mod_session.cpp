@@ -2,16 +2,22 @@
 
 #include "editor/program_texts.h"
 #include "editor/unit_editor.h"
+#include "mod/compare_window.h"
 #include "mod/field_table.h"
 #include "mod/field_table_model.h"
+#include "mod/find_in_mod.h"
 #include "mod/mod_panel.h"
 #include "mod/mod_weapons_model.h"
 #include "mod/weapon_links.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QScreen>
+#include <QTableView>
 
 namespace nirb::mod {
 
@@ -40,6 +46,14 @@ ModPanel* ModSession::panel() const {
 
 FieldTable* ModSession::fieldTable() const {
     return m_table;
+}
+
+CompareWindow* ModSession::compareWindow() const {
+    return m_compare;
+}
+
+FindInMod* ModSession::findInMod() const {
+    return m_find;
 }
 
 QString ModSession::folder() const {
@@ -88,6 +102,10 @@ void ModSession::createPanel() {
         for (const ModPanel::RereadUnit& unit : units)
             m_table->model()->unitReread(unit.row, unit.before.fields);
     });
+    auto* compare = new QAction(tr("Co&mpare Units"), m_panel->list());
+    connect(compare, &QAction::triggered, this, &ModSession::compareSelectedUnits);
+    m_panel->list()->setContextMenuPolicy(Qt::ActionsContextMenu);
+    m_panel->list()->addAction(compare);
     m_window.setSidePanel(m_panel);
     widenWindow(kPanelWidth);
 }
@@ -117,6 +135,8 @@ void ModSession::openFolder(const QString& folder) {
     const QString path = info.absoluteFilePath();
     m_panel->show();
     m_panel->openFolder(path, m_editor.catalog());
+    if (m_find != nullptr)
+        m_find->setModFolder(path);
     m_services.settings.saveSetting(editor::kAppTitle, kSection, kFolderKey, path);
 }
 
@@ -147,6 +167,7 @@ FieldTable* ModSession::ensureFieldTable() {
         m_table->setObjectName(QStringLiteral("fieldTable"));
         m_table->setWindowFlag(Qt::Window);
         connect(m_table, &FieldTable::unitsWritten, this, &ModSession::unitsWritten);
+        connect(m_table, &FieldTable::compareRequested, this, &ModSession::compareUnits);
         if (m_panel != nullptr && m_panel->units() != nullptr) {
             m_table->setUnits(m_panel->units());
             m_table->setWeapons(core::readWeaponTableRows(m_panel->weaponsModel()->weapons().files));
@@ -164,6 +185,56 @@ void ModSession::openAt(const QString& path, int line) {
     // The editor opens the file; the line is for an editor that can put its cursor there.
     Q_UNUSED(line);
     m_window.runCommand([&] { m_editor.openFile(path); });
+}
+
+void ModSession::compareSelectedUnits() {
+    compareUnits(m_panel != nullptr ? m_panel->selectedUnits() : QStringList());
+}
+
+void ModSession::compareUnits(const QStringList& paths) {
+    if (m_panel == nullptr) {
+        m_services.messages.show(&m_window,
+                                 QStringLiteral("Open a mod's folder first (File > Open Folder...)."),
+                                 editor::kAppTitle);
+        return;
+    }
+    FieldTable& table = *ensureFieldTable();
+    if (m_compare == nullptr) {
+        m_compare = new CompareWindow(table, &m_window);
+        m_compare->setWindowFlag(Qt::Window);
+    }
+    const QString refusal = m_compare->compare(paths);
+    if (!refusal.isEmpty()) {
+        m_services.messages.show(QApplication::activeWindow() ? QApplication::activeWindow() : &m_window,
+                                 refusal, editor::kAppTitle);
+        return;
+    }
+    m_compare->show();
+    m_compare->raise();
+    m_compare->activateWindow();
+}
+
+void ModSession::showFindInMod() {
+    if (m_panel == nullptr) {
+        m_services.messages.show(&m_window,
+                                 QStringLiteral("Open a mod's folder first (File > Open Folder...)."),
+                                 editor::kAppTitle);
+        return;
+    }
+    if (m_find == nullptr) {
+        m_find = new FindInMod(*ensureFieldTable(), folder(), &m_window);
+        m_find->setWindowFlag(Qt::Window);
+        connect(m_find, &FindInMod::resultActivated, this, &ModSession::openFoundPlace);
+    }
+    m_find->show();
+    m_find->raise();
+    m_find->activateWindow();
+    m_find->searchBox()->setFocus();
+    m_find->searchBox()->selectAll();
+}
+
+void ModSession::openFoundPlace(const QString& path, int line) {
+    openAt(path, line);
 }
 
 bool ModSession::isInOpenFolder(const QString& path) const {

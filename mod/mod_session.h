@@ -13,6 +13,8 @@ class UnitEditor;
 
 namespace nirb::mod {
 
+class CompareWindow;
+class FindInMod;
 class FieldTable;
 class ModPanel;
 class WeaponLinks;
@@ -47,6 +49,13 @@ public:
     void showOpenUnitField(const QString& fieldName);
     // The panel follows the unit shown in the editor.
     void unitShown(const QString& path);
+    // Compare Units (Ctrl+D, or the panel's right-click): the units selected in the panel side by side.
+    void compareSelectedUnits();
+    // The units at paths side by side, in a window whose edits are the field table's; a message says why
+    // not (fewer than two units, more than eight, no mod open).
+    void compareUnits(const QStringList& paths);
+    // Edit > Find in Mod (Ctrl+Shift+F): the search across the open mod's unit and weapon files.
+    void showFindInMod();
     // Whether the table's unsaved edits may go (after a Yes/No/Cancel question that can save them).
     bool confirmDiscardTableChanges();
 
@@ -60,6 +69,8 @@ public:
     // Each nullptr until it is first needed.
     ModPanel* panel() const;
     FieldTable* fieldTable() const;
+    CompareWindow* compareWindow() const;
+    FindInMod* findInMod() const;
     QString folder() const;
 
 private:
@@ -73,6 +84,8 @@ private:
     bool isInOpenFolder(const QString& path) const;
     // Opens the file at path with the row or weapon of line (counted from 1) in view.
     void openAt(const QString& path, int line);
+    // A place Find in Mod listed, asked to be opened.
+    void openFoundPlace(const QString& path, int line);
 
     forms::Form& m_window;
     UnitEditor& m_editor;
@@ -80,6 +93,8 @@ private:
     QPointer<ModPanel> m_panel;
     QPointer<FieldTable> m_table;
     WeaponLinks* m_weaponLinks = nullptr;
+    QPointer<CompareWindow> m_compare;
+    QPointer<FindInMod> m_find;
     QString m_shownUnit;
     // The panel has been widened to show its columns, once, on the first mod read.
     bool m_panelFitted = false;

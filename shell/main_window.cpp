@@ -62,6 +62,8 @@ void MainWindow::createMenus() {
     forms::Menu view = addMenu(QStringLiteral("mnuView"), QStringLiteral("&View"));
     view.addItem(QStringLiteral("mnuViewFieldTable"), QStringLiteral("Field &Table"),
                  QKeySequence(Qt::CTRL | Qt::Key_T), [this] { m_mod.showFieldTable(); });
+    view.addItem(QStringLiteral("mnuViewCompareUnits"), QStringLiteral("Co&mpare Units"),
+                 QKeySequence(Qt::CTRL | Qt::Key_D), [this] { m_mod.compareSelectedUnits(); });
 
     forms::Menu weapon = addMenu(QStringLiteral("mnuWeapon"), QStringLiteral("&Weapon"));
     weapon.addItem(QStringLiteral("mnuWeaponFindUses"), QStringLiteral("Find &Uses"),
@@ -94,6 +96,8 @@ void MainWindow::createEditMenu() {
                  [this] { m_editor.findNext(); });
     edit.addItem(QStringLiteral("mnuEditFindPrevious"), QStringLiteral("Find &Previous"),
                  QKeySequence(Qt::SHIFT | Qt::Key_F3), [this] { m_editor.findPrevious(); });
+    edit.addItem(QStringLiteral("mnuEditFindInMod"), QStringLiteral("Find in &Mod..."),
+                 QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F), [this] { m_mod.showFindInMod(); });
     edit.addSeparator(QStringLiteral("mnuEditBar3"));
     // F6 to F9 make new units; the problems go forward and back on the keys beside each other, "." and ",".
     m_nextProblemItem =

@@ -58,8 +58,8 @@ TEST(ModPanel, ListsEveryUnitOfTheModAndNarrowsAsTheUserTypes) {
     };
     const Case cases[] = {
         {"arm", {"armlab.fbi", "armtank.fbi"}},
-        {"SCOUT", {"CORSCOUT.FBI"}}, // file name, any letter case
-        {"tank", {"armtank.fbi"}},   // unit name; a Description holding it does not count
+        {"SCOUT", {"CORSCOUT.FBI"}},             // file name, any letter case
+        {"tank", {"armlab.fbi", "armtank.fbi"}}, // unit name, or Description ("Builds tanks")
         {"less", {"nameless.Fbi"}},
         {"zzz", {}},
         {"", {"armlab.fbi", "armtank.fbi", "CORSCOUT.FBI", "nameless.Fbi"}},

@@ -59,7 +59,7 @@ TEST(ModPanelWeapons, ListsTheModsWeaponsNarrowedByTheSameFilter) {
     EXPECT_EQ(weaponsListed(*panel).size(), 3);
     panel->filterBox()->setText(QStringLiteral("tank"));
     EXPECT_TRUE(weaponsListed(*panel).isEmpty());
-    EXPECT_EQ(panel->list()->model()->rowCount(), 1);
+    EXPECT_EQ(panel->list()->model()->rowCount(), 2); // armtank, and armlab which "Builds tanks"
 }
 
 TEST(ModPanelWeapons, ReturnAndDoubleClickAskForTheWeaponAtItsHeader) {

@@ -79,7 +79,8 @@ TEST(Menus, FileEditAndHelpMenus) {
                       {"mnuNewAir", "&Air", QKeySequence(Qt::Key_F9), true},
                   });
     expectEntries(*bar[2]->menu(),
-                  {{"mnuViewFieldTable", "Field &Table", QKeySequence(Qt::CTRL | Qt::Key_T), true}});
+                  {{"mnuViewFieldTable", "Field &Table", QKeySequence(Qt::CTRL | Qt::Key_T), true},
+                   {"mnuViewCompareUnits", "Co&mpare Units", QKeySequence(Qt::CTRL | Qt::Key_D), true}});
     expectEntries(*bar[3]->menu(),
                   {{"mnuWeaponFindUses", "Find &Uses", QKeySequence(Qt::SHIFT | Qt::Key_F12), true},
                    {"mnuWeaponRename", "&Rename Weapon...", QKeySequence(Qt::Key_F2), true}});
@@ -89,7 +90,7 @@ TEST(Menus, FileEditAndHelpMenus) {
     // commands while there is no problem to go to; Add Field and Remove Field do nothing before a unit is
     // open.
     const QList<QAction*> edit = bar[1]->menu()->actions();
-    ASSERT_EQ(edit.size(), 12);
+    ASSERT_EQ(edit.size(), 13);
     const struct {
         const char* name;
         const char* caption;
@@ -108,6 +109,7 @@ TEST(Menus, FileEditAndHelpMenus) {
         {"mnuEditFind", "&Find...", {QKeySequence(Qt::CTRL | Qt::Key_F)}, true},
         {"mnuEditFindNext", "Find &Next", {QKeySequence(Qt::Key_F3)}, true},
         {"mnuEditFindPrevious", "Find &Previous", {QKeySequence(Qt::SHIFT | Qt::Key_F3)}, true},
+        {"mnuEditFindInMod", "Find in &Mod...", {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F)}, true},
         {"mnuEditBar3", "", {}, true},
         {"mnuEditNextProblem", "Ne&xt Problem", {QKeySequence(Qt::CTRL | Qt::Key_Period)}, false},
         {"mnuEditPreviousProblem", "Pre&vious Problem", {QKeySequence(Qt::CTRL | Qt::Key_Comma)}, false},
@@ -116,7 +118,7 @@ TEST(Menus, FileEditAndHelpMenus) {
         const auto& entry = entries[i];
         SCOPED_TRACE(entry.name);
         EXPECT_EQ(edit[i]->objectName(), QLatin1String(entry.name));
-        EXPECT_EQ(edit[i]->isSeparator(), i == 2 || i == 5 || i == 9);
+        EXPECT_EQ(edit[i]->isSeparator(), i == 2 || i == 5 || i == 10);
         EXPECT_EQ(edit[i]->text(), QLatin1String(entry.caption));
         EXPECT_EQ(edit[i]->shortcuts(), entry.shortcuts);
         EXPECT_EQ(edit[i]->isEnabled(), entry.enabled);
