@@ -104,6 +104,11 @@ public:
         return cellValue(unit, std::u16string(field));
     }
 
+    // Whether the unit's field has an edit that Save All has not written yet.
+    bool isEdited(std::size_t unit, std::u16string_view field) const {
+        return m_edits.contains(CellKey{unit, std::u16string(field)});
+    }
+
     bool hasChanges() const { return !m_edits.empty(); }
     int changedUnitCount() const;
 
