@@ -17,7 +17,8 @@ FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS      ?= 300
 FUZZ_TEST_SECONDS ?= 3
 FUZZ_FLAGS        ?=
-FUZZ_TARGETS      := get_field code_page catalog unit_reader unit_rewrite save_name weapon_file weapon_rewrite lsp_session
+FUZZ_TARGETS      := get_field code_page catalog unit_reader unit_rewrite save_name weapon_file weapon_rewrite lsp_session \
+                     mod_text
 
 BUILD_PACKAGES := cmake ninja-build g++ qt6-base-dev libgl-dev libmuparser-dev nlohmann-json3-dev qt6-svg-dev
 RUN_PACKAGES   := qt6-qpa-plugins fonts-dejavu-core fonts-liberation

@@ -105,13 +105,20 @@ QVariant CompareModel::data(const QModelIndex& index, int role) const {
         return rowDiffers(index.row());
     case MissingRole:
         return !value.has_value();
+    case ChangedRole:
+        return m_table.isEdited(m_units[std::size_t(index.column())], m_keys[std::size_t(index.row())]);
     case Qt::BackgroundRole:
+        // As the field table marks its cells: an unsaved edit first, then a field the unit lacks.
+        if (m_table.isEdited(m_units[std::size_t(index.column())], m_keys[std::size_t(index.row())]))
+            return QBrush(QColor(255, 236, 160));
         if (!value)
             return QBrush(QColor(224, 224, 224));
         if (rowDiffers(index.row()))
             return QBrush(QColor(255, 220, 200));
         return QVariant();
     case Qt::ToolTipRole:
+        if (m_table.isEdited(m_units[std::size_t(index.column())], m_keys[std::size_t(index.row())]))
+            return tr("Changed; File > Save All writes it");
         return value ? QVariant() : QVariant(tr("Not set in this unit"));
     default:
         return QVariant();

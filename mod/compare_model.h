@@ -22,6 +22,8 @@ public:
     static constexpr int DiffersRole = Qt::UserRole + 1; // bool: the row's values differ between the units
     static constexpr int MissingRole = Qt::UserRole + 2; // bool: the unit does not set the row's field
     static constexpr int PathRole = Qt::UserRole + 3;    // the unit's path, on every cell and column header
+    static constexpr int ChangedRole =
+        Qt::UserRole + 4; // bool: the cell has an edit Save All has not written
 
     // A row below the fields that no edit reaches, such as a figure worked out from the unit's fields.
     struct ExtraRow {

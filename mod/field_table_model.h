@@ -117,6 +117,11 @@ public:
     std::optional<std::u16string_view> fieldValue(std::size_t unit, std::u16string_view field) const {
         return cellValue(unit, std::u16string(field));
     }
+
+    // Whether the unit's field has an edit that Save All has not written yet.
+    bool isEdited(std::size_t unit, std::u16string_view field) const {
+        return m_edits.contains(CellKey{unit, std::u16string(field)});
+    }
     int changedUnitCount() const;
 
     struct SaveResult {

@@ -95,7 +95,10 @@ void FindInMod::showResults() {
     m_results->clear();
     const QDir mod(m_folder);
     QList<QTreeWidgetItem*> files;
+    std::size_t listed = 0;
     for (const core::FileHits& file : m_found.files) {
+        if (listed >= kMostPlacesListed)
+            break;
         const QString path = QFile::decodeName(QByteArray::fromStdString(file.path));
         auto* fileItem = new QTreeWidgetItem(
             {QDir::toNativeSeparators(mod.relativeFilePath(path)),
@@ -103,6 +106,8 @@ void FindInMod::showResults() {
         fileItem->setData(0, kPathRole, path);
         fileItem->setData(0, kLineRole, 0);
         for (const core::SearchHit& hit : file.hits) {
+            if (listed++ >= kMostPlacesListed)
+                break;
             QString text = fromU16(hit.lineText).trimmed();
             if (!hit.weapon.empty())
                 text += QStringLiteral("   [%1]").arg(fromU16(hit.weapon));
@@ -117,6 +122,8 @@ void FindInMod::showResults() {
     m_results->resizeColumnToContents(0);
     QString status = m_found.hitCount == 1 ? tr("1 place") : tr("%1 places").arg(m_found.hitCount);
     status += m_found.files.size() == 1 ? tr(" in 1 file") : tr(" in %1 files").arg(m_found.files.size());
+    if (listed > kMostPlacesListed)
+        status += tr("; the first %1 are listed").arg(kMostPlacesListed);
     if (!m_found.unreadable.empty())
         status += tr("; %1 could not be read").arg(m_found.unreadable.size());
     m_status->setText(status);

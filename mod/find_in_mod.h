@@ -31,6 +31,9 @@ public:
     void setModFolder(const QString& modFolder) { m_folder = modFolder; }
     // Searches for what was typed and lists the places; false when it asks for nothing.
     bool search(const QString& typed);
+    // The most places listed: a search for a single letter across a large mod finds millions, and a list of
+    // them all would take the window minutes to build. A replace still covers every place found.
+    static constexpr std::size_t kMostPlacesListed = 5000;
     // What replacing the places listed with replacement would change.
     ReplacePlan planReplace(const QString& replacement) const;
     // Applies a plan made by planReplace, as one step; says so in the status line.

@@ -109,9 +109,11 @@ void MainWindow::createEditMenu() {
     // The window's undo and redo, wherever the focus is: an edit box's own would undo only inside
     // whichever widget happens to show a row.
     // Insert and Ctrl+Shift+Delete add and remove fields; no edit box gives them a meaning of its own.
+    // Ctrl+D compares the units selected in the panel, also from an edit box, which on X11 would take it
+    // for deleting the character after the cursor.
     setWindowKeys({QKeySequence(Qt::CTRL | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y),
                    QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::Key_Insert),
-                   QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Delete)});
+                   QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Delete), QKeySequence(Qt::CTRL | Qt::Key_D)});
     updateEditCommands();
 }
 

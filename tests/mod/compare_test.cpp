@@ -92,8 +92,11 @@ TEST(Compare, AnEditIsAStepOfTheTableAndSaveAllWritesOneLinePerValue) {
     QUndoStack& history = *f.table->model()->undoStack();
 
     // The twin (column 0) gains the field; the mark goes as the values agree.
+    EXPECT_FALSE(model.index(velocity, 0).data(CompareModel::ChangedRole).toBool());
     ASSERT_TRUE(model.setData(model.index(velocity, 0), QStringLiteral("1.50")));
     EXPECT_FALSE(model.rowDiffers(velocity));
+    EXPECT_TRUE(model.index(velocity, 0).data(CompareModel::ChangedRole).toBool());
+    EXPECT_FALSE(model.index(velocity, 1).data(CompareModel::ChangedRole).toBool());
     EXPECT_EQ(f.window->statusText(), QStringLiteral("2 units, 7 fields, 2 of them differ (marked \u2260)"));
     history.undo();
     EXPECT_TRUE(model.index(velocity, 0).data(CompareModel::MissingRole).toBool());
@@ -108,6 +111,7 @@ TEST(Compare, AnEditIsAStepOfTheTableAndSaveAllWritesOneLinePerValue) {
     EXPECT_EQ(history.count(), 2);
 
     f.table->saveAll();
+    EXPECT_FALSE(model.index(velocity, 0).data(CompareModel::ChangedRole).toBool());
     QByteArray tankAfter = tank;
     tankAfter.replace("\tBuildTime=100;\r\n", "\tBuildTime=120;\r\n");
     EXPECT_EQ(f.mod.read(kTankFile), tankAfter);
@@ -170,6 +174,21 @@ TEST(Compare, CtrlDInTheTableAsksForTheUnitsOfTheSelectedCells) {
     QTest::keyClick(t.table.view(), Qt::Key_D, Qt::ControlModifier);
     ASSERT_EQ(asked.size(), 1);
     EXPECT_EQ(asked.at(0).at(0).toStringList(), (QStringList{t.mod.path(kLabFile), t.mod.path(kScoutFile)}));
+}
+
+TEST(Compare, CtrlZInTheWindowUndoesItsEdit) {
+    CompareFixture f;
+    ASSERT_EQ(f.window->compare({f.mod.path(kTankFile), f.mod.path(kTwinFile)}), QString());
+    CompareModel& model = f.model();
+    const int name = f.row("Name");
+    ASSERT_TRUE(model.setData(model.index(name, 1), QStringLiteral("Tank")));
+    EXPECT_FALSE(model.rowDiffers(name));
+    f.window->show();
+    f.window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == f.window.get(); }));
+    QTest::keyClick(f.window->view(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(f.value("Name", 1), QStringLiteral("Twin"));
+    EXPECT_TRUE(model.rowDiffers(name));
 }
 
 } // namespace

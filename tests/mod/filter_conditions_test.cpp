@@ -105,6 +105,14 @@ TEST(FilterConditions, AMalformedConditionIsShownAndFiltersNothing) {
     EXPECT_EQ(shownFiles(*panel->list()->model()), (QStringList{"armtank.fbi", "nameless.Fbi"}));
     EXPECT_TRUE(box->styleSheet().isEmpty());
     EXPECT_TRUE(box->toolTip().contains(QStringLiteral("MaxDamage>1000")));
+
+    // The table's box says the same.
+    FieldTable table(tableCatalog());
+    table.setUnits(panel->units());
+    table.filterBox()->setText(QStringLiteral("Name=\"Tank"));
+    EXPECT_EQ(shownFiles(*table.view()->model()), all);
+    EXPECT_FALSE(table.filterBox()->styleSheet().isEmpty());
+    EXPECT_EQ(table.filterBox()->toolTip(), QStringLiteral("The quote is not closed: \"Tank"));
 }
 
 } // namespace

@@ -152,5 +152,20 @@ TEST(FindInMod, AWeaponFileChangedOnDiskIsNotWrittenOver) {
     EXPECT_EQ(f.table.statusText(), QStringLiteral("0 files written; 1 could not be written"));
 }
 
+TEST(FindInMod, ListsAtMostSoManyPlacesAndReplacesThemAll) {
+    FindFixture f;
+    QByteArray big = "[UNITINFO]\r\n{\r\n";
+    for (std::size_t k = 0; k <= FindInMod::kMostPlacesListed; ++k)
+        big += "\tTag" + QByteArray::number(qulonglong(k)) + "=old;\r\n";
+    big += "}\r\n";
+    f.mod.write(QStringLiteral("units/big.fbi"), big);
+    f.table.setUnits(readMod(f.mod.root()));
+    f.find.search(QStringLiteral("=old"));
+    ASSERT_EQ(f.find.results()->topLevelItemCount(), 1);
+    EXPECT_EQ(std::size_t(f.find.results()->topLevelItem(0)->childCount()), FindInMod::kMostPlacesListed);
+    EXPECT_EQ(f.find.statusText(), QStringLiteral("5001 places in 1 file; the first 5000 are listed"));
+    EXPECT_EQ(f.find.planReplace(QStringLiteral("new")).changes.size(), FindInMod::kMostPlacesListed + 1);
+}
+
 } // namespace
 } // namespace nirb::test

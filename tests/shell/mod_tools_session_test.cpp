@@ -85,6 +85,18 @@ TEST(CompareSession, CtrlDComparesTheUnitsSelectedInThePanel) {
     EXPECT_EQ(model.index(name, 0).data().toString(), QStringLiteral("Heavy"));
 }
 
+TEST(CompareSession, CtrlDFromTheFilterBoxComparesRatherThanDeletes) {
+    OpenMod t;
+    t.panel().filterBox()->setText(QStringLiteral("arm"));
+    t.selectInPanel({t.path("units/armtank.fbi"), t.path("units/armlab.fbi")});
+    t.panel().filterBox()->setFocus();
+    t.panel().filterBox()->setCursorPosition(0);
+    QTest::keyClick(t.panel().filterBox(), Qt::Key_D, Qt::ControlModifier);
+    EXPECT_EQ(t.panel().filterBox()->text(), QStringLiteral("arm"));
+    ASSERT_NE(t.window->mod().compareWindow(), nullptr);
+    EXPECT_EQ(t.window->mod().compareWindow()->model()->columnCount(), 2);
+}
+
 TEST(CompareSession, OneUnitIsNotEnoughAndSaysSo) {
     OpenMod t;
     t.selectInPanel({t.path("units/armtank.fbi")});
