@@ -1,7 +1,10 @@
 #include "mod/field_table.h"
 
 #include "editor/catalog_texts.h"
+#include "mod/computed_column.h"
 #include "mod/field_table_model.h"
+#include "mod/formula_prompt.h"
+#include "mod/kept_columns.h"
 #include "mod/unit_filter_proxy.h"
 
 #include <QAction>
@@ -24,7 +27,7 @@ namespace nirb::mod {
 
 namespace {
 
-// The catalog's field names for the name box, each with its tooltip.
+// The catalog's field names for the name box, each with its tooltip, then the computed columns, marked.
 QStandardItemModel* fieldNamesModel(const core::Catalog& catalog, QObject* parent) {
     auto* names = new QStandardItemModel(parent);
     for (std::size_t i = 0; i < catalog.fieldNames.size(); ++i) {
@@ -33,6 +36,11 @@ QStandardItemModel* fieldNamesModel(const core::Catalog& catalog, QObject* paren
         auto* item = new QStandardItem(QString::fromStdU16String(catalog.fieldNames[i]));
         if (i < catalog.fieldTips.size())
             item->setToolTip(editor::CatalogTexts::toolTipOf(catalog, i));
+        names->appendRow(item);
+    }
+    for (const QString& title : ComputedColumn::offered()) {
+        auto* item = new QStandardItem(title);
+        item->setToolTip(ComputedColumn::named(title)->description());
         names->appendRow(item);
     }
     return names;
@@ -72,12 +80,17 @@ QWidget* FieldTable::createContent(const core::Catalog& catalog) {
     m_fieldBox->setCompleter(completer);
     auto* add = new QPushButton(tr("Add Column"), content);
     auto* remove = new QPushButton(tr("Remove Column"), content);
+    auto* formula = new QPushButton(tr("New &Formula Column..."), content);
+    formula->setToolTip(
+        tr("A column worked out from each unit's fields, such as MaxDamage / BuildCostMetal * "
+           "100 (typing \"=\" and the formula in the field box does the same)"));
     m_filterBox = new QLineEdit(content);
     m_filterBox->setPlaceholderText(tr("Filter by file or unit name"));
     m_filterBox->setClearButtonEnabled(true);
     columns->addWidget(m_fieldBox);
     columns->addWidget(add);
     columns->addWidget(remove);
+    columns->addWidget(formula);
     columns->addStretch();
     columns->addWidget(m_filterBox);
     layout->addLayout(columns);
@@ -121,6 +134,7 @@ QWidget* FieldTable::createContent(const core::Catalog& catalog) {
             m_fieldBox->clear();
     });
     connect(remove, &QPushButton::clicked, this, &FieldTable::removeCurrentColumn);
+    connect(formula, &QPushButton::clicked, this, [this] { askFormulaColumn(this, *this); });
     connect(m_filterBox, &QLineEdit::textChanged, m_proxy, &UnitFilterProxy::setFilterText);
     connect(m_setBox, &QLineEdit::returnPressed, this, [this] { setSelectedCells(m_setBox->text()); });
     connect(apply, &QPushButton::clicked, this, [this] { setSelectedCells(m_setBox->text()); });
@@ -168,27 +182,76 @@ void FieldTable::setUnits(std::shared_ptr<const core::ModUnits> units) {
 }
 
 bool FieldTable::addColumn(const QString& name) {
+    if (name.trimmed().startsWith(QLatin1Char('=')))
+        return addFormulaColumn(name);
     const int shown = m_model->columnOf(name);
     if (shown >= 0) {
         m_view->scrollTo(m_proxy->mapFromSource(m_model->index(0, shown)));
-        showStatus(
-            tr("%1 is shown already").arg(m_model->fields().at(shown - FieldTableModel::FirstFieldColumn)));
+        showStatus(tr("%1 is shown already").arg(m_model->headerData(shown, Qt::Horizontal).toString()));
         return false;
     }
+    if (std::optional<ComputedColumn> computed = ComputedColumn::named(name))
+        return addComputedColumn(std::move(*computed));
     if (!m_model->addField(name)) {
         showStatus(tr("\"%1\" is no field name").arg(name.trimmed()));
         return false;
     }
-    const int column = m_model->columnCount() - 1;
+    const int column = m_model->firstComputedColumn() - 1;
     m_view->resizeColumnToContents(column);
     showStatus(QString());
+    emit columnsChanged();
     return true;
+}
+
+bool FieldTable::addFormulaColumn(const QString& formula) {
+    std::variant<ComputedColumn, QString> column = ComputedColumn::ofFormula(formula);
+    if (const QString* error = std::get_if<QString>(&column)) {
+        showStatus(*error);
+        return false;
+    }
+    if (m_model->columnOf(std::get<ComputedColumn>(column).title()) >= 0) {
+        showStatus(tr("%1 is shown already").arg(std::get<ComputedColumn>(column).title()));
+        return false;
+    }
+    return addComputedColumn(std::move(std::get<ComputedColumn>(column)));
+}
+
+bool FieldTable::addComputedColumn(ComputedColumn column) {
+    if (!m_model->addComputed(std::move(column)))
+        return false;
+    m_view->resizeColumnToContents(m_model->columnCount() - 1);
+    showStatus(QString());
+    emit columnsChanged();
+    return true;
+}
+
+void FieldTable::setModFolder(const QString& folder) {
+    if (folder == m_modFolder)
+        return;
+    m_modFolder = folder;
+    reloadWeapons();
+    if (m_settings != nullptr)
+        restoreKeptColumns(*m_model, *m_settings, m_modFolder);
+}
+
+void FieldTable::reloadWeapons() {
+    m_model->setWeapons(m_modFolder.isEmpty() ? nullptr : readWeaponStatsOf(m_modFolder));
+}
+
+void FieldTable::keepColumnsIn(forms::SettingsStore& settings) {
+    m_settings = &settings;
+    connect(this, &FieldTable::columnsChanged, this, [this] {
+        if (!m_modFolder.isEmpty())
+            keepColumns(*m_model, *m_settings, m_modFolder);
+    });
 }
 
 void FieldTable::removeColumn(const QString& name) {
     const int column = m_model->columnOf(name);
-    if (column >= 0)
+    if (column >= 0) {
         m_model->removeField(column);
+        emit columnsChanged();
+    }
 }
 
 void FieldTable::removeCurrentColumn() {
@@ -198,6 +261,7 @@ void FieldTable::removeCurrentColumn() {
         return;
     }
     m_model->removeField(column);
+    emit columnsChanged();
 }
 
 void FieldTable::setSelectedCells(const QString& typed) {

@@ -3,6 +3,7 @@
 #include "core/catalog.h"
 #include "core/mod_units.h"
 #include "core/value_edit.h"
+#include "forms/services.h"
 
 #include <QMainWindow>
 #include <QPersistentModelIndex>
@@ -19,6 +20,7 @@ class QTableView;
 
 namespace nirb::mod {
 
+class ComputedColumn;
 class FieldTableModel;
 class UnitFilterProxy;
 
@@ -36,9 +38,21 @@ public:
     // The mod's units, as the mod panel read them; edits of the mod before are dropped.
     void setUnits(std::shared_ptr<const core::ModUnits> units);
 
-    // Adds the field's column (see FieldTableModel::addField) and shows it; false with the reason in the
-    // status line.
+    // Adds the field's column (see FieldTableModel::addField) and shows it, or the computed column of that
+    // title ("Total DPS"), or of the formula after "="; false with the reason in the status line.
     bool addColumn(const QString& name);
+    // Adds a column of the user's formula; one that does not parse is said in the status line, with where.
+    bool addFormulaColumn(const QString& formula);
+
+    // The folder of the mod shown: its weapons are read for the computed columns, and the columns kept with
+    // it (when keepColumnsIn was called) are shown.
+    void setModFolder(const QString& folder);
+    QString modFolder() const { return m_modFolder; }
+    // The mod's weapon files changed: the computed columns read them again.
+    void reloadWeapons();
+    // The columns chosen are kept in settings for each mod folder, for the next start. settings must outlive
+    // the table.
+    void keepColumnsIn(forms::SettingsStore& settings);
     // Removes the column of the field called name (any letter case).
     void removeColumn(const QString& name);
     // Applies what was typed to the selected cells (of one field column).
@@ -73,6 +87,8 @@ public slots:
 signals:
     // Files Save All wrote: an open unit among them follows its file.
     void unitsWritten(const QStringList& paths);
+    // A column was added or removed by the user.
+    void columnsChanged();
 
 private:
     void createActions();
@@ -81,6 +97,7 @@ private:
     void showStatus(const QString& text);
     void applyToCells(const QModelIndexList& cells, const QString& typed, core::ValueEditOptions options);
     void removeCurrentColumn();
+    bool addComputedColumn(ComputedColumn column);
 
     FieldTableModel* m_model = nullptr;
     UnitFilterProxy* m_proxy = nullptr;
@@ -95,6 +112,8 @@ private:
     QAction* m_removeColumn = nullptr;
     QMessageBox* m_failures = nullptr;
     QPushButton* m_gainDecimals = nullptr;
+    QString m_modFolder;
+    forms::SettingsStore* m_settings = nullptr;
     // The last step of the set box, for the offer above: its cells, its text, and the history's index
     // after it (the offer is for that step alone).
     QList<QPersistentModelIndex> m_lastCells;

@@ -2,7 +2,9 @@
 
 #include "core/catalog.h"
 #include "core/mod_units.h"
+#include "core/unit_values.h"
 #include "core/value_edit.h"
+#include "mod/computed_columns.h"
 
 #include <QAbstractTableModel>
 #include <QStringList>
@@ -31,9 +33,9 @@ struct CellStep {
     std::optional<std::u16string> after;
 };
 
-// Every unit of a mod, one row each: its file, its unit name and one column per chosen field. Edits are
-// kept apart from the values read until Save All writes them, each unit into its own text; the table's own
-// history covers every edit.
+// Every unit of a mod, one row each: its file, its unit name, one column per chosen field, then the chosen
+// computed columns (read-only, following every edit at once). Edits are kept apart from the values read
+// until Save All writes them, each unit into its own text; the table's own history covers every edit.
 class FieldTableModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -56,8 +58,18 @@ public:
     // Removes the column of a field; its edits stay, to be saved or undone.
     void removeField(int column);
     QStringList fields() const;
-    // The column of the field called name (any letter case), or -1.
+    // The column of the field called name (any letter case), or of the computed column titled name, or -1.
     int columnOf(const QString& name) const;
+
+    // Adds a computed column after the others; false when one of its title is shown already.
+    bool addComputed(ComputedColumn column);
+    const ComputedColumns& computed() const { return m_computed; }
+    bool isComputed(int column) const { return column >= firstComputedColumn() && column < columnCount(); }
+    int firstComputedColumn() const { return FirstFieldColumn + int(m_fields.size()); }
+    // The weapons of the mod, which the computed columns read (nullptr: none); every computed cell follows.
+    void setWeapons(std::shared_ptr<const core::WeaponStatsTable> weapons);
+    // The value of a unit's field as the table shows it (its edit, else its file), folded as foldedName.
+    std::optional<std::u16string_view> cellValue(std::size_t unit, const std::u16string& key) const;
 
     struct EditResult {
         int changed = 0;           // cells given a new value
@@ -111,7 +123,6 @@ private:
         std::u16string value;
     };
     std::optional<std::u16string_view> savedValue(std::size_t unit, const std::u16string& key) const;
-    std::optional<std::u16string_view> cellValue(std::size_t unit, const std::u16string& key) const;
     void setCell(const CellKey& key, const std::u16string& name, const std::optional<std::u16string>& value);
     void pushStep(const QString& text, std::vector<CellStep> cells);
 
@@ -122,7 +133,22 @@ private:
     // What Save All wrote, over what was read: the files hold these now.
     std::map<CellKey, std::u16string> m_saved;
     std::vector<core::FileIdentity> m_identities;
+    ComputedColumns m_computed;
     QUndoStack m_history;
+};
+
+// A unit's fields as the table shows them, its unsaved edits over its file: what computed columns and the CSV
+// export read. The model must outlive it.
+class TableUnitValues final : public core::UnitValues {
+public:
+    TableUnitValues(const FieldTableModel& model, std::size_t unit) : m_model(model), m_unit(unit) {}
+    std::optional<std::u16string_view> findFolded(std::u16string_view folded) const override {
+        return m_model.cellValue(m_unit, std::u16string(folded));
+    }
+
+private:
+    const FieldTableModel& m_model;
+    std::size_t m_unit;
 };
 
 } // namespace nirb::mod

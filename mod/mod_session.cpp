@@ -57,8 +57,10 @@ void ModSession::createPanel() {
     connect(m_panel, &ModPanel::unitActivated, this,
             [this](const QString& path) { m_window.runCommand([&] { m_editor.openFile(path); }); });
     connect(m_panel, &ModPanel::unitsRead, this, [this](std::shared_ptr<const core::ModUnits> units) {
-        if (m_table != nullptr)
+        if (m_table != nullptr) {
+            m_table->setModFolder(folder());
             m_table->setUnits(std::move(units));
+        }
         if (!m_shownUnit.isEmpty())
             m_panel->selectUnit(m_shownUnit);
         // At first the panel is as wide as its columns (as far as half the window): a user who has
@@ -73,6 +75,7 @@ void ModSession::createPanel() {
     connect(m_panel, &ModPanel::unitsChecked, this, [this](const std::vector<ModPanel::RereadUnit>& units) {
         if (m_table == nullptr)
             return;
+        m_table->reloadWeapons();
         for (const ModPanel::RereadUnit& unit : units)
             m_table->model()->unitReread(unit.row, unit.before.fields);
     });
@@ -126,6 +129,8 @@ void ModSession::showFieldTable(const QString& fieldName) {
         m_table->setObjectName(QStringLiteral("fieldTable"));
         m_table->setWindowFlag(Qt::Window);
         connect(m_table, &FieldTable::unitsWritten, this, &ModSession::unitsWritten);
+        m_table->keepColumnsIn(m_services.settings);
+        m_table->setModFolder(folder());
         if (m_panel->units() != nullptr)
             m_table->setUnits(m_panel->units());
     }
