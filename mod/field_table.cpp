@@ -5,6 +5,7 @@
 #include "mod/field_table_model.h"
 #include "mod/formula_prompt.h"
 #include "mod/kept_columns.h"
+#include "mod/table_chart.h"
 #include "mod/unit_filter_proxy.h"
 
 #include <QAction>
@@ -60,6 +61,12 @@ FieldTable::FieldTable(const core::Catalog& catalog, QWidget* parent)
     setWindowTitle(tr("Field Table"));
     m_proxy->setSourceModel(m_model);
     setCentralWidget(createContent(catalog));
+    m_chart = new TableChart(*m_view, FieldTableModel::NameColumn, this);
+    addDockWidget(Qt::RightDockWidgetArea, m_chart);
+    m_chart->hide();
+    connect(m_chart, &TableChart::rowActivated, this, [this](int row) {
+        emit unitActivated(m_proxy->index(row, 0).data(FieldTableModel::PathRole).toString());
+    });
     createActions();
     createMenus();
     resize(900, 600);
@@ -174,6 +181,11 @@ void FieldTable::createMenus() {
     edit->addAction(m_redo);
     edit->addSeparator();
     edit->addAction(m_removeColumn);
+    QMenu* view = menuBar()->addMenu(tr("&View"));
+    QAction* chart = m_chart->toggleViewAction();
+    chart->setText(tr("&Chart"));
+    chart->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
+    view->addAction(chart);
 }
 
 void FieldTable::setUnits(std::shared_ptr<const core::ModUnits> units) {
@@ -236,6 +248,17 @@ void FieldTable::setModFolder(const QString& folder) {
 
 void FieldTable::reloadWeapons() {
     m_model->setWeapons(m_modFolder.isEmpty() ? nullptr : readWeaponStatsOf(m_modFolder));
+}
+
+void FieldTable::useServices(forms::Services& services) {
+    m_services = &services;
+    m_chart->useServices(services);
+    keepColumnsIn(services.settings);
+}
+
+void FieldTable::showChart() {
+    m_chart->show();
+    m_chart->raise();
 }
 
 void FieldTable::keepColumnsIn(forms::SettingsStore& settings) {

@@ -22,6 +22,7 @@ namespace nirb::mod {
 
 class ComputedColumn;
 class FieldTableModel;
+class TableChart;
 class UnitFilterProxy;
 
 // One field across every unit of a mod: a window with a row per unit and a column per chosen field, sorted
@@ -53,6 +54,12 @@ public:
     // The columns chosen are kept in settings for each mod folder, for the next start. settings must outlive
     // the table.
     void keepColumnsIn(forms::SettingsStore& settings);
+    // Where file dialogs and messages go (the chart's export, the CSV commands), and the columns' settings
+    // (keepColumnsIn). services must outlive the table.
+    void useServices(forms::Services& services);
+    // View > Chart: the chart beside the table.
+    void showChart();
+    TableChart* chart() const { return m_chart; }
     // Removes the column of the field called name (any letter case).
     void removeColumn(const QString& name);
     // Applies what was typed to the selected cells (of one field column).
@@ -89,6 +96,8 @@ signals:
     void unitsWritten(const QStringList& paths);
     // A column was added or removed by the user.
     void columnsChanged();
+    // The user asked for the unit at path to be opened (a double click on its point of the chart).
+    void unitActivated(const QString& path);
 
 private:
     void createActions();
@@ -114,6 +123,8 @@ private:
     QPushButton* m_gainDecimals = nullptr;
     QString m_modFolder;
     forms::SettingsStore* m_settings = nullptr;
+    forms::Services* m_services = nullptr;
+    TableChart* m_chart = nullptr;
     // The last step of the set box, for the offer above: its cells, its text, and the history's index
     // after it (the offer is for that step alone).
     QList<QPersistentModelIndex> m_lastCells;

@@ -129,7 +129,9 @@ void ModSession::showFieldTable(const QString& fieldName) {
         m_table->setObjectName(QStringLiteral("fieldTable"));
         m_table->setWindowFlag(Qt::Window);
         connect(m_table, &FieldTable::unitsWritten, this, &ModSession::unitsWritten);
-        m_table->keepColumnsIn(m_services.settings);
+        m_table->useServices(m_services);
+        connect(m_table, &FieldTable::unitActivated, this,
+                [this](const QString& path) { m_window.runCommand([&] { m_editor.openFile(path); }); });
         m_table->setModFolder(folder());
         if (m_panel->units() != nullptr)
             m_table->setUnits(m_panel->units());
@@ -139,6 +141,12 @@ void ModSession::showFieldTable(const QString& fieldName) {
     m_table->show();
     m_table->raise();
     m_table->activateWindow();
+}
+
+void ModSession::showChart() {
+    showFieldTable();
+    if (m_table != nullptr)
+        m_table->showChart();
 }
 
 bool ModSession::isInOpenFolder(const QString& path) const {

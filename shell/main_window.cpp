@@ -59,6 +59,8 @@ void MainWindow::createMenus() {
     forms::Menu view = addMenu(QStringLiteral("mnuView"), QStringLiteral("&View"));
     view.addItem(QStringLiteral("mnuViewFieldTable"), QStringLiteral("Field &Table"),
                  QKeySequence(Qt::CTRL | Qt::Key_T), [this] { m_mod.showFieldTable(); });
+    view.addItem(QStringLiteral("mnuViewChart"), QStringLiteral("&Chart"), QKeySequence(Qt::CTRL | Qt::Key_G),
+                 [this] { m_mod.showChart(); });
 
     forms::Menu help = addMenu(QStringLiteral("mnuHelp"), QStringLiteral("&Help"));
     help.addItem(QStringLiteral("mnuHelpAbout"), QStringLiteral("&About NIRB ..."), QKeySequence(),

@@ -75,7 +75,8 @@ TEST(Menus, FileEditAndHelpMenus) {
                       {"mnuNewAir", "&Air", QKeySequence(Qt::Key_F9), true},
                   });
     expectEntries(*bar[2]->menu(),
-                  {{"mnuViewFieldTable", "Field &Table", QKeySequence(Qt::CTRL | Qt::Key_T), true}});
+                  {{"mnuViewFieldTable", "Field &Table", QKeySequence(Qt::CTRL | Qt::Key_T), true},
+                   {"mnuViewChart", "&Chart", QKeySequence(Qt::CTRL | Qt::Key_G), true}});
     expectEntries(*bar[3]->menu(), {{"mnuHelpAbout", "&About NIRB ...", {}, true}});
 
     // Undo and Redo are there but disabled while there is nothing to undo or redo, and the problem
