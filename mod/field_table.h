@@ -57,6 +57,14 @@ public:
     // Where file dialogs and messages go (the chart's export, the CSV commands), and the columns' settings
     // (keepColumnsIn). services must outlive the table.
     void useServices(forms::Services& services);
+    // File > Export Table as CSV...: asks for a file and writes the rows shown and their columns into it.
+    void exportCsv();
+    bool exportCsvTo(const QString& path);
+    // File > Import CSV...: asks for a file, says what it would change and, after a Yes, changes it as one
+    // step of the table's history (nothing is written before Save All). A file whose rows or columns do not
+    // match the table is refused, naming them.
+    void importCsv();
+    void importCsvFrom(const QString& path);
     // View > Chart: the chart beside the table.
     void showChart();
     TableChart* chart() const { return m_chart; }
@@ -122,6 +130,7 @@ private:
     QMessageBox* m_failures = nullptr;
     QPushButton* m_gainDecimals = nullptr;
     QString m_modFolder;
+    QString m_lastCsv;
     forms::SettingsStore* m_settings = nullptr;
     forms::Services* m_services = nullptr;
     TableChart* m_chart = nullptr;

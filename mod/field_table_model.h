@@ -110,6 +110,9 @@ public:
     // An edit in place sets the text as typed (an expression is for the set box, so "-5" is minus five).
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
 
+    // Sets cells of fields (not computed ones) as one step of the history named text, such as an import.
+    void pushCells(const QString& text, std::vector<CellStep> cells) { pushStep(text, std::move(cells)); }
+
     // Used by the history's steps.
     void applyStep(const std::vector<CellStep>& cells, bool forward);
 
