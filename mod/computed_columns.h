@@ -31,6 +31,11 @@ public:
 
     // The cell of a unit, values: its fields as the table shows them (its unsaved edits included).
     const ComputedCell& cell(std::size_t unit, int column, const core::UnitValues& values) const;
+    // The cell when it is worked out already, else nullptr.
+    const ComputedCell* known(std::size_t unit, int column) const {
+        return unit < m_cells.size() && !m_cells[unit].empty() ? &m_cells[unit][std::size_t(column)]
+                                                               : nullptr;
+    }
 
 private:
     std::vector<ComputedColumn> m_columns;

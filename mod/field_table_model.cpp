@@ -56,6 +56,26 @@ QString editErrorText(core::ValueEditError error) {
 
 } // namespace
 
+TableUnitValues::TableUnitValues(const FieldTableModel& model, std::size_t unit)
+    : m_fields(model.m_units->units[unit].fields) {
+    for (auto edit = model.m_edits.lower_bound(CellKey{unit, {}});
+         edit != model.m_edits.end() && edit->first.unit == unit; ++edit)
+        m_edited.emplace_back(edit->first.field, edit->second.value);
+    for (auto saved = model.m_saved.lower_bound(CellKey{unit, {}});
+         saved != model.m_saved.end() && saved->first.unit == unit; ++saved)
+        m_saved.emplace_back(saved->first.field, saved->second);
+}
+
+std::optional<std::u16string_view> TableUnitValues::findFolded(std::u16string_view folded) const {
+    for (const Values* values : {&m_edited, &m_saved}) {
+        for (const auto& [field, value] : *values) {
+            if (field == folded)
+                return value;
+        }
+    }
+    return m_fields.findFolded(folded);
+}
+
 FieldTableModel::FieldTableModel(const core::Catalog& catalog, QObject* parent)
     : QAbstractTableModel(parent), m_catalog(catalog) {}
 
@@ -353,8 +373,10 @@ QVariant FieldTableModel::data(const QModelIndex& index, int role) const {
         return toQString(core::trimBlanks(cellValue(unit, u"name").value_or(std::u16string_view())));
     }
     if (isComputed(index.column())) {
+        const int column = index.column() - firstComputedColumn();
+        const ComputedCell* known = m_computed.known(unit, column);
         const ComputedCell& cell =
-            m_computed.cell(unit, index.column() - firstComputedColumn(), TableUnitValues(*this, unit));
+            known != nullptr ? *known : m_computed.cell(unit, column, TableUnitValues(*this, unit));
         if (role == Qt::DisplayRole)
             return cell.text;
         if (role == Qt::ToolTipRole && !cell.why.isEmpty())

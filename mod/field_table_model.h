@@ -38,6 +38,8 @@ struct CellStep {
 // until Save All writes them, each unit into its own text; the table's own history covers every edit.
 class FieldTableModel : public QAbstractTableModel {
     Q_OBJECT
+    friend class TableUnitValues;
+
 public:
     enum Column { FileColumn, NameColumn, FirstFieldColumn };
     static constexpr int PathRole = Qt::UserRole + 1;
@@ -141,17 +143,18 @@ private:
 };
 
 // A unit's fields as the table shows them, its unsaved edits over its file: what computed columns and the CSV
-// export read. The model must outlive it.
+// read. The unit's edits are gathered once, so that each field asked for (a unit's firepower asks for 32
+// weapon slots) is looked up among them and its fields alone. The model must outlive it, unchanged.
 class TableUnitValues final : public core::UnitValues {
 public:
-    TableUnitValues(const FieldTableModel& model, std::size_t unit) : m_model(model), m_unit(unit) {}
-    std::optional<std::u16string_view> findFolded(std::u16string_view folded) const override {
-        return m_model.cellValue(m_unit, std::u16string(folded));
-    }
+    TableUnitValues(const FieldTableModel& model, std::size_t unit);
+    std::optional<std::u16string_view> findFolded(std::u16string_view folded) const override;
 
 private:
-    const FieldTableModel& m_model;
-    std::size_t m_unit;
+    using Values = std::vector<std::pair<std::u16string_view, std::u16string_view>>; // folded name, value
+    const core::UnitFields& m_fields;
+    Values m_edited;
+    Values m_saved;
 };
 
 } // namespace nirb::mod

@@ -45,7 +45,7 @@ std::vector<std::u16string> computedTitles(const FieldTableModel& model) {
 class ExportValues final : public core::UnitValues {
 public:
     ExportValues(const FieldTableModel& model, std::size_t unit, const std::vector<std::u16string>& computed)
-        : m_model(model), m_unit(unit), m_computed(computed) {}
+        : m_model(model), m_unit(unit), m_fields(model, unit), m_computed(computed) {}
     std::optional<std::u16string_view> findFolded(std::u16string_view folded) const override {
         for (std::size_t i = 0; i < m_computed.size(); ++i) {
             if (m_computed[i] != folded)
@@ -57,12 +57,13 @@ public:
             m_text = cell.data().toString().toStdU16String();
             return std::u16string_view(m_text);
         }
-        return m_model.cellValue(m_unit, std::u16string(folded));
+        return m_fields.findFolded(folded);
     }
 
 private:
     const FieldTableModel& m_model;
     std::size_t m_unit;
+    TableUnitValues m_fields;
     const std::vector<std::u16string>& m_computed; // folded titles
     mutable std::u16string m_text;
 };
