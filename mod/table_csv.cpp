@@ -34,10 +34,16 @@ std::string fileOf(const FieldTableModel& model, int row, const QString& modFold
     return shown.toUtf8().toStdString();
 }
 
+// A computed column's header in the file: its title marked "(computed)", a formula's without its "=", which
+// would make a spreadsheet take the header for a formula of its own and give back an error in its place.
 std::vector<std::u16string> computedTitles(const FieldTableModel& model) {
     std::vector<std::u16string> titles;
-    for (int i = 0; i < model.computed().count(); ++i)
-        titles.push_back(model.computed().at(i).title().toStdU16String());
+    for (int i = 0; i < model.computed().count(); ++i) {
+        QString title = model.computed().at(i).title();
+        if (title.startsWith(QLatin1Char('=')))
+            title.remove(0, 1);
+        titles.push_back((title.trimmed() + ComputedColumn::mark()).toStdU16String());
+    }
     return titles;
 }
 

@@ -22,7 +22,8 @@ QString csvFileHeader();
 
 // The table as CSV (RFC 4180, UTF-8): the rows shown (rows: the table's view model over model, in its
 // order), each with its file (its path from modFolder, with "/") and every column's value as the table shows
-// it: a field's as its file writes it (or as edited, not yet saved), a computed one's as its cell does.
+// it: a field's as its file writes it (or as edited, not yet saved), a computed one's as its cell does, under
+// its title marked "(computed)" (a formula's without its "="). The import passes those columns over.
 std::string exportTableCsv(const FieldTableModel& model, const QAbstractItemModel& rows,
                            const QString& modFolder);
 

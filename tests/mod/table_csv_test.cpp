@@ -68,10 +68,14 @@ struct CsvWindow {
 
 TEST(TableCsv, ExportWritesTheRowsShownWithEveryColumnAsTheTableShowsIt) {
     CsvWindow w;
-    EXPECT_EQ(w.exported(), QByteArray("File,MaxDamage,Side,Total DPS\r\n"
-                                       "units/scout.fbi,300,CORE,0\r\n"
-                                       "units/tank.fbi,1200,ARM,110\r\n"
-                                       "units/wall.fbi,5000,ARM,0\r\n"));
+    // A formula's header does not start with "=", which a spreadsheet would take for a formula of its own.
+    ASSERT_TRUE(w.table.addColumn(QStringLiteral("=MaxDamage/BuildCostMetal")));
+    EXPECT_EQ(w.exported(),
+              QByteArray("File,MaxDamage,Side,Total DPS (computed),MaxDamage/BuildCostMetal (computed)\r\n"
+                         "units/scout.fbi,300,CORE,0,\r\n"
+                         "units/tank.fbi,1200,ARM,110,4\r\n"
+                         "units/wall.fbi,5000,ARM,0,\r\n"));
+    w.table.removeColumn(QStringLiteral("=MaxDamage/BuildCostMetal"));
     // An unsaved edit is exported as the table shows it; a filter leaves the rows it hides out.
     w.table.filterBox()->setText(QStringLiteral("a"));
     ASSERT_TRUE(

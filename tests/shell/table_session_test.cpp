@@ -64,6 +64,36 @@ TEST(TableSession, ViewChartShowsTheTableWithItsChartAndADoubleClickOpensTheUnit
               QFileInfo(mod + QStringLiteral("/units/tank.fbi")));
 }
 
+TEST(TableSession, AWeaponFileChangedOnDiskUpdatesTheUnitsFiringIt) {
+    test::ShellHarness shell;
+    shell.seedShippedData();
+    const QString mod = copyBalanceMod(shell.work);
+    shell::MainWindow& window = shell.open();
+    window.mod().openFolder(mod);
+    ASSERT_TRUE(waitForUnits(*window.mod().panel()));
+    window.mod().showFieldTable(QStringLiteral("Total DPS"));
+    const mod::FieldTable& table = *window.mod().fieldTable();
+    const auto tankDps = [&] {
+        for (int row = 0; row < table.model()->rowCount(); ++row) {
+            if (table.model()->index(row, mod::FieldTableModel::FileColumn).data().toString() == "tank.fbi")
+                return table.model()
+                    ->index(row, table.model()->columnOf(QStringLiteral("Total DPS")))
+                    .data()
+                    .toString();
+        }
+        return QString();
+    };
+    EXPECT_EQ(tankDps(), QStringLiteral("110"));
+
+    // The cannon fires twice as often: 40 * 3 / 1 with the rocket's 50.
+    const QString weapons = QStringLiteral("mod/weapons/guns.tdf");
+    QByteArray bytes = shell.work.read(weapons);
+    ASSERT_TRUE(bytes.contains("reloadtime=2;"));
+    shell.work.write(weapons, bytes.replace("reloadtime=2;", "reloadtime=1;"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return tankDps() == QStringLiteral("170"); }, 5000))
+        << tankDps().toStdString();
+}
+
 TEST(TableSession, TheColumnsChosenComeBackWithTheModAtTheNextStart) {
     test::ShellHarness shell;
     shell.seedShippedData();
