@@ -239,20 +239,39 @@ void TableChart::followTableSelection() {
     m_chart->setSelectedRows(rows);
 }
 
+int TableChart::editableColumn() const {
+    const QAbstractItemModel& model = *m_view.model();
+    if (model.rowCount() == 0)
+        return -1;
+    for (const int column : {m_view.currentIndex().column(), columnOf(*m_y), columnOf(*m_x)}) {
+        if (column >= 0 && (model.index(0, column).flags() & Qt::ItemIsEditable))
+            return column;
+    }
+    return -1;
+}
+
 void TableChart::selectTableRows(const QList<int>& rows, bool current) {
     QItemSelectionModel* selection = m_view.selectionModel();
     const QAbstractItemModel& model = *m_view.model();
+    // The cells of one field column, where there is one to take, so that the set box goes straight at the
+    // units chosen on the chart; else the whole rows.
+    const int column = editableColumn();
     QItemSelection chosen;
     for (int row : rows) {
-        if (row >= 0 && row < model.rowCount())
+        if (row < 0 || row >= model.rowCount())
+            continue;
+        if (column >= 0)
+            chosen.select(model.index(row, column), model.index(row, column));
+        else
             chosen.select(model.index(row, 0), model.index(row, model.columnCount() - 1));
     }
     m_selecting = true;
     selection->select(chosen, QItemSelectionModel::ClearAndSelect);
-    if (current && !rows.isEmpty()) {
-        const QModelIndex first = model.index(rows.front(), std::max(m_view.currentIndex().column(), 0));
+    if (!rows.isEmpty()) {
+        const QModelIndex first = model.index(rows.front(), std::max(column, 0));
         selection->setCurrentIndex(first, QItemSelectionModel::NoUpdate);
-        m_view.scrollTo(first);
+        if (current)
+            m_view.scrollTo(first);
     }
     m_selecting = false;
     followTableSelection();

@@ -20,8 +20,9 @@ namespace nirb::mod {
 // The chart beside the field table, over the rows the table shows (filtered and sorted as it is): a scatter
 // of two numeric columns, computed ones included, each axis linear or logarithmic, the points coloured by a
 // text column with a legend, or a histogram of one column. A click on a point selects its row in the table,
-// a double click asks for its unit to be opened, a dragged rectangle selects the rows inside it; the points
-// of the rows selected in the table are ringed. Exported as PNG or SVG.
+// a double click asks for its unit to be opened, a dragged rectangle selects the rows inside it (the cells of
+// one field column, for the set box); the points of the rows selected in the table are ringed. Exported as
+// PNG or SVG.
 class TableChart : public QDockWidget {
     Q_OBJECT
 public:
@@ -65,6 +66,9 @@ private:
     void followTableSelection();
     void selectTableRows(const QList<int>& rows, bool current);
     int columnOf(const QComboBox& box) const;
+    // The field column whose cells a selection from the chart takes: the table's current one, else the Y
+    // or the X axis when it is a field; -1 when none of them is.
+    int editableColumn() const;
 
     QTableView& m_view;
     int m_labelColumn;

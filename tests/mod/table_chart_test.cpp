@@ -14,6 +14,7 @@
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
+#include <QUndoStack>
 
 #include <gtest/gtest.h>
 
@@ -71,11 +72,15 @@ struct ChartWindow {
         ADD_FAILURE() << "no point for " << file.toStdString();
         return {};
     }
+    // The files of the rows that have a cell selected.
     QStringList selectedFiles() {
         QStringList names;
-        for (const QModelIndex& index :
-             table.view()->selectionModel()->selectedRows(FieldTableModel::FileColumn))
-            names << index.data().toString();
+        for (const QModelIndex& index : table.view()->selectionModel()->selectedIndexes()) {
+            const QString file =
+                table.proxy()->index(index.row(), FieldTableModel::FileColumn).data().toString();
+            if (!names.contains(file))
+                names << file;
+        }
         names.sort();
         return names;
     }
@@ -150,6 +155,13 @@ TEST(TableChart, ClickAndRectangleSelectTheTablesRowsAndTheChartFollowsTheTable)
     w.mouse(QEvent::MouseButtonRelease, to, Qt::NoButton);
     EXPECT_EQ(w.selectedFiles(), (QStringList{"scout.fbi", "wall.fbi"}));
     EXPECT_FALSE(w.picture().isHighlighted(w.row("tank.fbi")));
+    // The cells selected are those of the X axis' field (the Y axis' is computed): the set box goes at them.
+    const int maxDamage = w.table.model()->columnOf(QStringLiteral("MaxDamage"));
+    for (const QModelIndex& index : w.table.view()->selectionModel()->selectedIndexes())
+        EXPECT_EQ(index.column(), maxDamage);
+    w.table.setSelectedCells(QStringLiteral("+1"));
+    EXPECT_EQ(w.table.statusText(), QStringLiteral("2 cells changed"));
+    w.table.model()->undoStack()->undo();
 
     // The table's selection, made in the table: the chart rings those points alone.
     QItemSelectionModel* selection = w.table.view()->selectionModel();
