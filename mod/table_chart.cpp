@@ -136,7 +136,7 @@ TableChart::~TableChart() = default;
 
 void TableChart::refreshChoices() {
     // A hidden chart looks at the columns when it is shown: the numeric ones are found by reading cells.
-    if (!isVisible() && m_x->count() > 0)
+    if (!isVisible())
         return;
     const QAbstractItemModel& model = *m_view.model();
     QList<std::pair<QString, int>> numeric;

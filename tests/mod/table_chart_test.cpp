@@ -6,6 +6,7 @@
 #include "mod_fixture.h"
 #include "support/fake_services.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QImage>
 #include <QItemSelectionModel>
@@ -177,6 +178,22 @@ TEST(TableChart, ClickAndRectangleSelectTheTablesRowsAndTheChartFollowsTheTable)
     w.mouse(QEvent::MouseButtonRelease, w.pointOf("wall.fbi"), Qt::NoButton);
     EXPECT_EQ(w.selectedFiles(), QStringList{"wall.fbi"});
     EXPECT_EQ(w.row("wall.fbi"), 0);
+}
+
+TEST(TableChart, TheTablesViewMenuShowsAndHidesIt) {
+    ChartWindow w;
+    QAction* item = nullptr;
+    for (QAction* action : w.table.findChildren<QAction*>()) {
+        if (action->shortcut() == QKeySequence(Qt::CTRL | Qt::Key_G))
+            item = action;
+    }
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->text(), QStringLiteral("&Chart"));
+    EXPECT_TRUE(item->isChecked());
+    item->trigger();
+    EXPECT_FALSE(w.chart().isVisible());
+    item->trigger();
+    EXPECT_TRUE(w.chart().isVisible());
 }
 
 TEST(TableChart, DoubleClickAsksForTheUnit) {
