@@ -87,7 +87,7 @@ QWidget* FieldTable::createContent(const core::Catalog& catalog) {
     m_fieldBox->setCompleter(completer);
     auto* add = new QPushButton(tr("Add Column"), content);
     auto* remove = new QPushButton(tr("Remove Column"), content);
-    auto* formula = new QPushButton(tr("New &Formula Column..."), content);
+    auto* formula = new QPushButton(tr("New F&ormula Column..."), content);
     formula->setToolTip(
         tr("A column worked out from each unit's fields, such as MaxDamage / BuildCostMetal * "
            "100 (typing \"=\" and the formula in the field box does the same)"));

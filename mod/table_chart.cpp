@@ -86,7 +86,7 @@ TableChart::TableChart(QTableView& view, int labelColumn, QWidget* parent)
     m_chart = new editor::ChartView(content);
     m_chart->setMinimumSize(240, 180);
     layout->addWidget(m_chart, 1);
-    auto* exportButton = new QPushButton(tr("&Export..."), content);
+    auto* exportButton = new QPushButton(tr("Export &Picture..."), content);
     exportButton->setToolTip(tr("Write the chart as a PNG or SVG picture"));
     layout->addWidget(exportButton, 0, Qt::AlignRight);
     setWidget(content);

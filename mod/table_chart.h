@@ -31,7 +31,7 @@ public:
     ~TableChart() override;
     Q_DISABLE_COPY_MOVE(TableChart)
 
-    // Where Export... asks for a file and says it could not be written.
+    // Where Export Picture... asks for a file and says it could not be written.
     void useServices(forms::Services& services) { m_services = &services; }
 
     // Draws the chart from the rows again now (it follows the table by itself, bundling bursts of changes).
