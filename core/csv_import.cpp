@@ -7,6 +7,7 @@
 #include "core/utf8_decode.h"
 
 #include <unordered_map>
+#include <unordered_set>
 
 namespace nirb::core {
 
@@ -30,6 +31,7 @@ struct Column {
     std::u16string name;     // blanks around it removed
     std::u16string folded;   // what units are asked for
     std::size_t addedTo = 0; // the units that get the field as a new row
+    bool readOnly = false;   // passed over
 };
 
 } // namespace
@@ -66,7 +68,11 @@ std::string exportCsv(std::u16string_view fileHeader, const std::vector<std::u16
 }
 
 std::variant<ImportPlan, ImportRefusal> planCsvImport(const CsvRecords& csv, std::u16string_view fileHeader,
-                                                      const std::vector<TableUnit>& units) {
+                                                      const std::vector<TableUnit>& units,
+                                                      const std::vector<std::u16string>& readOnly) {
+    std::unordered_set<std::u16string> readOnlyFolded;
+    for (const std::u16string& name : readOnly)
+        readOnlyFolded.insert(foldedName(trimBlanks(name)));
     ImportRefusal refusal;
     if (csv.records.empty()) {
         refusal.noHeader = true;
@@ -91,6 +97,9 @@ std::variant<ImportPlan, ImportRefusal> planCsvImport(const CsvRecords& csv, std
         if (c == 0) {
             if (column.folded != foldedName(trimBlanks(fileHeader)))
                 refusal.columns.push_back({1, column.name, Reason::NotFileColumn});
+        } else if (!column.name.empty() && readOnlyFolded.contains(column.folded)) {
+            column.readOnly = true;
+            continue;
         } else if (column.name.empty()) {
             refusal.columns.push_back({c + 1, column.name, Reason::EmptyName});
             continue;
@@ -133,11 +142,13 @@ std::variant<ImportPlan, ImportRefusal> planCsvImport(const CsvRecords& csv, std
         }
         bool unitChanged = false;
         for (std::size_t c = 1; c < record.size(); ++c) {
+            Column& column = columns[c];
+            if (column.readOnly)
+                continue;
             if (!decodeUtf8(record[c], decoded)) {
                 refusal.cells.push_back({line, c + 1, ImportRefusal::Cell::Reason::NotUtf8, 0});
                 continue;
             }
-            Column& column = columns[c];
             const std::optional<std::u16string_view> before = units[unit].values->findFolded(column.folded);
             if (before ? *before == decoded : decoded.empty())
                 continue;

@@ -99,8 +99,10 @@ struct ImportRefusal {
 // heads it), columns by field name in any letter case, a column the units do not set adding that field. A
 // row whose fields are all empty (a blank line a spreadsheet left) is passed over; units without a row stay
 // as they are. An empty cell of a field the unit does not set changes nothing; of a field it sets, it makes
-// the value empty. The table exported and imported again gives an empty plan.
+// the value empty. The table exported and imported again gives an empty plan. A column headed by one of
+// readOnly (any letter case; the table's computed columns) is passed over whatever its cells hold.
 std::variant<ImportPlan, ImportRefusal> planCsvImport(const CsvRecords& csv, std::u16string_view fileHeader,
-                                                      const std::vector<TableUnit>& units);
+                                                      const std::vector<TableUnit>& units,
+                                                      const std::vector<std::u16string>& readOnly = {});
 
 } // namespace nirb::core

@@ -113,7 +113,7 @@ UnitFirepower unitFirepower(const UnitValues& unit, const WeaponStatsTable& weap
         result.damagePerSecond += slot.damagePerSecond;
         if (slot.range && (!result.longestRange || *slot.range > *result.longestRange))
             result.longestRange = slot.range;
-        result.slots.push_back(std::move(slot));
+        result.weaponSlots.push_back(std::move(slot));
     }
 
     UnitFigure hitPoints;

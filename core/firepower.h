@@ -51,10 +51,11 @@ struct UnitFigure {
 };
 
 struct UnitFirepower {
-    std::vector<SlotFirepower> slots;      // the slots the unit sets, by slot number
-    double damagePerSecond = 0;            // the sum over the counted slots
-    std::optional<double> longestRange;    // over the slots naming a weapon of the mod with a numeric range
-    UnitFigure hitPointsPer100Metal;       // MaxDamage / BuildCostMetal * 100
+    std::vector<SlotFirepower>
+        weaponSlots;                    // the slots the unit sets, by slot number (not "slots": Qt's keyword)
+    double damagePerSecond = 0;         // the sum over the counted slots
+    std::optional<double> longestRange; // over the slots naming a weapon of the mod with a numeric range
+    UnitFigure hitPointsPer100Metal;    // MaxDamage / BuildCostMetal * 100
     UnitFigure damagePerSecondPer100Metal; // damagePerSecond / BuildCostMetal * 100
 
     bool operator==(const UnitFirepower&) const = default;

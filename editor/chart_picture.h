@@ -31,6 +31,7 @@ public:
     void setHistogram(Histogram histogram);
     void setRowNoun(const QString& noun) { rowNoun_ = noun; }
     void setHighlighted(const std::vector<int>& ids);
+    bool isHighlighted(int id) const { return highlighted_.contains(id); }
 
     bool showsHistogram() const { return showsHistogram_; }
     const ChartData& scatter() const { return scatter_; }

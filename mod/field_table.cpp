@@ -2,8 +2,12 @@
 
 #include "editor/catalog_texts.h"
 #include "mod/cell_clipboard.h"
+#include "mod/computed_column.h"
 #include "mod/field_table_model.h"
 #include "mod/filter_box.h"
+#include "mod/formula_prompt.h"
+#include "mod/kept_columns.h"
+#include "mod/table_chart.h"
 #include "mod/unit_filter_proxy.h"
 #include "mod/weapon_changes_writer.h"
 #include "mod/weapon_file_edits.h"
@@ -32,7 +36,7 @@ namespace nirb::mod {
 
 namespace {
 
-// The catalog's field names for the name box, each with its tooltip.
+// The catalog's field names for the name box, each with its tooltip, then the computed columns, marked.
 QStandardItemModel* fieldNamesModel(const core::Catalog& catalog, QObject* parent) {
     auto* names = new QStandardItemModel(parent);
     for (std::size_t i = 0; i < catalog.fieldNames.size(); ++i) {
@@ -41,6 +45,11 @@ QStandardItemModel* fieldNamesModel(const core::Catalog& catalog, QObject* paren
         auto* item = new QStandardItem(QString::fromStdU16String(catalog.fieldNames[i]));
         if (i < catalog.fieldTips.size())
             item->setToolTip(editor::CatalogTexts::toolTipOf(catalog, i));
+        names->appendRow(item);
+    }
+    for (const QString& title : ComputedColumn::offered()) {
+        auto* item = new QStandardItem(title);
+        item->setToolTip(ComputedColumn::named(title)->description());
         names->appendRow(item);
     }
     return names;
@@ -63,6 +72,12 @@ FieldTable::FieldTable(const core::Catalog& catalog, QWidget* parent)
     m_proxy->setSourceModel(m_model);
     m_weaponModel->nameRowsBy(tr("Weapon"));
     setCentralWidget(createContent(catalog));
+    m_chart = new TableChart(*m_view, FieldTableModel::NameColumn, this);
+    addDockWidget(Qt::RightDockWidgetArea, m_chart);
+    m_chart->hide();
+    connect(m_chart, &TableChart::rowActivated, this, [this](int row) {
+        emit unitActivated(m_proxy->index(row, 0).data(FieldTableModel::PathRole).toString());
+    });
     createActions();
     createMenus();
     resize(900, 600);
@@ -83,12 +98,17 @@ QWidget* FieldTable::createContent(const core::Catalog& catalog) {
     m_fieldBox->setCompleter(completer);
     auto* add = new QPushButton(tr("Add Column"), content);
     auto* remove = new QPushButton(tr("Remove Column"), content);
+    auto* formula = new QPushButton(tr("New F&ormula Column..."), content);
+    formula->setToolTip(
+        tr("A column worked out from each unit's fields, such as MaxDamage / BuildCostMetal * "
+           "100 (typing \"=\" and the formula in the field box does the same)"));
     m_filterBox = new QLineEdit(content);
     m_filterBox->setPlaceholderText(tr("Filter: name, description, or MaxDamage>1000"));
     m_filterBox->setClearButtonEnabled(true);
     columns->addWidget(m_fieldBox);
     columns->addWidget(add);
     columns->addWidget(remove);
+    columns->addWidget(formula);
     columns->addStretch();
     columns->addWidget(m_filterBox);
     layout->addLayout(columns);
@@ -139,6 +159,7 @@ QWidget* FieldTable::createContent(const core::Catalog& catalog) {
             m_fieldBox->clear();
     });
     connect(remove, &QPushButton::clicked, this, &FieldTable::removeCurrentColumn);
+    connect(formula, &QPushButton::clicked, this, [this] { askFormulaColumn(this, *this); });
     connect(m_filterBox, &QLineEdit::textChanged, m_proxy, &UnitFilterProxy::setFilterText);
     // The filter tests the values as the table shows them, edits included.
     m_proxy->setValueLookup(
@@ -194,6 +215,9 @@ void FieldTable::createMenus() {
     QMenu* file = menuBar()->addMenu(tr("&File"));
     file->addAction(m_saveAll);
     file->addSeparator();
+    file->addAction(tr("&Export Table as CSV..."), this, &FieldTable::exportCsv);
+    file->addAction(tr("&Import CSV..."), this, &FieldTable::importCsv);
+    file->addSeparator();
     QAction* close = file->addAction(tr("&Close"));
     close->setShortcut(QKeySequence::Close);
     connect(close, &QAction::triggered, this, &QWidget::close);
@@ -207,6 +231,11 @@ void FieldTable::createMenus() {
     edit->addAction(m_compare);
     edit->addSeparator();
     edit->addAction(m_removeColumn);
+    QMenu* view = menuBar()->addMenu(tr("&View"));
+    QAction* chart = m_chart->toggleViewAction();
+    chart->setText(tr("&Chart"));
+    chart->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
+    view->addAction(chart);
 }
 
 void FieldTable::setUnits(std::shared_ptr<const core::ModUnits> units) {
@@ -251,27 +280,87 @@ bool FieldTable::showsWeapons() const {
 }
 
 bool FieldTable::addColumn(const QString& name) {
+    if (name.trimmed().startsWith(QLatin1Char('=')))
+        return addFormulaColumn(name);
     const int shown = m_model->columnOf(name);
     if (shown >= 0) {
         m_view->scrollTo(m_proxy->mapFromSource(m_model->index(0, shown)));
-        showStatus(
-            tr("%1 is shown already").arg(m_model->fields().at(shown - FieldTableModel::FirstFieldColumn)));
+        showStatus(tr("%1 is shown already").arg(m_model->headerData(shown, Qt::Horizontal).toString()));
         return false;
     }
+    if (std::optional<ComputedColumn> computed = ComputedColumn::named(name))
+        return addComputedColumn(std::move(*computed));
     if (!m_model->addField(name)) {
         showStatus(tr("\"%1\" is no field name").arg(name.trimmed()));
         return false;
     }
-    const int column = m_model->columnCount() - 1;
+    const int column = m_model->firstComputedColumn() - 1;
     m_view->resizeColumnToContents(column);
     showStatus(QString());
+    emit columnsChanged();
     return true;
+}
+
+bool FieldTable::addFormulaColumn(const QString& formula) {
+    std::variant<ComputedColumn, QString> column = ComputedColumn::ofFormula(formula);
+    if (const QString* error = std::get_if<QString>(&column)) {
+        showStatus(*error);
+        return false;
+    }
+    if (m_model->columnOf(std::get<ComputedColumn>(column).title()) >= 0) {
+        showStatus(tr("%1 is shown already").arg(std::get<ComputedColumn>(column).title()));
+        return false;
+    }
+    return addComputedColumn(std::move(std::get<ComputedColumn>(column)));
+}
+
+bool FieldTable::addComputedColumn(ComputedColumn column) {
+    if (!m_model->addComputed(std::move(column)))
+        return false;
+    m_view->resizeColumnToContents(m_model->columnCount() - 1);
+    showStatus(QString());
+    emit columnsChanged();
+    return true;
+}
+
+void FieldTable::setModFolder(const QString& folder) {
+    if (folder == m_modFolder)
+        return;
+    m_modFolder = folder;
+    reloadWeapons();
+    if (m_settings != nullptr)
+        restoreKeptColumns(*m_model, *m_settings, m_modFolder);
+}
+
+void FieldTable::reloadWeapons() {
+    m_model->setWeapons(m_modFolder.isEmpty() ? nullptr : readWeaponStatsOf(m_modFolder));
+}
+
+void FieldTable::useServices(forms::Services& services) {
+    m_services = &services;
+    m_chart->useServices(services);
+    keepColumnsIn(services.settings);
+}
+
+void FieldTable::showChart() {
+    m_chart->show();
+    m_chart->raise();
+}
+
+void FieldTable::keepColumnsIn(forms::SettingsStore& settings) {
+    m_settings = &settings;
+    connect(this, &FieldTable::columnsChanged, this, [this] {
+        if (!m_modFolder.isEmpty())
+            keepColumns(*m_model, *m_settings, m_modFolder);
+    });
 }
 
 void FieldTable::removeColumn(const QString& name) {
     const int column = m_model->columnOf(name);
-    if (column >= 0)
+    if (column >= 0) {
         m_model->removeField(column);
+        emit columnsChanged();
+    }
 }
 
 void FieldTable::removeCurrentColumn() {
@@ -281,6 +370,7 @@ void FieldTable::removeCurrentColumn() {
         return;
     }
     m_model->removeField(column);
+    emit columnsChanged();
 }
 
 void FieldTable::setSelectedCells(const QString& typed) {

@@ -4,6 +4,7 @@
 #include "core/mod_units.h"
 #include "core/value_edit.h"
 #include "core/weapon_table_rows.h"
+#include "forms/services.h"
 
 #include <QMainWindow>
 #include <QPersistentModelIndex>
@@ -22,7 +23,9 @@ class QUndoGroup;
 
 namespace nirb::mod {
 
+class ComputedColumn;
 class FieldTableModel;
+class TableChart;
 class UnitFilterProxy;
 class WeaponFileEdits;
 
@@ -46,9 +49,35 @@ public:
     void showWeapons(bool weapons);
     bool showsWeapons() const;
 
-    // Adds the field's column (see FieldTableModel::addField) and shows it; false with the reason in the
-    // status line.
+    // Adds the field's column (see FieldTableModel::addField) and shows it, or the computed column of that
+    // title ("Total DPS"), or of the formula after "="; false with the reason in the status line.
     bool addColumn(const QString& name);
+    // Adds a column of the user's formula; one that does not parse is said in the status line, with where.
+    bool addFormulaColumn(const QString& formula);
+
+    // The folder of the mod shown: its weapons are read for the computed columns, and the columns kept with
+    // it (when keepColumnsIn was called) are shown.
+    void setModFolder(const QString& folder);
+    QString modFolder() const { return m_modFolder; }
+    // The mod's weapon files changed: the computed columns read them again.
+    void reloadWeapons();
+    // The columns chosen are kept in settings for each mod folder, for the next start. settings must outlive
+    // the table.
+    void keepColumnsIn(forms::SettingsStore& settings);
+    // Where file dialogs and messages go (the chart's export, the CSV commands), and the columns' settings
+    // (keepColumnsIn). services must outlive the table.
+    void useServices(forms::Services& services);
+    // File > Export Table as CSV...: asks for a file and writes the rows shown and their columns into it.
+    void exportCsv();
+    bool exportCsvTo(const QString& path);
+    // File > Import CSV...: asks for a file, says what it would change and, after a Yes, changes it as one
+    // step of the table's history (nothing is written before Save All). A file whose rows or columns do not
+    // match the table is refused, naming them.
+    void importCsv();
+    void importCsvFrom(const QString& path);
+    // View > Chart: the chart beside the table.
+    void showChart();
+    TableChart* chart() const { return m_chart; }
     // Removes the column of the field called name (any letter case).
     void removeColumn(const QString& name);
     // Applies what was typed to the selected cells (of one field column).
@@ -99,6 +128,10 @@ signals:
     void unitsWritten(const QStringList& paths);
     // Compare Units (Ctrl+D, or the cells' right-click) on the units of the selected cells.
     void compareRequested(const QStringList& paths);
+    // A column was added or removed by the user.
+    void columnsChanged();
+    // The user asked for the unit at path to be opened (a double click on its point of the chart).
+    void unitActivated(const QString& path);
 
 private:
     void createActions();
@@ -107,6 +140,7 @@ private:
     void showStatus(const QString& text);
     void applyToCells(const QModelIndexList& cells, const QString& typed, core::ValueEditOptions options);
     void removeCurrentColumn();
+    bool addComputedColumn(ComputedColumn column);
 
     FieldTableModel* m_unitModel = nullptr;
     FieldTableModel* m_weaponModel = nullptr;
@@ -129,6 +163,11 @@ private:
     QAction* m_compare = nullptr;
     QMessageBox* m_failures = nullptr;
     QPushButton* m_gainDecimals = nullptr;
+    QString m_modFolder;
+    QString m_lastCsv;
+    forms::SettingsStore* m_settings = nullptr;
+    forms::Services* m_services = nullptr;
+    TableChart* m_chart = nullptr;
     // The last step of the set box, for the offer above: its cells, its text, and the history's index
     // after it (the offer is for that step alone).
     QList<QPersistentModelIndex> m_lastCells;

@@ -11,6 +11,7 @@
 #include <QColor>
 #include <QDir>
 #include <QFile>
+#include <QFont>
 #include <QUndoCommand>
 
 #include <set>
@@ -55,6 +56,26 @@ QString editErrorText(core::ValueEditError error) {
 
 } // namespace
 
+TableUnitValues::TableUnitValues(const FieldTableModel& model, std::size_t unit)
+    : m_fields(model.m_units->units[unit].fields) {
+    for (auto edit = model.m_edits.lower_bound(CellKey{unit, {}});
+         edit != model.m_edits.end() && edit->first.unit == unit; ++edit)
+        m_edited.emplace_back(edit->first.field, edit->second.value);
+    for (auto saved = model.m_saved.lower_bound(CellKey{unit, {}});
+         saved != model.m_saved.end() && saved->first.unit == unit; ++saved)
+        m_saved.emplace_back(saved->first.field, saved->second);
+}
+
+std::optional<std::u16string_view> TableUnitValues::findFolded(std::u16string_view folded) const {
+    for (const Values* values : {&m_edited, &m_saved}) {
+        for (const auto& [field, value] : *values) {
+            if (field == folded)
+                return value;
+        }
+    }
+    return m_fields.findFolded(folded);
+}
+
 FieldTableModel::FieldTableModel(const core::Catalog& catalog, QObject* parent)
     : QAbstractTableModel(parent), m_catalog(catalog) {}
 
@@ -70,6 +91,7 @@ void FieldTableModel::setUnits(std::shared_ptr<const core::ModUnits> units) {
         for (const core::ModUnit& unit : m_units->units)
             m_identities.push_back(unit.identity);
     }
+    m_computed.reset(m_units ? m_units->units.size() : 0);
     m_history.clear();
     endResetModel();
 }
@@ -90,7 +112,29 @@ bool FieldTableModel::addField(const QString& typed) {
     return true;
 }
 
+bool FieldTableModel::addComputed(ComputedColumn column) {
+    if (m_computed.indexOf(column.title()) >= 0)
+        return false;
+    const int at = columnCount();
+    beginInsertColumns(QModelIndex(), at, at);
+    m_computed.add(std::move(column));
+    endInsertColumns();
+    return true;
+}
+
+void FieldTableModel::setWeapons(std::shared_ptr<const core::WeaponStatsTable> weapons) {
+    m_computed.setWeapons(std::move(weapons));
+    if (m_computed.count() > 0 && rowCount() > 0)
+        emit dataChanged(index(0, firstComputedColumn()), index(rowCount() - 1, columnCount() - 1));
+}
+
 void FieldTableModel::removeField(int column) {
+    if (isComputed(column)) {
+        beginRemoveColumns(QModelIndex(), column, column);
+        m_computed.remove(column - firstComputedColumn());
+        endRemoveColumns();
+        return;
+    }
     const int field = column - FirstFieldColumn;
     if (field < 0 || field >= int(m_fields.size()))
         return;
@@ -111,6 +155,13 @@ int FieldTableModel::columnOf(const QString& name) const {
     for (std::size_t i = 0; i < m_fields.size(); ++i) {
         if (m_fields[i].key == key)
             return FirstFieldColumn + int(i);
+    }
+    const int computed = m_computed.indexOf(name);
+    if (computed >= 0)
+        return firstComputedColumn() + computed;
+    if (const std::optional<ComputedColumn> named = ComputedColumn::named(name)) {
+        const int titled = m_computed.indexOf(named->title());
+        return titled >= 0 ? firstComputedColumn() + titled : -1;
     }
     return -1;
 }
@@ -156,6 +207,11 @@ FieldTableModel::EditResult FieldTableModel::editCells(const QModelIndexList& ce
         if (!index.isValid() || index.model() != this || index.column() < FirstFieldColumn ||
             (column >= 0 && index.column() != column)) {
             result.error = tr("Select cells of one field column");
+            return result;
+        }
+        if (isComputed(index.column())) {
+            result.error = tr("%1 is computed and cannot be set")
+                               .arg(headerData(index.column(), Qt::Horizontal).toString());
             return result;
         }
         column = index.column();
@@ -237,6 +293,7 @@ void FieldTableModel::setCell(const CellKey& key, const std::u16string& name,
         m_edits.erase(key);
     else
         m_edits[key] = Edit{name, *value};
+    m_computed.unitChanged(key.unit);
     const int row = int(key.unit);
     emit dataChanged(index(row, 0), index(row, columnCount() - 1));
 }
@@ -268,6 +325,7 @@ QStringList FieldTableModel::unitReread(std::size_t unit, const core::UnitFields
     }
     m_saved.erase(first, last);
     m_identities[unit] = modUnit.identity;
+    m_computed.unitChanged(unit);
     emit dataChanged(index(int(unit), 0), index(int(unit), columnCount() - 1));
     return clashes;
 }
@@ -336,7 +394,7 @@ int FieldTableModel::rowCount(const QModelIndex& parent) const {
 }
 
 int FieldTableModel::columnCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : FirstFieldColumn + int(m_fields.size());
+    return parent.isValid() ? 0 : FirstFieldColumn + int(m_fields.size()) + m_computed.count();
 }
 
 QVariant FieldTableModel::data(const QModelIndex& index, int role) const {
@@ -360,6 +418,21 @@ QVariant FieldTableModel::data(const QModelIndex& index, int role) const {
             return QString::fromStdU16String(modUnit.name);
         // The name as it would be after Save All, so that a renamed unit is found by its new name.
         return toQString(core::trimBlanks(cellValue(unit, u"name").value_or(std::u16string_view())));
+    }
+    if (isComputed(index.column())) {
+        const int column = index.column() - firstComputedColumn();
+        const ComputedCell* known = m_computed.known(unit, column);
+        const ComputedCell& cell =
+            known != nullptr ? *known : m_computed.cell(unit, column, TableUnitValues(*this, unit));
+        if (role == Qt::DisplayRole)
+            return cell.text;
+        if (role == Qt::ToolTipRole && !cell.why.isEmpty())
+            return cell.why;
+        if (role == Qt::TextAlignmentRole)
+            return QVariant(Qt::AlignRight | Qt::AlignVCenter);
+        if (role == MissingRole)
+            return !cell.value.has_value();
+        return QVariant();
     }
     const Field& field = m_fields[std::size_t(index.column() - FirstFieldColumn)];
     const std::optional<std::u16string_view> value = cellValue(unit, field.key);
@@ -391,6 +464,19 @@ QVariant FieldTableModel::data(const QModelIndex& index, int role) const {
 }
 
 QVariant FieldTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation == Qt::Horizontal && isComputed(section)) {
+        const ComputedColumn& computed = m_computed.at(section - firstComputedColumn());
+        if (role == Qt::DisplayRole)
+            return computed.title();
+        if (role == Qt::ToolTipRole)
+            return computed.description();
+        if (role == Qt::FontRole) {
+            // Italic: these cells are worked out, not typed.
+            QFont font;
+            font.setItalic(true);
+            return font;
+        }
+    }
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return QAbstractTableModel::headerData(section, orientation, role);
     if (section == FileColumn)
@@ -404,13 +490,14 @@ QVariant FieldTableModel::headerData(int section, Qt::Orientation orientation, i
 
 Qt::ItemFlags FieldTableModel::flags(const QModelIndex& index) const {
     Qt::ItemFlags flags = QAbstractTableModel::flags(index);
-    if (index.isValid() && index.column() >= FirstFieldColumn)
+    if (index.isValid() && index.column() >= FirstFieldColumn && !isComputed(index.column()))
         flags |= Qt::ItemIsEditable;
     return flags;
 }
 
 bool FieldTableModel::setData(const QModelIndex& index, const QVariant& value, int role) {
-    if (role != Qt::EditRole || !index.isValid() || index.column() < FirstFieldColumn)
+    if (role != Qt::EditRole || !index.isValid() || index.column() < FirstFieldColumn ||
+        isComputed(index.column()))
         return false;
     // Leaving a cell of a field the unit does not set without typing anything adds no empty field.
     if (value.toString().isEmpty() && data(index, MissingRole).toBool())

@@ -2,9 +2,11 @@
 
 #include "core/catalog.h"
 #include "core/mod_units.h"
+#include "core/unit_values.h"
 #include "core/value_edit.h"
 #include "mod/unit_changes_writer.h"
 #include "mod/weapon_name_edits.h"
+#include "mod/computed_columns.h"
 
 #include <QAbstractTableModel>
 #include <QStringList>
@@ -35,11 +37,13 @@ struct CellStep {
     std::optional<std::u16string> after;
 };
 
-// Every unit of a mod, one row each: its file, its unit name and one column per chosen field. Edits are
-// kept apart from the values read until Save All writes them, each unit into its own text; the table's own
-// history covers every edit.
+// Every unit of a mod, one row each: its file, its unit name, one column per chosen field, then the chosen
+// computed columns (read-only, following every edit at once). Edits are kept apart from the values read
+// until Save All writes them, each unit into its own text; the table's own history covers every edit.
 class FieldTableModel : public QAbstractTableModel {
     Q_OBJECT
+    friend class TableUnitValues;
+
 public:
     enum Column { FileColumn, NameColumn, FirstFieldColumn };
     static constexpr int PathRole = Qt::UserRole + 1;
@@ -69,8 +73,18 @@ public:
     // Removes the column of a field; its edits stay, to be saved or undone.
     void removeField(int column);
     QStringList fields() const;
-    // The column of the field called name (any letter case), or -1.
+    // The column of the field called name (any letter case), or of the computed column titled name, or -1.
     int columnOf(const QString& name) const;
+
+    // Adds a computed column after the others; false when one of its title is shown already.
+    bool addComputed(ComputedColumn column);
+    const ComputedColumns& computed() const { return m_computed; }
+    bool isComputed(int column) const { return column >= firstComputedColumn() && column < columnCount(); }
+    int firstComputedColumn() const { return FirstFieldColumn + int(m_fields.size()); }
+    // The weapons of the mod, which the computed columns read (nullptr: none); every computed cell follows.
+    void setWeapons(std::shared_ptr<const core::WeaponStatsTable> weapons);
+    // The value of a unit's field as the table shows it (its edit, else its file), folded as foldedName.
+    std::optional<std::u16string_view> cellValue(std::size_t unit, const std::u16string& key) const;
 
     struct EditResult {
         int changed = 0;           // cells given a new value
@@ -144,6 +158,9 @@ public:
     // An edit in place sets the text as typed (an expression is for the set box, so "-5" is minus five).
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
 
+    // Sets cells of fields (not computed ones) as one step of the history named text, such as an import.
+    void pushCells(const QString& text, std::vector<CellStep> cells) { pushStep(text, std::move(cells)); }
+
     // Used by the history's steps.
     void applyStep(const std::vector<CellStep>& cells, bool forward);
 
@@ -172,7 +189,6 @@ private:
         std::u16string value;
     };
     std::optional<std::u16string_view> savedValue(std::size_t unit, const std::u16string& key) const;
-    std::optional<std::u16string_view> cellValue(std::size_t unit, const std::u16string& key) const;
     void setCell(const CellKey& key, const std::u16string& name, const std::optional<std::u16string>& value);
     void pushStep(const QString& text, std::vector<CellStep> cells);
 
@@ -186,7 +202,23 @@ private:
     WeaponNameEdits m_weaponNames;
     RowWriter m_writer;
     QString m_rowNameTitle;
+    ComputedColumns m_computed;
     QUndoStack m_history;
+};
+
+// A unit's fields as the table shows them, its unsaved edits over its file: what computed columns and the CSV
+// read. The unit's edits are gathered once, so that each field asked for (a unit's firepower asks for 32
+// weapon slots) is looked up among them and its fields alone. The model must outlive it, unchanged.
+class TableUnitValues final : public core::UnitValues {
+public:
+    TableUnitValues(const FieldTableModel& model, std::size_t unit);
+    std::optional<std::u16string_view> findFolded(std::u16string_view folded) const override;
+
+private:
+    using Values = std::vector<std::pair<std::u16string_view, std::u16string_view>>; // folded name, value
+    const core::UnitFields& m_fields;
+    Values m_edited;
+    Values m_saved;
 };
 
 } // namespace nirb::mod

@@ -82,6 +82,7 @@ void ModSession::createPanel() {
             [this](const QString& name) { m_weaponLinks->rename(name); });
     connect(m_panel, &ModPanel::unitsRead, this, [this](std::shared_ptr<const core::ModUnits> units) {
         if (m_table != nullptr) {
+            m_table->setModFolder(folder());
             m_table->setUnits(std::move(units));
             m_table->setWeapons(core::readWeaponTableRows(m_panel->weaponsModel()->weapons().files));
         }
@@ -99,6 +100,7 @@ void ModSession::createPanel() {
     connect(m_panel, &ModPanel::unitsChecked, this, [this](const std::vector<ModPanel::RereadUnit>& units) {
         if (m_table == nullptr)
             return;
+        m_table->reloadWeapons();
         for (const ModPanel::RereadUnit& unit : units)
             m_table->model()->unitReread(unit.row, unit.before.fields);
     });
@@ -168,6 +170,9 @@ FieldTable* ModSession::ensureFieldTable() {
         m_table->setWindowFlag(Qt::Window);
         connect(m_table, &FieldTable::unitsWritten, this, &ModSession::unitsWritten);
         connect(m_table, &FieldTable::compareRequested, this, &ModSession::compareUnits);
+        m_table->useServices(m_services);
+        connect(m_table, &FieldTable::unitActivated, this, [this](const QString& path) { openAt(path, 0); });
+        m_table->setModFolder(folder());
         if (m_panel != nullptr && m_panel->units() != nullptr) {
             m_table->setUnits(m_panel->units());
             m_table->setWeapons(core::readWeaponTableRows(m_panel->weaponsModel()->weapons().files));
@@ -235,6 +240,12 @@ void ModSession::showFindInMod() {
 
 void ModSession::openFoundPlace(const QString& path, int line) {
     openAt(path, line);
+}
+
+void ModSession::showChart() {
+    showFieldTable();
+    if (m_table != nullptr)
+        m_table->showChart();
 }
 
 bool ModSession::isInOpenFolder(const QString& path) const {

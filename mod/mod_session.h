@@ -40,6 +40,8 @@ public:
     // View > Field Table: the table of the open mod (a message when no mod is open), with the field's column
     // when fieldName is given.
     void showFieldTable(const QString& fieldName = QString());
+    // View > Chart: the field table with its chart beside it.
+    void showChart();
     // Whether the open unit's fields can be shown in the field table: it lives in the open mod's folder, or
     // else it belongs to a mod of its own (see UnitEditor::modFolder), which would be opened.
     bool canShowOpenUnitInTable() const;

@@ -64,6 +64,8 @@ void MainWindow::createMenus() {
                  QKeySequence(Qt::CTRL | Qt::Key_T), [this] { m_mod.showFieldTable(); });
     view.addItem(QStringLiteral("mnuViewCompareUnits"), QStringLiteral("Co&mpare Units"),
                  QKeySequence(Qt::CTRL | Qt::Key_D), [this] { m_mod.compareSelectedUnits(); });
+    view.addItem(QStringLiteral("mnuViewChart"), QStringLiteral("&Chart"), QKeySequence(Qt::CTRL | Qt::Key_G),
+                 [this] { m_mod.showChart(); });
 
     forms::Menu weapon = addMenu(QStringLiteral("mnuWeapon"), QStringLiteral("&Weapon"));
     weapon.addItem(QStringLiteral("mnuWeaponFindUses"), QStringLiteral("Find &Uses"),

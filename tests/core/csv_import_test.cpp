@@ -93,6 +93,25 @@ TEST_F(CsvImportTest, SaysWhatChangesAndWhichFieldsAreNew) {
     EXPECT_EQ(plan.newFields, (std::vector<NewField>{{u"Armor", 1}, {u"Speed", 1}}));
 }
 
+TEST_F(CsvImportTest, ReadOnlyColumnsArePassedOverWhateverTheyHold) {
+    const std::string text = "File,MaxDamage,Total DPS,total dps\r\n"
+                             "units/tank.fbi,1600,123.5,\xFF\r\n"
+                             "units/jet.fbi,600,,x;y\r\n";
+    const auto read = readCsv(text);
+    ASSERT_TRUE(std::holds_alternative<CsvRecords>(read));
+    const auto planned = planCsvImport(std::get<CsvRecords>(read), u"File", units, {u" TOTAL DPS"});
+    ASSERT_TRUE(std::holds_alternative<ImportPlan>(planned));
+    const ImportPlan& plan = std::get<ImportPlan>(planned);
+    ASSERT_EQ(plan.changes.size(), 1u);
+    EXPECT_EQ(plan.changes[0].field, u"MaxDamage");
+    EXPECT_EQ(plan.changes[0].after, u"1600");
+    EXPECT_TRUE(plan.newFields.empty());
+    // Without them read-only, the same file adds the column's values (and is refused for the repeated
+    // column).
+    EXPECT_TRUE(
+        std::holds_alternative<ImportRefusal>(planCsvImport(std::get<CsvRecords>(read), u"File", units)));
+}
+
 TEST_F(CsvImportTest, AnEmptyCellEmptiesAValueTheUnitSets) {
     const ImportPlan plan = acceptedPlan("File,MaxDamage\r\nunits/jet.fbi,\r\n");
     EXPECT_EQ(plan.changes, (std::vector<CellChange>{{1, u"MaxDamage", u"600", u""}}));

@@ -140,11 +140,11 @@ TEST(UnitFirepowerTest, EachSlotCountsItsWeaponOrSaysWhyNot) {
     for (const SlotCase& c : cases) {
         SCOPED_TRACE(std::string(c.weapon, c.weapon + std::char_traits<char16_t>::length(c.weapon)));
         const UnitFirepower unit = firepowerOf({{u"Weapon1", c.weapon}});
-        ASSERT_EQ(unit.slots.size(), 1u);
-        EXPECT_EQ(unit.slots[0].slot, 1);
-        EXPECT_EQ(unit.slots[0].reason, c.reason);
-        EXPECT_EQ(unit.slots[0].key, c.key);
-        EXPECT_DOUBLE_EQ(unit.slots[0].damagePerSecond, c.damagePerSecond);
+        ASSERT_EQ(unit.weaponSlots.size(), 1u);
+        EXPECT_EQ(unit.weaponSlots[0].slot, 1);
+        EXPECT_EQ(unit.weaponSlots[0].reason, c.reason);
+        EXPECT_EQ(unit.weaponSlots[0].key, c.key);
+        EXPECT_DOUBLE_EQ(unit.weaponSlots[0].damagePerSecond, c.damagePerSecond);
         EXPECT_DOUBLE_EQ(unit.damagePerSecond, c.damagePerSecond);
     }
 }
@@ -159,11 +159,11 @@ TEST(UnitFirepowerTest, TotalsItsSlotsInAnyLetterCaseAndFindsTheLongestRange) {
         {u"//Weapon5", u"ROCKETS"},    // commented out: not the unit's
         {u"WeaponMainDir1", u"0 1 0"}, // no slot
     });
-    ASSERT_EQ(unit.slots.size(), 3u);
-    EXPECT_EQ(unit.slots[0].slot, 1);
-    EXPECT_EQ(unit.slots[0].weapon, u"LASER");
-    EXPECT_EQ(unit.slots[1].slot, 3);
-    EXPECT_EQ(unit.slots[2].slot, 4);
+    ASSERT_EQ(unit.weaponSlots.size(), 3u);
+    EXPECT_EQ(unit.weaponSlots[0].slot, 1);
+    EXPECT_EQ(unit.weaponSlots[0].weapon, u"LASER");
+    EXPECT_EQ(unit.weaponSlots[1].slot, 3);
+    EXPECT_EQ(unit.weaponSlots[2].slot, 4);
     EXPECT_DOUBLE_EQ(unit.damagePerSecond, 115);
     EXPECT_EQ(unit.longestRange, 900);
     EXPECT_EQ(unit.hitPointsPer100Metal, (UnitFigure{2000, NoValueReason::None, {}}));
@@ -210,9 +210,9 @@ TEST(UnitFirepowerTest, ReadsOnlyTheUnitsOwnRowsOfAFile) {
                                                   "\t[CUSTOMPARAMS]\n\t{\n\t\tWeapon2=ROCKETS;\n\t}\n}\n"
                                                   "Weapon3=ROCKETS;\n");
     const UnitFirepower unit = unitFirepower(UnitRowValues(content), modWeapons());
-    ASSERT_EQ(unit.slots.size(),
+    ASSERT_EQ(unit.weaponSlots.size(),
               1u); // the sub-section's and the row after the unit's brace are not its slots
-    EXPECT_EQ(unit.slots[0].weapon, u"LASER"); // the first row of a name is the one the unit means
+    EXPECT_EQ(unit.weaponSlots[0].weapon, u"LASER"); // the first row of a name is the one the unit means
     EXPECT_DOUBLE_EQ(unit.damagePerSecond, 40);
 }
 

@@ -1,3 +1,4 @@
+#include "mod/computed_column.h"
 #include "mod/field_table.h"
 #include "mod/field_table_model.h"
 #include "mod/unit_filter_proxy.h"
@@ -127,7 +128,8 @@ TEST(FieldTable, TheCatalogsFirstFieldIsWrittenInItsOwnSpellingAndOffered) {
     for (int row = 0; row < names->rowCount(); ++row)
         offered << names->index(row, 0).data().toString();
     EXPECT_EQ(offered.first(), QStringLiteral("UnitName"));
-    EXPECT_EQ(offered.size(), 6);
+    // The catalog's six fields, then the computed columns.
+    EXPECT_EQ(offered.size(), 6 + mod::ComputedColumn::offered().size());
 }
 
 TEST(FieldTable, StatusTextsCountOneAsOne) {

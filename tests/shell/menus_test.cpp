@@ -80,7 +80,8 @@ TEST(Menus, FileEditAndHelpMenus) {
                   });
     expectEntries(*bar[2]->menu(),
                   {{"mnuViewFieldTable", "Field &Table", QKeySequence(Qt::CTRL | Qt::Key_T), true},
-                   {"mnuViewCompareUnits", "Co&mpare Units", QKeySequence(Qt::CTRL | Qt::Key_D), true}});
+                   {"mnuViewCompareUnits", "Co&mpare Units", QKeySequence(Qt::CTRL | Qt::Key_D), true},
+                   {"mnuViewChart", "&Chart", QKeySequence(Qt::CTRL | Qt::Key_G), true}});
     expectEntries(*bar[3]->menu(),
                   {{"mnuWeaponFindUses", "Find &Uses", QKeySequence(Qt::SHIFT | Qt::Key_F12), true},
                    {"mnuWeaponRename", "&Rename Weapon...", QKeySequence(Qt::Key_F2), true}});
