@@ -42,6 +42,16 @@ public:
     // Sets the focused row back to its saved value; false when it has none or holds it already.
     bool revertFocusedField();
 
+    // The catalog fields are looked up in (the field catalog, or the weapon catalog while a weapon file is
+    // open), and for a weapon file the catalog's name of a key in a section ("damage.default" for default
+    // in [DAMAGE]); without that, rows are a unit's.
+    void
+    useCatalog(const core::Catalog& catalog,
+               std::function<std::u16string(std::u16string_view key, std::int32_t section)> catalogNameOf) {
+        m_catalog = &catalog;
+        m_catalogNameOf = std::move(catalogNameOf);
+    }
+
     // The catalog's field names for completing a name, each with its tooltip.
     void catalogNames(QStringList& names, QStringList& toolTips) const;
 
@@ -84,6 +94,8 @@ public:
     void remakeDisplay();
 
 private:
+    // Where a field added for the focused row goes, and in which section; false when there is no place.
+    bool placeForAddedField(int& k, std::int32_t& section) const;
     // The row a name stands in within section, or -1.
     int findInSection(const QString& name, std::int32_t section) const;
     RowContent newRow(const QString& name, std::int32_t section) const;
@@ -95,7 +107,8 @@ private:
     ChangedRows& m_changedRows;
     RowNavigator& m_navigator;
     UnitHistory& m_history;
-    const core::Catalog& m_catalog;
+    const core::Catalog* m_catalog;
+    std::function<std::u16string(std::u16string_view, std::int32_t)> m_catalogNameOf;
     forms::MessageBoxService& m_messages;
     std::function<QString(int)> m_sectionName;
     std::function<std::shared_ptr<const KeptLine>(int)> m_keptLineOf;

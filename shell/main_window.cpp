@@ -26,7 +26,7 @@ MainWindow::MainWindow(forms::Services& services, const QStringList& installedDa
     });
     m_editor.setFieldTableLink([this] { return m_mod.canShowOpenUnitInTable(); },
                                [this](const QString& field) { m_mod.showOpenUnitField(field); });
-    setOnFilesDropped({QStringLiteral(".fbi")},
+    setOnFilesDropped({QStringLiteral(".fbi"), QStringLiteral(".tdf")},
                       [this](const QStringList& files) { m_editor.openFile(files.front()); });
 }
 
@@ -55,6 +55,7 @@ void MainWindow::createMenus() {
                  [this] { exitProgram(); });
 
     createEditMenu();
+    m_weaponMenu.emplace(*this, m_editor);
 
     forms::Menu view = addMenu(QStringLiteral("mnuView"), QStringLiteral("&View"));
     view.addItem(QStringLiteral("mnuViewFieldTable"), QStringLiteral("Field &Table"),
@@ -107,6 +108,8 @@ void MainWindow::updateEditCommands() {
         m_undoItem->setEnabled(m_editor.canUndo());
     if (m_redoItem)
         m_redoItem->setEnabled(m_editor.canRedo());
+    if (m_weaponMenu)
+        m_weaponMenu->update();
     // Greyed out with nothing to go to, which says so without a message to dismiss.
     for (auto* item : {&m_nextProblemItem, &m_previousProblemItem}) {
         if (*item)

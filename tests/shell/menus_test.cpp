@@ -191,7 +191,7 @@ TEST_F(FileDialog, OpenReadsTheChosenFileUnderItsName) {
 
     ASSERT_EQ(requests().size(), 1u);
     EXPECT_FALSE(requests()[0].save);
-    EXPECT_EQ(requests()[0].filter, QStringLiteral("fbi Files (*.fbi)|*.fbi"));
+    EXPECT_EQ(requests()[0].filter, QStringLiteral("Unit and weapon files (*.fbi *.tdf)|*.fbi;*.tdf"));
     EXPECT_EQ(requests()[0].flags, 4100);
     EXPECT_EQ(window().editor().document().location().path(), path);
     EXPECT_EQ(window().editor().document().location().title(), QStringLiteral("tank.fbi"));
@@ -281,7 +281,7 @@ TEST_F(FileDialog, OneDialogKeepsItsStateBetweenUses) {
     shell.choose("mnuFileOpen");
     EXPECT_EQ(window().editor().fileCommands().fileDialog().flags, 4100);
     EXPECT_EQ(window().editor().fileCommands().fileDialog().filter,
-              QStringLiteral("fbi Files (*.fbi)|*.fbi"));
+              QStringLiteral("Unit and weapon files (*.fbi *.tdf)|*.fbi;*.tdf"));
     willChoose(QString());
     shell.choose("mnuFileSaveAs");
 
