@@ -203,6 +203,23 @@ TEST(WeaponCommands, GoToDefinitionOpensTheWeaponAtItsHeadingAndBackReturnsToThe
     EXPECT_TRUE(w.messages().empty());
 }
 
+TEST(WeaponCommands, CtrlClickOnAWeaponRowGoesToItsDefinition) {
+    ModWindow w;
+    ASSERT_TRUE(w.openUnit());
+    editor::UnitEditor& editor = w->editor();
+    w.activate();
+    // A plain click, and a Ctrl+click on a row that names no weapon, stay in the unit.
+    QTest::mouseClick(editor.rows().label(1).widget(), Qt::LeftButton);
+    QTest::mouseClick(editor.rows().label(4).widget(), Qt::LeftButton, Qt::ControlModifier);
+    EXPECT_FALSE(editor.hasWeaponFile());
+    QTest::mouseClick(editor.rows().label(1).widget(), Qt::LeftButton, Qt::ControlModifier);
+    EXPECT_TRUE(editor.hasWeaponFile());
+    EXPECT_EQ(editor.currentWeaponName(), "SIEGE_SHELL");
+    EXPECT_TRUE(editor.goBack());
+    EXPECT_EQ(editor.navigator().currentRow(), 1);
+    EXPECT_TRUE(w.messages().empty());
+}
+
 TEST(WeaponCommands, GoToDefinitionSaysWhyWhenThereIsNothingToOpen) {
     struct Case {
         int row;

@@ -222,6 +222,30 @@ TEST(WeaponFile, OpenAtPutsTheCursorOnTheRowOfALine) {
     EXPECT_TRUE(w.messages().empty());
 }
 
+TEST(WeaponFile, RevertAndChangesOnDiskWorkAsForUnits) {
+    WeaponWindow w;
+    const QByteArray original = fixture("lasers-crlf.tdf");
+    ASSERT_TRUE(w.open("lasers-crlf.tdf", original));
+    editor::UnitEditor& editor = w->editor();
+    const int burst = rowOf(editor, "SCOUT_LASER", "burst");
+    typeValue(w, burst, "4");
+    EXPECT_TRUE(editor.marks().hasMark(burst, editor::RowMark::Changed));
+    editor.navigator().goToRow(burst, false);
+    editor.revertField();
+    EXPECT_EQ(editor.rows().value(burst), "2");
+    EXPECT_FALSE(editor.marks().hasMark(burst, editor::RowMark::Changed));
+    EXPECT_FALSE(editor.document().isChanged());
+
+    // Unchanged in the window, changed on disk: read again, the cursor kept on its key.
+    editor.navigator().goToRow(rowOf(editor, "HEAVY_LASER", "reloadtime"), false);
+    w.work.write("lasers-crlf.tdf", QByteArray(original).replace("reloadtime=2.4;", "reloadtime=2.2;"));
+    editor.checkDisk();
+    EXPECT_EQ(editor.rows().value(rowOf(editor, "HEAVY_LASER", "reloadtime")), "2.2");
+    EXPECT_EQ(editor.navigator().currentRow(), rowOf(editor, "HEAVY_LASER", "reloadtime"));
+    EXPECT_TRUE(editor.hasWeaponFile());
+    EXPECT_TRUE(w.messages().empty());
+}
+
 TEST(WeaponFile, AUnitOpenedAfterAWeaponFileIsAUnitAgain) {
     WeaponWindow w;
     ASSERT_TRUE(w.open("CANNONS-LF.TDF", fixture("CANNONS-LF.TDF")));
