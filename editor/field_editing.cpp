@@ -126,13 +126,26 @@ bool FieldEditing::placeForAddedField(int& k, std::int32_t& section) const {
 }
 
 bool FieldEditing::addField(const QString& typed) {
-    const QString name = typed.trimmed();
+    QString name = typed.trimmed();
     if (name.isEmpty())
         return false;
     int k = 0;
     std::int32_t section = -1;
     if (!placeForAddedField(k, section))
         return false;
+    if (const SubSectionKey key = m_subSectionKey ? m_subSectionKey(name, section) : std::nullopt) {
+        // After the last row of that sub-section, where the file will have it.
+        int last = -1;
+        for (int j = 0; j < m_rows.rowCount(); ++j) {
+            if (m_rows.record(j).section == key->first && m_rows.record(j).kind != RowKind::Heading)
+                last = j;
+        }
+        if (last >= 0) {
+            section = key->first;
+            name = key->second;
+            k = last + 1;
+        }
+    }
     if (const int existing = findInSection(name, section); existing >= 0) {
         m_navigator.goToRow(existing, true);
         return true;

@@ -14,6 +14,8 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <utility>
 
 namespace nirb::editor {
 
@@ -50,6 +52,13 @@ public:
                std::function<std::u16string(std::u16string_view key, std::int32_t section)> catalogNameOf) {
         m_catalog = &catalog;
         m_catalogNameOf = std::move(catalogNameOf);
+    }
+
+    // For a weapon file: a name typed as the catalog names a key of a sub-section ("damage.default") is that
+    // key ("default") in the sub-section of the weapon of the given section, when the weapon has one.
+    using SubSectionKey = std::optional<std::pair<std::int32_t, QString>>;
+    void setSubSectionKeys(std::function<SubSectionKey(const QString& typed, std::int32_t section)> keyOf) {
+        m_subSectionKey = std::move(keyOf);
     }
 
     // The catalog's field names for completing a name, each with its tooltip.
@@ -109,6 +118,7 @@ private:
     UnitHistory& m_history;
     const core::Catalog* m_catalog;
     std::function<std::u16string(std::u16string_view, std::int32_t)> m_catalogNameOf;
+    std::function<SubSectionKey(const QString&, std::int32_t)> m_subSectionKey;
     forms::MessageBoxService& m_messages;
     std::function<QString(int)> m_sectionName;
     std::function<std::shared_ptr<const KeptLine>(int)> m_keptLineOf;

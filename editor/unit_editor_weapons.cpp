@@ -13,6 +13,10 @@ const core::Catalog& UnitEditor::rowsCatalog() const {
 }
 
 void UnitEditor::followFileKind() {
+    m_fieldEditing.setSubSectionKeys([this](const QString& typed, std::int32_t section) {
+        const WeaponText* open = m_document.weaponText();
+        return open != nullptr ? open->subSectionKey(typed, section) : FieldEditing::SubSectionKey();
+    });
     const WeaponText* weapons = m_document.weaponText();
     if (weapons == nullptr) {
         m_fieldEditing.useCatalog(m_catalog, {});

@@ -99,10 +99,19 @@ bool WeaponLinks::eventFilter(QObject* watched, QEvent* event) {
         k = m_rows.labels().indexOf(control);
     if (!namesWeapon(k))
         return false;
-    m_window.runCommand([this, k] {
-        m_navigator.goToRow(k, false);
-        goToDefinition();
-    });
+    // The rows go when the weapon file opens, the clicked widget with them: the command waits until the
+    // click has been delivered.
+    QMetaObject::invokeMethod(
+        this,
+        [this, k] {
+            m_window.runCommand([this, k] {
+                if (!namesWeapon(k))
+                    return;
+                m_navigator.goToRow(k, false);
+                goToDefinition();
+            });
+        },
+        Qt::QueuedConnection);
     return true;
 }
 

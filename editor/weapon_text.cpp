@@ -77,6 +77,20 @@ std::u16string WeaponText::catalogName(std::u16string_view key, std::int32_t sec
     return name;
 }
 
+std::optional<std::pair<std::int32_t, QString>> WeaponText::subSectionKey(const QString& typed,
+                                                                          std::int32_t section) const {
+    const std::size_t weapon = weaponOfSection(section);
+    if (weapon == core::kNoWeapon)
+        return std::nullopt;
+    for (std::size_t s = std::size_t(m_ownSection[weapon]) + 1;
+         s < m_sections.size() && m_sections[s].first == weapon; ++s) {
+        const QString prefix = toQString(catalogName(u"", static_cast<std::int32_t>(s)));
+        if (typed.size() > prefix.size() && typed.startsWith(prefix, Qt::CaseInsensitive))
+            return std::pair{static_cast<std::int32_t>(s), typed.mid(prefix.size())};
+    }
+    return std::nullopt;
+}
+
 std::vector<RowContent> WeaponText::rowContents(const core::Catalog& catalog) const {
     std::vector<RowContent> contents;
     contents.reserve(m_file.rows.size() + m_file.weapons.size());

@@ -57,6 +57,12 @@ public:
     // The section number of a weapon's own rows, and that of one of its sub-sections; -1 for none.
     std::int32_t ownSectionOf(std::size_t weapon) const;
 
+    // For a name typed as the catalog names a key of a sub-section ("damage.default"): the section number
+    // of that sub-section in the weapon of section, and the key ("default"); nothing when the name is no
+    // such name or the weapon has no such sub-section.
+    std::optional<std::pair<std::int32_t, QString>> subSectionKey(const QString& typed,
+                                                                  std::int32_t section) const;
+
     // The bytes with the rows written into them, or nothing when the rows no longer fit them. A row that
     // cannot be written comes back as an UnwritableField naming its row among rows.
     std::optional<core::WrittenUnit> rewrite(const FieldRows& rows) const;

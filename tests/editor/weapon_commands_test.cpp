@@ -98,6 +98,33 @@ TEST(WeaponCommands, DuplicateWeaponCopiesTheBlockAsItWouldBeSavedAndUndoesInOne
     EXPECT_TRUE(w.messages().empty());
 }
 
+TEST(WeaponCommands, DuplicateWeaponAsksForTheNameInItsBox) {
+    WeaponWindow w;
+    ASSERT_TRUE(w.open("CANNONS-LF.TDF", fileBytes(testData("CANNONS-LF.TDF"))));
+    editor::UnitEditor& editor = w->editor();
+    w.activate();
+    editor.navigator().goToRow(rowOf(editor, "SIEGE_SHELL", "range"), false);
+    editor.duplicateWeapon();
+    editor::WeaponNameBox* box = editor.weaponNameBox();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->nameBox().text(), "SIEGE_SHELL_COPY");
+
+    // A name taken is said, and the box stays for another.
+    QApplication::setActiveWindow(box);
+    ASSERT_EQ(QApplication::focusWidget(), box->nameBox().widget()) << "the focus is in the box";
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(QApplication::focusWidget(), "light_shell");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_EQ(w.messages().size(), 1u);
+    EXPECT_NE(editor.weaponNameBox(), nullptr);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(QApplication::focusWidget(), "HEAVY_SHELL");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(editor.weaponNameBox(), nullptr);
+    EXPECT_EQ(headings(editor), QStringList({"LIGHT_SHELL", "SIEGE_SHELL", "HEAVY_SHELL"}));
+    EXPECT_EQ(editor.currentWeaponName(), "HEAVY_SHELL");
+}
+
 TEST(WeaponCommands, NamesTheCopyCannotTakeAreRefusedWithTheReason) {
     struct Case {
         const char* name;
@@ -211,8 +238,10 @@ TEST(WeaponCommands, CtrlClickOnAWeaponRowGoesToItsDefinition) {
     // A plain click, and a Ctrl+click on a row that names no weapon, stay in the unit.
     QTest::mouseClick(editor.rows().label(1).widget(), Qt::LeftButton);
     QTest::mouseClick(editor.rows().label(4).widget(), Qt::LeftButton, Qt::ControlModifier);
+    QApplication::processEvents();
     EXPECT_FALSE(editor.hasWeaponFile());
     QTest::mouseClick(editor.rows().label(1).widget(), Qt::LeftButton, Qt::ControlModifier);
+    QApplication::processEvents(); // the click is delivered before the rows change
     EXPECT_TRUE(editor.hasWeaponFile());
     EXPECT_EQ(editor.currentWeaponName(), "SIEGE_SHELL");
     EXPECT_TRUE(editor.goBack());

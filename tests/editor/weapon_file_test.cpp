@@ -181,6 +181,29 @@ TEST(WeaponFile, AddAndRemoveKeysInTheirOwnWeaponThenUndo) {
     EXPECT_EQ(w.work.read("CANNONS-LF.TDF"), original);
 }
 
+TEST(WeaponFile, AKeyNamedAsTheCatalogNamesItGoesIntoItsSubSection) {
+    WeaponWindow w;
+    const QByteArray original = fixture("CANNONS-LF.TDF");
+    ASSERT_TRUE(w.open("CANNONS-LF.TDF", original));
+    editor::UnitEditor& editor = w->editor();
+    const int rows = editor.rows().rowCount();
+
+    // damage.default is there already in [DAMAGE]: the cursor goes to it.
+    editor.navigator().goToRow(rowOf(editor, "SIEGE_SHELL", "range"), false);
+    ASSERT_TRUE(editor.addFieldNamed("Damage.Default"));
+    EXPECT_EQ(editor.rows().rowCount(), rows);
+    EXPECT_EQ(editor.navigator().currentRow(), rowOf(editor, "SIEGE_SHELL", "default"));
+
+    editor.navigator().goToRow(rowOf(editor, "SIEGE_SHELL"), false);
+    ASSERT_TRUE(editor.addFieldNamed("damage.commander"));
+    const int added = rowOf(editor, "SIEGE_SHELL", "commander");
+    EXPECT_EQ(added, rowOf(editor, "SIEGE_SHELL", "default") + 1);
+    EXPECT_TRUE(editor.rows().valueBox(added).toolTip().contains("[DAMAGE]"));
+    editor.save();
+    EXPECT_EQ(w.work.read("CANNONS-LF.TDF"),
+              QByteArray(original).replace("default=600;\n", "default=600;\n        commander=;\n"));
+}
+
 TEST(WeaponFile, ProblemsOfTheWeaponCheckAreMarkedOnTheirRows) {
     WeaponWindow w;
     const QByteArray bytes =
