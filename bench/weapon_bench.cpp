@@ -6,7 +6,11 @@
 #include "core/weapon_rename.h"
 #include "core/weapon_rewrite.h"
 #include "core/whole_file.h"
+#include "editor_fixture.h"
 #include "pass_times.h"
+
+#include <QByteArray>
+#include <QFile>
 
 #include <benchmark/benchmark.h>
 
@@ -127,5 +131,25 @@ void BM_RenameWeaponPlanAcross1500Units(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_RenameWeaponPlanAcross1500Units)->Unit(benchmark::kMillisecond)->Iterations(21);
+// The window opening the same file: its rows made, a heading per weapon, laid out and checked, with the
+// shipped weapon catalog beside the field catalog.
+void BM_OpenThousandWeaponsInWindow(benchmark::State& state) {
+    nirb::bench::EditorFixture& editor = nirb::bench::EditorFixture::instance();
+    QFile catalog(QStringLiteral(NIRB_SOURCE_DATA_DIR "/weapons.cfg"));
+    if (!catalog.open(QIODevice::ReadOnly)) {
+        state.SkipWithError("no weapon catalog");
+        return;
+    }
+    editor.writeFile(QStringLiteral("weapons.cfg"), catalog.readAll());
+    const QString path =
+        editor.writeFile(QStringLiteral("thousand.tdf"), QByteArray::fromStdString(thousandWeapons()));
+    editor.open(path); // warm up
+    nirb::bench::PassTimes times(state);
+    for (auto _ : state)
+        times.time([&] { editor.open(path); });
+    if (editor.window().editor().rows().rowCount() < 1000)
+        state.SkipWithError("the weapons were not shown");
+}
+BENCHMARK(BM_OpenThousandWeaponsInWindow)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(21);
 
 } // namespace

@@ -188,8 +188,8 @@ std::optional<WrittenUnit> writeWeaponRows(std::string_view source, const Weapon
             entries.push_back({j, editOfRow[j], row.weapon, row.section, row.line});
     }
 
-    // Each added row after the last row of its section; the first of a section without one on a line put
-    // in for it.
+    // Each added row after the row of its section before it in rows, so that the file holds the rows in
+    // their order; the first of a section without one on a line put in for it.
     const std::vector<LinePlace> lines = linePlaces(source);
     std::vector<InsertedLine> inserted;
     for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -197,7 +197,8 @@ std::optional<WrittenUnit> writeWeaponRows(std::string_view source, const Weapon
         if (row.sourceRow)
             continue;
         auto last = std::find_if(entries.rbegin(), entries.rend(), [&](const Entry& entry) {
-            return entry.edit != kNone && entry.weapon == row.weapon && entry.section == row.section;
+            return entry.edit != kNone && entry.edit < i && entry.weapon == row.weapon &&
+                   entry.section == row.section;
         });
         if (last != entries.rend()) {
             const Entry anchor = *last;

@@ -1,5 +1,7 @@
 #include "editor/data_files.h"
 
+#include "core/catalog_files.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -19,6 +21,13 @@ QString DataFiles::locate(const QString& name) const {
 
 std::string DataFiles::catalogPath() const {
     return QFile::encodeName(locate(QStringLiteral("nirb.cfg"))).toStdString();
+}
+
+bool DataFiles::readWeaponCatalog(core::Catalog& catalog) const {
+    std::vector<std::string> folders;
+    for (const QString& folder : m_installedFolders)
+        folders.push_back(QFile::encodeName(folder).toStdString());
+    return core::readWeaponCatalog(catalogPath(), folders, catalog);
 }
 
 } // namespace nirb::editor

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/catalog.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -19,6 +21,9 @@ public:
 
     // The catalog's file, "nirb.cfg", located as above and named as the system names it.
     std::string catalogPath() const;
+    // The weapon catalog "weapons.cfg" beside the catalog, else in the first installed folder that has it,
+    // read into catalog; false when there is none.
+    bool readWeaponCatalog(core::Catalog& catalog) const;
 
 private:
     QStringList m_installedFolders;

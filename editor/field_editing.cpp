@@ -12,7 +12,7 @@ FieldEditing::FieldEditing(forms::Form& window, FieldRows& rows, FieldLayout& la
                            ChangedRows& changedRows, RowNavigator& navigator, UnitHistory& history,
                            const core::Catalog& catalog, forms::MessageBoxService& messages)
     : m_window(window), m_rows(rows), m_layout(layout), m_marks(marks), m_changedRows(changedRows),
-      m_navigator(navigator), m_history(history), m_catalog(catalog), m_messages(messages) {}
+      m_navigator(navigator), m_history(history), m_catalog(&catalog), m_messages(messages) {}
 
 void FieldEditing::insertRow(int k, const RowContent& content) {
     m_rows.insertRow(k, content);
@@ -69,7 +69,7 @@ void FieldEditing::remakeDisplay() {
 
 int FieldEditing::findInSection(const QString& name, std::int32_t section) const {
     for (int k = 0; k < m_rows.rowCount(); ++k) {
-        if (m_rows.record(k).section == section &&
+        if (m_rows.record(k).section == section && m_rows.record(k).kind != RowKind::Heading &&
             m_rows.label(k).caption().trimmed().compare(name, Qt::CaseInsensitive) == 0)
             return k;
     }
@@ -79,35 +79,71 @@ int FieldEditing::findInSection(const QString& name, std::int32_t section) const
 RowContent FieldEditing::newRow(const QString& name, std::int32_t section) const {
     // A name added as "//Name" is a commented-out row, as the file read again will have it.
     const core::FieldName field = core::classifyFieldName(u16View(name));
-    const std::int32_t index = core::findField(m_catalog, field.field);
-    QString toolTip = CatalogTexts(m_catalog).toolTip(index);
+    const std::int32_t index = m_catalogNameOf
+                                   ? core::findField(*m_catalog, m_catalogNameOf(field.field, section))
+                                   : core::findField(*m_catalog, field.field);
+    QString toolTip = CatalogTexts(*m_catalog).toolTip(index);
     if (field.commentedOut)
         toolTip = toolTip.isEmpty() ? kCommentedOutTip : kCommentedOutTip + QLatin1Char(' ') + toolTip;
     // A row of a sub-section says so first, as the rows read from the file do.
-    if (section >= 0 && m_sectionName) {
-        const QString sectionName = m_sectionName(section);
+    if (const QString sectionName = section >= 0 && m_sectionName ? m_sectionName(section) : QString();
+        !sectionName.isEmpty()) {
         toolTip = toolTip.isEmpty() ? sectionName : sectionName + QLatin1Char(' ') + toolTip;
     }
-    const bool hasDefault = index >= 0 && std::size_t(index) < m_catalog.fieldDefaults.size();
-    QString value = hasDefault ? toQString(m_catalog.fieldDefaults[std::size_t(index)]) : QString();
+    const bool hasDefault = index >= 0 && std::size_t(index) < m_catalog->fieldDefaults.size();
+    QString value = hasDefault ? toQString(m_catalog->fieldDefaults[std::size_t(index)]) : QString();
+    // A weapon's keys offer no list of weapons, whatever they are called.
+    const RowKind kind = m_catalogNameOf ? RowKind::Plain : rowKindOf(name);
     return {name, std::move(value), std::move(toolTip),
-            FieldRow{index, rowKindOf(name), section, -1, field.commentedOut, name}, std::nullopt};
+            FieldRow{index, kind, section, -1, field.commentedOut, name}, std::nullopt};
 }
 
-bool FieldEditing::addField(const QString& typed) {
-    const QString name = typed.trimmed();
-    if (name.isEmpty())
-        return false;
+bool FieldEditing::placeForAddedField(int& k, std::int32_t& section) const {
     const int current = m_navigator.currentRow();
-    int k = 0;
-    std::int32_t section = -1;
+    k = 0;
+    section = -1;
     if (current >= 0 && current < m_rows.rowCount()) {
         k = current + 1;
         section = m_rows.record(current).section;
-    } else {
+        // On a weapon's heading the field goes after the weapon's own rows, where the file will have it.
+        if (m_rows.record(current).kind == RowKind::Heading) {
+            for (int j = current + 1; j < m_rows.rowCount() && m_rows.record(j).kind != RowKind::Heading;
+                 ++j) {
+                if (m_rows.record(j).section == section)
+                    k = j + 1;
+            }
+        }
+        return true;
+    }
+    // A weapon file's fields belong to a weapon: without a row there is none to add them to.
+    if (m_catalogNameOf)
+        return false;
+    for (int j = 0; j < m_rows.rowCount(); ++j) {
+        if (m_rows.record(j).section == -1)
+            k = j + 1;
+    }
+    return true;
+}
+
+bool FieldEditing::addField(const QString& typed) {
+    QString name = typed.trimmed();
+    if (name.isEmpty())
+        return false;
+    int k = 0;
+    std::int32_t section = -1;
+    if (!placeForAddedField(k, section))
+        return false;
+    if (const SubSectionKey key = m_subSectionKey ? m_subSectionKey(name, section) : std::nullopt) {
+        // After the last row of that sub-section, where the file will have it.
+        int last = -1;
         for (int j = 0; j < m_rows.rowCount(); ++j) {
-            if (m_rows.record(j).section == -1)
-                k = j + 1;
+            if (m_rows.record(j).section == key->first && m_rows.record(j).kind != RowKind::Heading)
+                last = j;
+        }
+        if (last >= 0) {
+            section = key->first;
+            name = key->second;
+            k = last + 1;
         }
     }
     if (const int existing = findInSection(name, section); existing >= 0) {
@@ -128,10 +164,10 @@ bool FieldEditing::addField(const QString& typed) {
         return false;
     }
     // A catalog field typed in another letter case is written as the catalog writes it.
-    const std::int32_t index = core::findField(m_catalog, u16View(name));
+    const std::int32_t index = core::findField(*m_catalog, u16View(name));
     QString written = name;
-    if (index >= 0 && std::size_t(index) < m_catalog.fieldNames.size()) {
-        const QString catalogName = toQString(m_catalog.fieldNames[std::size_t(index)]).trimmed();
+    if (index >= 0 && std::size_t(index) < m_catalog->fieldNames.size()) {
+        const QString catalogName = toQString(m_catalog->fieldNames[std::size_t(index)]).trimmed();
         if (catalogName.compare(name, Qt::CaseInsensitive) == 0)
             written = catalogName;
     }
@@ -146,7 +182,8 @@ bool FieldEditing::addField(const QString& typed) {
 
 bool FieldEditing::removeFocusedField() {
     const int k = m_navigator.currentRow();
-    if (k < 0 || k >= m_rows.rowCount())
+    // A weapon's heading goes only with its weapon (Remove Weapon).
+    if (k < 0 || k >= m_rows.rowCount() || m_rows.record(k).kind == RowKind::Heading)
         return false;
     UnitHistory::Step step = m_history.rowStep(k, contentToRemove(k), false);
     removeRow(k);
@@ -180,12 +217,12 @@ bool FieldEditing::revertFocusedField() {
 void FieldEditing::catalogNames(QStringList& names, QStringList& toolTips) const {
     names.clear();
     toolTips.clear();
-    for (std::size_t i = 0; i < m_catalog.fieldNames.size(); ++i) {
-        const QString name = toQString(m_catalog.fieldNames[i]).trimmed();
+    for (std::size_t i = 0; i < m_catalog->fieldNames.size(); ++i) {
+        const QString name = toQString(m_catalog->fieldNames[i]).trimmed();
         if (name.isEmpty())
             continue;
         names.append(name);
-        toolTips.append(CatalogTexts::toolTipOf(m_catalog, i));
+        toolTips.append(CatalogTexts::toolTipOf(*m_catalog, i));
     }
 }
 

@@ -14,6 +14,8 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <utility>
 
 namespace nirb::editor {
 
@@ -41,6 +43,23 @@ public:
     bool removeFocusedField();
     // Sets the focused row back to its saved value; false when it has none or holds it already.
     bool revertFocusedField();
+
+    // The catalog fields are looked up in (the field catalog, or the weapon catalog while a weapon file is
+    // open), and for a weapon file the catalog's name of a key in a section ("damage.default" for default
+    // in [DAMAGE]); without that, rows are a unit's.
+    void
+    useCatalog(const core::Catalog& catalog,
+               std::function<std::u16string(std::u16string_view key, std::int32_t section)> catalogNameOf) {
+        m_catalog = &catalog;
+        m_catalogNameOf = std::move(catalogNameOf);
+    }
+
+    // For a weapon file: a name typed as the catalog names a key of a sub-section ("damage.default") is that
+    // key ("default") in the sub-section of the weapon of the given section, when the weapon has one.
+    using SubSectionKey = std::optional<std::pair<std::int32_t, QString>>;
+    void setSubSectionKeys(std::function<SubSectionKey(const QString& typed, std::int32_t section)> keyOf) {
+        m_subSectionKey = std::move(keyOf);
+    }
 
     // The catalog's field names for completing a name, each with its tooltip.
     void catalogNames(QStringList& names, QStringList& toolTips) const;
@@ -84,6 +103,8 @@ public:
     void remakeDisplay();
 
 private:
+    // Where a field added for the focused row goes, and in which section; false when there is no place.
+    bool placeForAddedField(int& k, std::int32_t& section) const;
     // The row a name stands in within section, or -1.
     int findInSection(const QString& name, std::int32_t section) const;
     RowContent newRow(const QString& name, std::int32_t section) const;
@@ -95,7 +116,9 @@ private:
     ChangedRows& m_changedRows;
     RowNavigator& m_navigator;
     UnitHistory& m_history;
-    const core::Catalog& m_catalog;
+    const core::Catalog* m_catalog;
+    std::function<std::u16string(std::u16string_view, std::int32_t)> m_catalogNameOf;
+    std::function<SubSectionKey(const QString&, std::int32_t)> m_subSectionKey;
     forms::MessageBoxService& m_messages;
     std::function<QString(int)> m_sectionName;
     std::function<std::shared_ptr<const KeptLine>(int)> m_keptLineOf;

@@ -84,6 +84,7 @@ const forms::ChoiceList* FieldLayout::choiceListFor(RowKind kind) {
         catalogList = &m_selfDestructs;
         break;
     case RowKind::Plain:
+    case RowKind::Heading:
         return nullptr;
     }
     prepareChoiceLists();

@@ -11,8 +11,10 @@
 namespace nirb::editor {
 
 // What a row offers beside its value: a plain row has only its edit box; the others offer a list of the
-// catalog's weapons, explosions or self-destruct explosions, chosen by the row's field name.
-enum class RowKind : std::uint8_t { Plain, Weapon, Explosion, SelfDestruct };
+// catalog's weapons, explosions or self-destruct explosions, chosen by the row's field name. A heading
+// stands above the rows of one weapon of a weapon file: its label names the weapon, in bold, and it has
+// no value, only a place for the cursor to stand on.
+enum class RowKind : std::uint8_t { Plain, Weapon, Explosion, SelfDestruct, Heading };
 
 // Which list a row of this name (as the file writes it) offers: the rule of core::classifyFieldName, so
 // that blanks around the name do not matter and a commented-out row offers none.

@@ -36,11 +36,31 @@ std::unique_ptr<forms::ComboBox> designedComboBox(forms::Form& form, forms::Pict
     return box;
 }
 
-// The label shows the name without the blanks around it, greyed when the game does not read the row.
-void showName(forms::Label& label, const FieldRow& record) {
-    label.setCaption(shownNameOf(record.name));
-    label.setColour(record.commentedOut ? commentedOutColour() : QColor());
+// A weapon's heading in bold, in the font of the other labels otherwise.
+QFont headingFont(const QFont& rowFont) {
+    QFont bold = rowFont;
+    bold.setBold(true);
+    return bold;
 }
+
+} // namespace
+
+// The label shows the name without the blanks around it, greyed when the game does not read the row; a
+// heading's label is bold and its box takes no typing. Rows move through the controls, so each shows
+// whatever look its row has now.
+void FieldRows::showName(int k) {
+    const FieldRow& record = m_records[std::size_t(k)];
+    forms::Label& label = m_labels(k);
+    const bool heading = record.kind == RowKind::Heading;
+    const QFont& font = heading ? m_headingFont : m_rowFont;
+    if (label.font() != font)
+        label.setFont(font);
+    label.setCaption(heading ? record.name : shownNameOf(record.name));
+    label.setColour(record.commentedOut ? commentedOutColour() : QColor());
+    m_valueBoxes(k).setReadOnly(heading);
+}
+
+namespace {
 
 // The tooltip a row shows: its problems first, then what the catalog says, then how it differs from the
 // file.
@@ -60,7 +80,8 @@ QString shownToolTip(const RowToolTip& parts) {
 
 FieldRows::FieldRows(forms::Form& form, forms::PictureBox& canvas)
     : m_form(form), m_labels(designedLabel(form, canvas)), m_valueBoxes(designedTextBox(form, canvas)),
-      m_choiceBoxes(designedComboBox(form, canvas)) {
+      m_choiceBoxes(designedComboBox(form, canvas)), m_rowFont(m_labels(0).font()),
+      m_headingFont(headingFont(m_rowFont)) {
     m_valueBoxes(0).setOnEdited(valueBoxWatcher(0));
     m_choiceBoxes(0).setOnEdited(choiceBoxWatcher(0));
 }
@@ -110,12 +131,13 @@ void FieldRows::fill(const std::vector<RowContent>& rows) {
             m_labels.create();
             m_valueBoxes.create().setOnEdited(valueBoxWatcher(k));
         }
-        showName(m_labels(k), records[i]);
         forms::TextBox& box = m_valueBoxes(k);
         box.setText(rows[i].value);
         box.setToolTip(rows[i].toolTip);
     }
     m_records = std::move(records);
+    for (int k = 0; k < rowCount(); ++k)
+        showName(k);
     m_toolTips = std::move(toolTips);
     m_savedValues = std::move(savedValues);
 }
@@ -144,7 +166,7 @@ void FieldRows::redirectFocus(int k) {
 }
 
 void FieldRows::moveRowText(int from, int to) {
-    showName(m_labels(to), m_records[std::size_t(to)]);
+    showName(to);
     forms::TextBox& box = m_valueBoxes(to);
     box.setText(m_valueBoxes(from).text());
     box.setToolTip(m_valueBoxes(from).toolTip());
@@ -174,7 +196,7 @@ void FieldRows::insertRow(int k, const RowContent& row) {
     }
     for (int i = n; i > k; --i)
         moveRowText(i - 1, i);
-    showName(m_labels(k), m_records[std::size_t(k)]);
+    showName(k);
     forms::TextBox& box = m_valueBoxes(k);
     box.setText(row.value);
     box.setToolTip(row.toolTip);
@@ -235,14 +257,14 @@ void FieldRows::showToolTip(int k) {
         m_choiceBoxes(m).setToolTip(shown);
 }
 
-void FieldRows::markSaved(const std::vector<QString>& newNames) {
+void FieldRows::markSaved(const std::vector<QString>& newNames, const std::vector<std::int32_t>& sourceRows) {
     for (int k = 0; k < rowCount(); ++k) {
         const auto i = std::size_t(k);
         m_savedValues[i] = value(k);
-        m_records[i].sourceRow = k;
+        m_records[i].sourceRow = sourceRows.empty() ? k : sourceRows[i];
         if (i < newNames.size() && newNames[i] != m_records[i].name) {
             m_records[i].name = newNames[i];
-            showName(m_labels(k), m_records[i]);
+            showName(k);
         }
     }
 }

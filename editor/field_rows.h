@@ -76,7 +76,9 @@ public:
     const std::optional<QString>& savedValue(int k) const { return m_savedValues[std::size_t(k)]; }
     // The rows were saved: each one's saved value is its value now, and it stands for row line k of the
     // file, where it is named newNames[k] (an added row's name reads back with its line's indentation).
-    void markSaved(const std::vector<QString>& newNames);
+    // sourceRows, when given, says which row line of the file each row stands for instead (a weapon
+    // file's headings stand for none).
+    void markSaved(const std::vector<QString>& newNames, const std::vector<std::int32_t>& sourceRows = {});
 
     // Lays the next choice box over row k's value box and returns it (member 0 is used first).
     forms::ComboBox& coverWithChoiceBox(int k);
@@ -108,6 +110,7 @@ private:
     // Row from's texts go to the controls of row to, whose record is in place already.
     void moveRowText(int from, int to);
     void showToolTip(int k);
+    void showName(int k);
     // The value box of row k hands its focus to the row's choice box, or keeps it when it has none.
     void redirectFocus(int k);
 
@@ -120,6 +123,8 @@ private:
     std::vector<RowToolTip> m_toolTips;
     std::vector<std::optional<QString>> m_savedValues;
     std::vector<int> m_choiceRows; // the row each choice box in use covers
+    QFont m_rowFont;
+    QFont m_headingFont;
     std::function<void(const RowEdit&)> m_onEdited;
 };
 

@@ -39,7 +39,7 @@ void FileCommands::newFromTemplate(const QString& templateName) {
 void FileCommands::open() {
     if (!confirmDiscardChanges())
         return;
-    m_fileDialog.filter = kFilter;
+    m_fileDialog.filter = kOpenFilter;
     m_fileDialog.flags = kOpenFlags;
     m_fileDialog.showOpen(&m_window);
     if (m_fileDialog.fileName().isEmpty())
@@ -58,7 +58,7 @@ void FileCommands::saveAs() {
     // Like Save, there is nothing to write before a unit is read or made.
     if (!m_document.hasUnit())
         return;
-    m_fileDialog.filter = kFilter;
+    m_fileDialog.filter = m_document.weaponText() != nullptr ? kWeaponFilter : kFilter;
     m_fileDialog.flags = kSaveAsFlags;
     // The box proposes the unit's own file, where Save would write it: not the last file opened, which
     // Return and Yes would replace with this unit.

@@ -11,6 +11,10 @@ namespace nirb::editor {
 class FileCommands {
 public:
     inline static const QString kFilter = QStringLiteral("fbi Files (*.fbi)|*.fbi");
+    // Open takes weapon files too; the file dialog matches the extensions in any letter case.
+    inline static const QString kOpenFilter =
+        QStringLiteral("Unit and weapon files (*.fbi *.tdf)|*.fbi;*.tdf");
+    inline static const QString kWeaponFilter = QStringLiteral("Weapon files (*.tdf)|*.tdf");
     static constexpr int kOpenFlags = forms::CommonDialog::FileMustExist | forms::CommonDialog::HideReadOnly;
     static constexpr int kSaveAsFlags =
         forms::CommonDialog::OverwritePrompt | forms::CommonDialog::HideReadOnly;

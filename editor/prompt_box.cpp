@@ -2,8 +2,9 @@
 
 namespace nirb::editor {
 
-PromptBox::PromptBox(forms::Form& editorWindow, const QString& caption, float height)
-    : forms::Form(&editorWindow, Qt::Tool), m_editorWindow(editorWindow) {
+PromptBox::PromptBox(forms::Form& editorWindow, const QString& caption, float height, const QString& prompt)
+    : forms::Form(&editorWindow, Qt::Tool), m_editorWindow(editorWindow),
+      m_promptLabel(*this, nullptr, prompt) {
     setCaption(caption);
     setKeyPreview(true);
     setInnerSize(4200, height);

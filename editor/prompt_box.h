@@ -15,8 +15,10 @@ public:
     static constexpr int kKeyReturn = 13;
     static constexpr int kKeyEscape = 27;
 
-    // height: the inner height in twips, for what the box shows below its name box.
-    PromptBox(forms::Form& editorWindow, const QString& caption, float height);
+    // height: the inner height in twips, for what the box shows below its name box; prompt: what the
+    // label before the name box says.
+    PromptBox(forms::Form& editorWindow, const QString& caption, float height,
+              const QString& prompt = QStringLiteral("Field name:"));
 
 protected:
     forms::TextBox& nameBox() { return m_nameBox; }
@@ -26,7 +28,7 @@ protected:
 
 private:
     forms::Form& m_editorWindow;
-    forms::Label m_promptLabel{*this, nullptr, QStringLiteral("Field name:")};
+    forms::Label m_promptLabel;
     forms::TextBox m_nameBox{*this, nullptr, QString()};
 };
 

@@ -120,6 +120,8 @@ std::optional<UnitDocument::ReadUnit> UnitDocument::readUnitOrThrow(const QStrin
         reportOpenFailure(path, *problem);
         return std::nullopt;
     }
+    if (isWeaponFilePath(path))
+        return readWeapons(path, std::move(file.bytes));
     ReadUnit unit;
     {
         core::UnitFileContent content = core::readUnitBytes(file.bytes);
@@ -137,6 +139,39 @@ std::optional<UnitDocument::ReadUnit> UnitDocument::readUnitOrThrow(const QStrin
         unit.outline = outlineOf(std::move(content));
     }
     return unit;
+}
+
+std::optional<UnitDocument::ReadUnit> UnitDocument::readWeapons(const QString& path, std::string bytes) {
+    WeaponText weapons(std::move(bytes));
+    ReadUnit unit;
+    unit.rows = weaponRowsOf(weapons);
+    if (unit.rows.size() > std::size_t(kMaxRows)) {
+        reportOpenFailure(path, tooManyRows(unit.rows.size()));
+        return std::nullopt;
+    }
+    const forms::Label& label = m_rows.label(0);
+    for (const RowContent& row : unit.rows) {
+        if (label.captionWidth(row.name) >= kMaxNameWidth) {
+            reportOpenFailure(path,
+                              QStringLiteral("The name %1... is too long to show.").arg(row.name.left(40)));
+            return std::nullopt;
+        }
+    }
+    unit.text = weapons.bytes();
+    unit.weapons = std::move(weapons);
+    return unit;
+}
+
+std::vector<RowContent> UnitDocument::weaponRowsOf(const WeaponText& text) const {
+    static const core::Catalog noCatalog;
+    return text.rowContents(m_weaponCatalog ? m_weaponCatalog() : noCatalog);
+}
+
+void UnitDocument::replaceWeaponRows(const std::string& text, const std::vector<RowContent>& rows) {
+    WeaponText weapons(text);
+    showRows(rows);
+    m_weaponText = std::move(weapons);
+    m_rowsMovedSinceSave = true;
 }
 
 std::optional<QString> UnitDocument::checkRowLines(std::string_view bytes) {
@@ -237,6 +272,7 @@ void UnitDocument::restoreRows(const std::vector<RowContent>& rows, int scrollVa
         m_keptText.reset();
         m_outline = core::UnitFileContent();
         m_savedPlaces.clear();
+        m_weaponText.reset();
         m_changed = false;
         m_hasUnit = false;
     }
@@ -246,8 +282,9 @@ bool UnitDocument::loadUnitFile(const QString& path, const QString& title, const
     std::optional<ReadUnit> unit = readUnit(readPath);
     if (!unit)
         return false;
-    UnitLocation location(path, title, readPath);
+    UnitLocation location(path, title, readPath, unit->weapons.has_value());
     showRows(unit->rows);
+    m_weaponText = std::move(unit->weapons);
     becomeCurrentUnit(std::move(location), std::move(unit->text), std::move(unit->outline),
                       std::move(unit->savedPlaces));
     return true;
@@ -302,6 +339,7 @@ bool UnitDocument::newAdvanced() {
     std::vector<core::RowPlace> savedPlaces = outline.places;
     UnitLocation location(QStringLiteral("MyAdvUnit.fbi"), QStringLiteral("MyAdvUnit.fbi"), QString());
     showRows(contents);
+    m_weaponText.reset();
     becomeCurrentUnit(std::move(location), std::nullopt, std::move(outline), std::move(savedPlaces));
     return true;
 }
@@ -342,6 +380,21 @@ std::optional<core::WrittenUnit> UnitDocument::rewriteKeptText() const {
 }
 
 bool UnitDocument::rowsAsSaved() const {
+    if (m_weaponText) {
+        // Rows written into another text than the file's (a weapon duplicated or removed) write another file.
+        if (!m_keptText || m_weaponText->bytes() != *m_keptText)
+            return false;
+        const std::optional<std::vector<std::int32_t>> sources = m_weaponText->sourceRowsOf(m_rows);
+        if (!sources)
+            return false;
+        for (int k = 0; k < m_rows.rowCount(); ++k) {
+            const std::optional<QString>& saved = m_rows.savedValue(k);
+            if (m_rows.record(k).sourceRow != (*sources)[std::size_t(k)] || !saved ||
+                *saved != m_rows.value(k))
+                return false;
+        }
+        return true;
+    }
     if (!m_keptText || std::size_t(m_rows.rowCount()) != m_savedPlaces.size())
         return false;
     for (int k = 0; k < m_rows.rowCount(); ++k) {
@@ -368,6 +421,9 @@ void UnitDocument::rememberPermissions() {
 std::shared_ptr<const KeptLine> UnitDocument::keptLineOf(int k) const {
     const FieldRow& row = m_rows.record(k);
     const auto source = std::size_t(row.sourceRow);
+    // A weapon file's row put back is written as an added row of its section.
+    if (m_weaponText)
+        return row.keptLine;
     if (row.sourceRow < 0 || !m_keptText || source >= m_savedPlaces.size())
         return row.keptLine;
     return keptLineAt(*m_keptText, m_savedPlaces[source].line, sectionName(row.section));
@@ -375,7 +431,7 @@ std::shared_ptr<const KeptLine> UnitDocument::keptLineOf(int k) const {
 
 RowContent UnitDocument::inCurrentSection(RowContent content) {
     FieldRow& row = content.record;
-    if (row.sourceRow >= 0 || !row.keptLine)
+    if (m_weaponText || row.sourceRow >= 0 || !row.keptLine)
         return content;
     if (sectionName(row.section) != row.keptLine->sectionName || row.keptLine->sectionName.isEmpty())
         row.section = sectionNumbered(m_outline, row.keptLine->sectionName, std::size_t(m_rows.rowCount()));
@@ -413,6 +469,8 @@ bool UnitDocument::reload() {
 }
 
 QString UnitDocument::sectionName(int section) const {
+    if (m_weaponText)
+        return m_weaponText->sectionName(section);
     // The outline keeps the unit's sub-sections, by the numbers the rows' records give them.
     return section >= 0 && std::size_t(section) < m_outline.sections.size()
                ? toQString(m_outline.sections[std::size_t(section)].name)
@@ -420,11 +478,19 @@ QString UnitDocument::sectionName(int section) const {
 }
 
 void UnitDocument::rowRemoved(int k) {
+    if (m_weaponText) {
+        m_rowsMovedSinceSave = true;
+        return;
+    }
     core::removeOutlineRow(m_outline, std::size_t(k));
     m_rowsMovedSinceSave = true;
 }
 
 void UnitDocument::rowInserted(int k) {
+    if (m_weaponText) {
+        m_rowsMovedSinceSave = true;
+        return;
+    }
     const FieldRow& row = m_rows.record(k);
     std::optional<std::size_t> line;
     const auto source = std::size_t(row.sourceRow);
@@ -447,6 +513,22 @@ void UnitDocument::rowInserted(int k) {
     }
     core::insertOutlineRow(m_outline, std::size_t(k), row.section, line);
     m_rowsMovedSinceSave = true;
+}
+
+} // namespace nirb::editor
+
+namespace nirb::editor {
+
+int UnitDocument::rowAtLine(std::size_t line) const {
+    if (m_weaponText)
+        return m_weaponText->rowAtLine(m_rows, line);
+    for (int k = 0; k < m_rows.rowCount(); ++k) {
+        const std::int32_t source = m_rows.record(k).sourceRow;
+        if (source >= 0 && std::size_t(source) < m_savedPlaces.size() &&
+            m_savedPlaces[std::size_t(source)].line == line)
+            return k;
+    }
+    return -1;
 }
 
 } // namespace nirb::editor

@@ -7,6 +7,7 @@
 #include "editor/field_layout.h"
 #include "editor/field_rows.h"
 #include "editor/unit_location.h"
+#include "editor/weapon_text.h"
 #include "forms/services.h"
 
 #include <QFileDevice>
@@ -99,6 +100,23 @@ public:
     // Whether any unit was read or made yet.
     bool hasUnit() const { return m_hasUnit; }
 
+    // The weapon catalog, which gives a weapon file's rows their tooltips and help, asked for when a weapon
+    // file is read.
+    void setWeaponCatalog(std::function<const core::Catalog&()> weaponCatalog) {
+        m_weaponCatalog = std::move(weaponCatalog);
+    }
+    // The open weapon file, or nullptr while a unit is open: a file named *.tdf (any letter case) is read
+    // as one, each weapon a heading row followed by its rows.
+    const WeaponText* weaponText() const { return m_weaponText ? &*m_weaponText : nullptr; }
+    // The rows a weapon file of this text shows, described by the weapon catalog.
+    std::vector<RowContent> weaponRowsOf(const WeaponText& text) const;
+    // The open weapon file's rows replaced by rows, written into text from now on (a weapon duplicated or
+    // removed): the file as read or saved stays what changes on disk and the changed state are judged by.
+    void replaceWeaponRows(const std::string& text, const std::vector<RowContent>& rows);
+    // The row a 1-based line of the file as last read or saved stands on (see WeaponText::rowAtLine for a
+    // weapon file); -1 when none does.
+    int rowAtLine(std::size_t line) const;
+
     // The window's caption: the program, the unit's title, and " *" while it has unsaved changes.
     void setCaption();
     // The caption says how many problems the unit has.
@@ -120,9 +138,15 @@ private:
         std::optional<std::string> text;
         core::UnitFileContent outline;
         std::vector<core::RowPlace> savedPlaces;
+        std::optional<WeaponText> weapons; // for a weapon file
     };
     std::optional<ReadUnit> readUnit(const QString& path);
     std::optional<ReadUnit> readUnitOrThrow(const QString& path);
+    // The rows of a weapon file's bytes, or nothing when they cannot be shown (the user was told why).
+    std::optional<ReadUnit> readWeapons(const QString& path, std::string bytes);
+    // A save of a weapon file wrote bytes: the rows stand for its lines from now on; false when they do
+    // not match them.
+    bool weaponsSaved(const std::string& bytes);
     // Why the row lines of a file cannot make a unit: too many of them, or one too long to be read.
     static std::optional<QString> checkRowLines(std::string_view bytes);
     std::optional<QString> checkRowsFit(const std::vector<core::UnitRow>& rows) const;
@@ -178,6 +202,8 @@ private:
     // Whether rows were added or removed since the unit was read or saved: only then do its rows stand on
     // other lines of the file a save writes.
     bool m_rowsMovedSinceSave = false;
+    std::optional<WeaponText> m_weaponText;
+    std::function<const core::Catalog&()> m_weaponCatalog;
     std::size_t m_problemCount = 0;
 };
 

@@ -100,7 +100,8 @@ bool UnitDocument::saveAs(const QString& chosenPath) {
 bool UnitDocument::saveTo(const QString& path, bool pathConfirmed) {
     if (!m_hasUnit)
         return false;
-    const QString savePath = UnitLocation::saveNameOf(path);
+    // A weapon file stays one, whatever name Save As is given.
+    const QString savePath = m_weaponText ? weaponSaveNameOf(path) : UnitLocation::saveNameOf(path);
     // The question asked was about the very file chosen, not about another of the save name.
     if (!mayReplace(savePath, pathConfirmed && savePath == path))
         return false;
@@ -112,7 +113,15 @@ bool UnitDocument::saveTo(const QString& path, bool pathConfirmed) {
     // sub-sections stay and only the changed values, added and removed fields change. A unit never read
     // from a file is written in the fixed layout.
     std::optional<core::WrittenUnit> written;
-    if (m_keptText) {
+    if (m_weaponText) {
+        written = m_weaponText->rewrite(m_rows);
+        if (!written) {
+            reportSaveFailure(savePath,
+                              QStringLiteral("The rows no longer match the lines of the weapon file "
+                                             "they were read from. Nothing was saved."));
+            return false;
+        }
+    } else if (m_keptText) {
         written = rewriteKeptText();
         if (!written) {
             // The rows always stand for their lines; should they not, the text is not written over.
@@ -148,6 +157,18 @@ bool UnitDocument::saveTo(const QString& path, bool pathConfirmed) {
     // Only a save that went through moves the unit to its new name: a failed one leaves it where it was.
     m_location.savedTo(savePath);
     m_changed = false;
+    if (m_weaponText) {
+        const bool rowsFollow = weaponsSaved(bytes);
+        setCaption();
+        m_keptText = std::move(bytes);
+        rememberPermissions();
+        if (m_onSaved)
+            m_onSaved();
+        // Rows that do not stand for the lines just written are not kept: the file is read again.
+        if (!rowsFollow)
+            reload();
+        return true;
+    }
     // The rows now stand for the row lines of what was written, one for one; the name of an added row
     // reads back with its line's indentation, and the next save must find it so. The file is written
     // already: should the memory for their new places not be had, the old ones serve, and the save still
@@ -183,6 +204,23 @@ bool UnitDocument::saveTo(const QString& path, bool pathConfirmed) {
     rememberPermissions();
     if (m_onSaved)
         m_onSaved();
+    return true;
+}
+
+} // namespace nirb::editor
+
+namespace nirb::editor {
+
+bool UnitDocument::weaponsSaved(const std::string& bytes) {
+    // The rewriter writes only what reads back as the rows asked for: the rows are the new file's rows of
+    // its weapons, one for one, and stand for them from now on.
+    WeaponText written(bytes);
+    std::optional<std::vector<std::int32_t>> sources = written.sourceRowsOf(m_rows);
+    m_weaponText = std::move(written);
+    m_rowsMovedSinceSave = false;
+    if (!sources)
+        return false;
+    m_rows.markSaved({}, *sources);
     return true;
 }
 

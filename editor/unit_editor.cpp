@@ -26,6 +26,10 @@ UnitEditor::UnitEditor(forms::Form& window, forms::Services& services,
       m_fieldEditing(window, m_rows, m_layout, m_marks, m_changedRows, m_navigator, m_history, m_catalog,
                      services.messages),
       m_fileCommands(window, m_document, services) {
+    m_document.setWeaponCatalog([this]() -> const core::Catalog& {
+        loadWeaponCatalog();
+        return m_weaponCatalog;
+    });
     m_rowsCanvas.move(360, 240, 5655, 4455);
     m_rowsCanvas.setVisible(false);
     m_banner.move(0, 0, 3240, 1740);
@@ -93,6 +97,7 @@ void UnitEditor::wireEditing() {
     m_navigator.setOnRowLeft([this] { m_history.endTyping(); });
     m_history.setOnStateChanged([this] { historyChanged(); });
     m_document.setOnReplaced([this] {
+        followFileKind();
         m_history.clear();
         m_marks.reset();
         m_keptOverDisk.reset();
@@ -103,6 +108,15 @@ void UnitEditor::wireEditing() {
         followUnitsMod();
         checkUnit(true);
         m_navigator.goToRow(0, false);
+    });
+    // A weapon duplicated or removed, or that step undone: every row may stand elsewhere.
+    m_weaponBlocks.setOnRowsReplaced([this] {
+        m_marks.reset();
+        m_changedRows.refreshAll();
+        followSavedState();
+        checkUnit(true);
+        if (m_onChanged)
+            m_onChanged();
     });
     m_document.setOnSaved([this] {
         m_toldMissing = false; // written again
@@ -155,6 +169,10 @@ void UnitEditor::followCheckConfig() {
 }
 
 void UnitEditor::checkUnit(bool freshRows) {
+    if (m_document.weaponText() != nullptr) {
+        checkWeapons(freshRows);
+        return;
+    }
     followCheckConfig();
     m_problems.checkUnit(m_document.fileOutline(), m_modWeapons, freshRows);
 }
@@ -179,7 +197,11 @@ void UnitEditor::goToProblem(SearchDirection direction) {
 
 void UnitEditor::valueChanged(int row) {
     m_changedRows.refresh(row);
-    m_problems.rowChanged(row);
+    // A weapon file is checked whole: a key's value may be what another weapon's check looks at (its ID).
+    if (m_document.weaponText() != nullptr)
+        checkWeapons(false);
+    else
+        m_problems.rowChanged(row);
     // A row that now differs from the file settles it at once, as most keystrokes do; one that no longer
     // does (Revert, or a value typed back) may have been the last, which only all the rows can say.
     if (row >= 0 && row < m_rows.rowCount() && m_changedRows.isChanged(row))
@@ -255,6 +277,22 @@ void UnitEditor::load(const QPixmap& banner) {
     loadCatalog();
 }
 
+void UnitEditor::loadWeaponCatalog() {
+    // Read when the first weapon file is opened: most sessions open none.
+    if (m_weaponCatalogTried)
+        return;
+    m_weaponCatalogTried = true;
+    m_weaponCheckCatalog.reset();
+    m_weaponCatalog = core::Catalog();
+    try {
+        // Without it a weapon file still opens, its rows without tooltips and its keys unchecked.
+        if (m_dataFiles.readWeaponCatalog(m_weaponCatalog))
+            m_weaponCheckCatalog = std::make_unique<core::WeaponCheckCatalog>(m_weaponCatalog);
+    } catch (const std::bad_alloc&) {
+        m_weaponCatalog = core::Catalog();
+    }
+}
+
 void UnitEditor::initLayoutMetrics() {
     m_metrics.rowHeight = core::roundToInt32(m_rows.valueBox(0).height());
     m_metrics.bottomMargin = 1500;
@@ -310,6 +348,9 @@ void UnitEditor::loadCatalog() {
 }
 
 void UnitEditor::unload() {
+    m_weaponCheckCatalog.reset();
+    m_weaponCatalog = core::Catalog();
+    m_weaponCatalogTried = false;
     m_problems.catalogUnloaded();
     m_catalog.resetArrays();
     m_rows.clearFieldRows();
@@ -324,15 +365,16 @@ void UnitEditor::keyDown(int keyCode, int shift) {
 }
 
 void UnitEditor::showFieldHelp() {
-    if (!m_catalog.loaded)
+    const core::Catalog& catalog = rowsCatalog();
+    if (!catalog.loaded)
         return;
     const int k = m_rows.rowOf(m_window.activeControl());
     if (k < 0)
         return;
     const std::int32_t index = m_rows.record(k).catalogIndex;
-    if (index < 0 || std::size_t(index) >= m_catalog.fieldHelp.size())
+    if (index < 0 || std::size_t(index) >= catalog.fieldHelp.size())
         return;
-    const QString help = toQString(m_catalog.fieldHelp[std::size_t(index)]);
+    const QString help = toQString(catalog.fieldHelp[std::size_t(index)]);
     if (!help.isEmpty())
         m_services.messages.show(&m_window, help, kAppTitle);
 }
@@ -381,6 +423,9 @@ void UnitEditor::createRowMenu() {
     m_fieldTableItem =
         menu.addItem(QStringLiteral("mnuRowShowInFieldTable"), QStringLiteral("Show in &Field Table"),
                      QKeySequence(), [this] { showFieldInTable(); });
+    m_definitionItem =
+        menu.addItem(QStringLiteral("mnuRowGoToDefinition"), QStringLiteral("&Go to Definition"),
+                     QKeySequence(Qt::Key_F12), [this] { goToDefinition(); });
     m_rowMenu.setOnOpening([this](forms::Control* control) {
         if (!m_document.hasUnit())
             return false;
@@ -396,6 +441,10 @@ void UnitEditor::createRowMenu() {
         m_revertItem->setEnabled(onRow && m_rows.savedValue(current) && m_changedRows.isChanged(current));
         m_fieldTableItem->setEnabled(onRow && m_showInFieldTable && m_canShowInFieldTable &&
                                      m_canShowInFieldTable());
+        m_definitionItem->setEnabled(m_weaponLinks.namesWeapon(current));
+        // A heading is no field: it is neither removed nor reverted.
+        if (onRow && m_rows.record(current).kind == RowKind::Heading)
+            m_removeItem->setEnabled(false);
         return true;
     });
 }
@@ -412,6 +461,12 @@ void UnitEditor::showFieldInTable() {
 void UnitEditor::addField() {
     if (!m_document.hasUnit())
         return;
+    const bool forWeapons = m_document.weaponText() != nullptr;
+    if (m_addFieldBox != nullptr && m_addFieldBoxForWeapons != forWeapons) {
+        m_addFieldBox->unload();
+        m_addFieldBox.reset();
+    }
+    m_addFieldBoxForWeapons = forWeapons;
     if (m_addFieldBox == nullptr) {
         m_addFieldBox = std::make_unique<AddFieldBox>(m_window);
         QStringList names;

@@ -18,6 +18,9 @@
 #include "editor/unit_document.h"
 #include "editor/unit_history.h"
 #include "editor/unit_problems.h"
+#include "editor/weapon_blocks.h"
+#include "editor/weapon_links.h"
+#include "editor/weapon_name_box.h"
 #include "forms/context_menu.h"
 #include "forms/form.h"
 #include "forms/label.h"
@@ -107,6 +110,30 @@ public:
         m_canShowInFieldTable = std::move(canShow);
         m_showInFieldTable = std::move(show);
     }
+    // Opens the unit or weapon file at path, asking first about unsaved edits as Open does, with the
+    // cursor on the row of its 1-based line (a weapon's heading for its header line); the first row when
+    // no row stands there.
+    void openAt(const QString& path, int line);
+    // The weapon whose heading or row holds the cursor while a weapon file is open; empty otherwise.
+    QString currentWeaponName() const;
+    // Whether a weapon file is open: the Weapon menu's commands act on it.
+    bool hasWeaponFile() const { return m_document.weaponText() != nullptr; }
+    // The Weapon menu's commands on the weapon the cursor is in: Duplicate Weapon asks for the copy's name
+    // in a small box (duplicateWeaponNamed is what its Return runs), Remove Weapon asks to confirm. Each is
+    // one step of the history.
+    void duplicateWeapon();
+    bool duplicateWeaponNamed(const QString& name) { return m_weaponBlocks.duplicateWeapon(name); }
+    void removeWeapon() { m_weaponBlocks.removeWeapon(); }
+    // Go to Definition: opens the weapon file that defines the weapon the current unit row names, at that
+    // weapon's heading (asking about unsaved edits as Open does); Back returns to the unit at its row.
+    bool goToDefinition() { return m_weaponLinks.goToDefinition(); }
+    bool goBack() { return m_weaponLinks.back(); }
+    bool canGoBack() const { return m_weaponLinks.canGoBack(); }
+    // The new name box of Duplicate Weapon, while it is open; nullptr otherwise.
+    WeaponNameBox* weaponNameBox() const {
+        return m_weaponNameBox != nullptr && m_weaponNameBox->isLoaded() ? m_weaponNameBox.get() : nullptr;
+    }
+
     // The folder of the mod the open unit belongs to (see core::modOfUnit); empty when it belongs to none.
     QString modFolder() const { return m_modFolder; }
 
@@ -136,6 +163,8 @@ public:
     const FieldRows& rows() const { return m_rows; }
     core::Catalog& catalog() { return m_catalog; }
     const core::Catalog& catalog() const { return m_catalog; }
+    // The weapon catalog, for the rows of weapon files.
+    const core::Catalog& weaponCatalog() const { return m_weaponCatalog; }
     const LayoutMetrics& metrics() const { return m_metrics; }
     FieldLayout& layout() { return m_layout; }
     RowNavigator& navigator() { return m_navigator; }
@@ -169,6 +198,13 @@ private:
     bool findField(const QString& text, SearchDirection direction, bool exactFirst);
     void findAgain(SearchDirection direction);
     void checkUnit(bool freshRows);
+    // Checks the open weapon file as a save would write it.
+    void checkWeapons(bool freshRows);
+    void loadWeaponCatalog();
+    // The catalog the open file's rows are described by.
+    const core::Catalog& rowsCatalog() const;
+    // The Add Field box and the field commands take the names of the catalog of the file now open.
+    void followFileKind();
     void resyncAfterOutOfMemory();
     void problemCountChanged();
     void goToProblem(SearchDirection direction);
@@ -195,6 +231,11 @@ private:
     forms::VScrollBar m_scrollBar{m_window, &m_rowsCanvas};
     FieldRows m_rows{m_window, m_rowsCanvas};
     core::Catalog m_catalog;
+    core::Catalog m_weaponCatalog;
+    std::unique_ptr<core::WeaponCheckCatalog> m_weaponCheckCatalog;
+    bool m_weaponCatalogTried = false;
+    // Whether the Add Field box was made with the weapon catalog's names.
+    bool m_addFieldBoxForWeapons = false;
     std::shared_ptr<core::CatalogPreload> m_catalogPreload;
     DataFiles m_dataFiles;
     LayoutMetrics m_metrics;
@@ -221,10 +262,20 @@ private:
     std::optional<forms::MenuItem> m_revertItem;
     std::optional<forms::MenuItem> m_removeItem;
     std::optional<forms::MenuItem> m_fieldTableItem;
+    std::optional<forms::MenuItem> m_definitionItem;
     std::function<bool()> m_canShowInFieldTable;
     std::function<void(const QString&)> m_showInFieldTable;
     std::unique_ptr<AddFieldBox> m_addFieldBox;
     FileCommands m_fileCommands;
+    WeaponBlocks m_weaponBlocks{m_window, m_document, m_rows, m_navigator, m_history, m_services.messages};
+    std::unique_ptr<WeaponNameBox> m_weaponNameBox;
+    WeaponLinks m_weaponLinks{m_window,
+                              m_document,
+                              m_rows,
+                              m_navigator,
+                              m_weaponsCache,
+                              m_services.messages,
+                              [this](const QString& path, int line) { openAt(path, line); }};
     std::unique_ptr<FindBox> m_findBox;
     QString m_lastFind; // the text of the last search, for Find Next and Find Previous
     std::function<void()> m_onChanged;

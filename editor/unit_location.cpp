@@ -2,6 +2,7 @@
 
 #include "core/unit_file.h"
 #include "editor/program_texts.h"
+#include "editor/weapon_text.h"
 
 #include <QFileInfo>
 
@@ -22,9 +23,14 @@ bool isSameFile(const QString& a, const QString& b) {
 
 } // namespace
 
-UnitLocation::UnitLocation(QString path, QString title, const QString& sourceFile)
+UnitLocation::UnitLocation(QString path, QString title, const QString& sourceFile, bool weaponFile)
     : m_path(std::move(path)), m_title(std::move(title)),
-      m_ownFile(sourceFile.isEmpty() ? QString() : QFileInfo(sourceFile).absoluteFilePath()) {}
+      m_ownFile(sourceFile.isEmpty() ? QString() : QFileInfo(sourceFile).absoluteFilePath()),
+      m_weaponFile(weaponFile) {}
+
+QString UnitLocation::saveName() const {
+    return m_weaponFile ? weaponSaveNameOf(m_path) : saveNameOf(m_path);
+}
 
 QString UnitLocation::saveNameOf(const QString& path) {
     return toQString(core::saveNameFor(u16View(path)));

@@ -9,16 +9,17 @@ namespace nirb::editor {
 class UnitLocation {
 public:
     UnitLocation() = default;
-    // A unit read from sourceFile (made from the catalog when empty) that goes by path, shown as title.
-    UnitLocation(QString path, QString title, const QString& sourceFile);
+    // A unit read from sourceFile (made from the catalog when empty) that goes by path, shown as title;
+    // weaponFile: a weapon file, saved with the weapon file extension.
+    UnitLocation(QString path, QString title, const QString& sourceFile, bool weaponFile = false);
 
     // The name the unit goes by (the file opened, a template's name, "MyAdvUnit.fbi", or where it was last
     // saved); Save writes to the save name made from it.
     const QString& path() const { return m_path; }
     const QString& title() const { return m_title; }
 
-    // The file Save writes: path with the unit file extension.
-    QString saveName() const { return saveNameOf(m_path); }
+    // The file Save writes: path with the unit (or weapon) file extension.
+    QString saveName() const;
     // The same without its folder, as the question about unsaved edits names it.
     QString saveFileName() const;
     // The caption of the editor's window with this unit open.
@@ -38,6 +39,7 @@ private:
     QString m_path;
     QString m_title;
     QString m_ownFile;
+    bool m_weaponFile = false;
 };
 
 } // namespace nirb::editor

@@ -65,6 +65,7 @@ void UnitProblems::checkUnit(const core::UnitFileContent& outline,
     }
     m_states.resize(rowCount);
     m_checker.reset();
+    m_found.clear();
     m_fileProblems.clear();
     if (!m_checkCatalog) {
         // Without a catalog there is nothing to check against.
@@ -111,6 +112,30 @@ void UnitProblems::checkUnit(const core::UnitFileContent& outline,
         m_fileProblems.push_back(core::Problem{1, core::ProblemKind::BrokenFile, *m_configError});
     if (rowCount > 0) {
         first.insert(first.begin(), m_fileProblems.begin(), m_fileProblems.end());
+        showRow(0, first);
+    }
+    if (m_onCountChanged)
+        m_onCountChanged();
+}
+
+void UnitProblems::showFound(const std::vector<std::vector<core::Problem>>& byRow,
+                             std::vector<core::Problem> fileProblems, bool freshRows) {
+    const auto rowCount = std::size_t(m_rows.rowCount());
+    if (freshRows) {
+        m_states.assign(rowCount, RowState{});
+        m_rowProblemCount = 0;
+    }
+    m_states.resize(rowCount);
+    m_checker.reset();
+    m_weapons.reset();
+    m_found = byRow;
+    m_found.resize(rowCount);
+    m_fileProblems = std::move(fileProblems);
+    for (std::size_t k = 1; k < rowCount; ++k)
+        showRow(static_cast<int>(k), m_found[k]);
+    if (rowCount > 0) {
+        std::vector<core::Problem> first = m_fileProblems;
+        first.insert(first.end(), m_found[0].begin(), m_found[0].end());
         showRow(0, first);
     }
     if (m_onCountChanged)
@@ -187,8 +212,17 @@ bool UnitProblems::hasProblem(int k) const {
 
 QStringList UnitProblems::messages(int k) const {
     QStringList texts;
-    if (!m_checker || k < 0 || std::size_t(k) >= m_states.size())
+    if (k < 0 || std::size_t(k) >= m_states.size())
         return texts;
+    if (!m_checker) {
+        if (std::size_t(k) >= m_found.size())
+            return texts;
+        if (k == 0)
+            texts = fileMessages();
+        for (const core::Problem& problem : m_found[std::size_t(k)])
+            texts << QString::fromStdString(problem.message);
+        return texts;
+    }
     if (k == 0)
         texts = fileMessages();
     for (const core::Problem& problem : rowProblemsOf(std::size_t(k)))

@@ -47,6 +47,12 @@ public:
     // hold no problem yet and none of them is marked.
     void checkUnit(const core::UnitFileContent& outline, std::shared_ptr<const core::ModWeapons> modWeapons,
                    bool freshRows);
+    // Shows what a check made elsewhere found (a weapon file's): byRow[k] are row k's problems and notes,
+    // fileProblems those of the file as a whole, which the first row carries. Until the next checkUnit,
+    // rowChanged leaves the rows alone: the caller checks again and shows the result here.
+    void showFound(const std::vector<std::vector<core::Problem>>& byRow,
+                   std::vector<core::Problem> fileProblems, bool freshRows);
+
     // Row k's value changed (its name stays): only that row is checked again. The rows of the same name
     // keep their own problems, as a field set twice stays set twice whatever its value.
     void rowChanged(int k);
@@ -104,6 +110,8 @@ private:
     std::unique_ptr<core::UnitChecker> m_checker;
     std::vector<RowState> m_states;
     std::vector<core::Problem> m_fileProblems;
+    // What showFound was given, by row; empty while the checker above finds the rows' problems.
+    std::vector<std::vector<core::Problem>> m_found;
     std::size_t m_rowProblemCount = 0; // the rows' problems, the file's own among the first row's
     std::function<void(int, bool)> m_onRowProblemChanged;
     std::function<void()> m_onCountChanged;

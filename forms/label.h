@@ -23,6 +23,7 @@ public:
     const QString& caption() const { return m_caption; }
     void setCaption(const QString& caption);
     void setFont(const QFont& font);
+    const QFont& font() const { return m_metrics->font(); }
     void setColour(const QColor& colour);
     void setAlignRight(bool right);
     // The width in twips that caption would give this label.

@@ -33,6 +33,9 @@ void TextBox::bindWidget(QWidget* widget) {
     auto* edit = static_cast<QLineEdit*>(widget);
     edit->setText(m_text);
     edit->setCursorPosition(0);
+    // The widget may have shown another box before: it takes this one's state whole.
+    edit->setReadOnly(m_readOnly);
+    edit->setFrame(!m_readOnly);
     // The edit is a command of the window: running out of memory while it is taken ends it, not the program.
     // An edit whose command ran out of memory is taken back whole: the box shows what the program holds.
     keepConnection(QObject::connect(edit, &QLineEdit::textEdited, edit, [this, edit](const QString& now) {
@@ -72,6 +75,17 @@ void TextBox::setText(const QString& text) {
 
 void TextBox::selectAll() {
     static_cast<QLineEdit*>(widget())->selectAll();
+}
+
+void TextBox::setReadOnly(bool readOnly) {
+    if (readOnly == m_readOnly)
+        return;
+    m_readOnly = readOnly;
+    if (QWidget* widget = currentWidget()) {
+        auto* edit = static_cast<QLineEdit*>(widget);
+        edit->setReadOnly(readOnly);
+        edit->setFrame(!readOnly);
+    }
 }
 
 void TextBox::setOnEdited(EditHandler onEdited) {

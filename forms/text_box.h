@@ -18,6 +18,10 @@ public:
     void selectAll();
     // Runs whenever the user changes the text (not when the program sets it), as a command of the window.
     void setOnEdited(EditHandler onEdited);
+    // A read-only box takes the focus but no typing, and is drawn without its frame: a place to stand on
+    // rather than a value.
+    void setReadOnly(bool readOnly);
+    bool isReadOnly() const { return m_readOnly; }
 
 protected:
     QWidget* makeWidget(QWidget* parent) const override;
@@ -29,6 +33,7 @@ private:
     // The text as the program set it or the user last changed it: what an edit changes it from.
     QString m_text;
     EditHandler m_onEdited;
+    bool m_readOnly = false;
 };
 
 } // namespace nirb::forms

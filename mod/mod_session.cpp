@@ -187,9 +187,7 @@ void ModSession::saveAll() {
 }
 
 void ModSession::openAt(const QString& path, int line) {
-    // The editor opens the file; the line is for an editor that can put its cursor there.
-    Q_UNUSED(line);
-    m_window.runCommand([&] { m_editor.openFile(path); });
+    m_window.runCommand([&] { m_editor.openAt(path, line); });
 }
 
 void ModSession::compareSelectedUnits() {

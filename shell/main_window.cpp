@@ -27,7 +27,9 @@ MainWindow::MainWindow(forms::Services& services, const QStringList& installedDa
     });
     m_editor.setFieldTableLink([this] { return m_mod.canShowOpenUnitInTable(); },
                                [this](const QString& field) { m_mod.showOpenUnitField(field); });
-    setOnFilesDropped({QStringLiteral(".fbi")},
+    // F2 and Shift+F12 on a weapon file take the weapon the cursor is in before the panel's.
+    m_mod.weaponLinks().setEditorWeapon([this] { return m_editor.currentWeaponName(); });
+    setOnFilesDropped({QStringLiteral(".fbi"), QStringLiteral(".tdf")},
                       [this](const QStringList& files) { m_editor.openFile(files.front()); });
 }
 
@@ -58,6 +60,8 @@ void MainWindow::createMenus() {
                  [this] { exitProgram(); });
 
     createEditMenu();
+    m_weaponMenu.emplace(
+        *this, m_editor, [this] { m_mod.weaponLinks().findUses(); }, [this] { m_mod.weaponLinks().rename(); });
 
     forms::Menu view = addMenu(QStringLiteral("mnuView"), QStringLiteral("&View"));
     view.addItem(QStringLiteral("mnuViewFieldTable"), QStringLiteral("Field &Table"),
@@ -66,12 +70,6 @@ void MainWindow::createMenus() {
                  QKeySequence(Qt::CTRL | Qt::Key_D), [this] { m_mod.compareSelectedUnits(); });
     view.addItem(QStringLiteral("mnuViewChart"), QStringLiteral("&Chart"), QKeySequence(Qt::CTRL | Qt::Key_G),
                  [this] { m_mod.showChart(); });
-
-    forms::Menu weapon = addMenu(QStringLiteral("mnuWeapon"), QStringLiteral("&Weapon"));
-    weapon.addItem(QStringLiteral("mnuWeaponFindUses"), QStringLiteral("Find &Uses"),
-                   QKeySequence(Qt::SHIFT | Qt::Key_F12), [this] { m_mod.weaponLinks().findUses(); });
-    weapon.addItem(QStringLiteral("mnuWeaponRename"), QStringLiteral("&Rename Weapon..."),
-                   QKeySequence(Qt::Key_F2), [this] { m_mod.weaponLinks().rename(); });
 
     forms::Menu help = addMenu(QStringLiteral("mnuHelp"), QStringLiteral("&Help"));
     help.addItem(QStringLiteral("mnuHelpAbout"), QStringLiteral("&About NIRB ..."), QKeySequence(),
@@ -124,6 +122,8 @@ void MainWindow::updateEditCommands() {
         m_undoItem->setEnabled(m_editor.canUndo());
     if (m_redoItem)
         m_redoItem->setEnabled(m_editor.canRedo());
+    if (m_weaponMenu)
+        m_weaponMenu->update();
     // Greyed out with nothing to go to, which says so without a message to dismiss.
     for (auto* item : {&m_nextProblemItem, &m_previousProblemItem}) {
         if (*item)

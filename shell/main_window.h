@@ -5,6 +5,7 @@
 #include "forms/menu.h"
 #include "forms/services.h"
 #include "mod/mod_session.h"
+#include "shell/weapon_menu.h"
 
 #include <optional>
 
@@ -47,6 +48,7 @@ private:
     std::optional<forms::MenuItem> m_redoItem;
     std::optional<forms::MenuItem> m_nextProblemItem;
     std::optional<forms::MenuItem> m_previousProblemItem;
+    std::optional<WeaponMenu> m_weaponMenu;
 };
 
 } // namespace nirb::shell

@@ -91,6 +91,13 @@ const RoundTrip kRoundTrips[] = {
      [](const std::string& source) {
          return replaced(source, "default=600;\n", "default=600;\n        heavytank=700;\n");
      }},
+    {"a key added between two rows of its section stays between them", "CANNONS-LF.TDF",
+     [](const WeaponFile& file, Edits& rows) {
+         rows.insert(rows.begin() + long(rowOnLine(file, rows, 9)) + 1, added(u"burst", u"2", 0, 0));
+     },
+     [](const std::string& source) {
+         return replaced(source, "    weaponvelocity=260;\n", "    weaponvelocity=260;\n    burst=2;\n");
+     }},
     {"a key removed", "lasers-crlf.tdf",
      [](const WeaponFile& file, Edits& rows) { rows.erase(rows.begin() + long(rowOnLine(file, rows, 11))); },
      [](const std::string& source) { return replaced(source, "\treloadtime=.85; //was 1.0\r\n", ""); }},

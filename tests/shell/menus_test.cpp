@@ -48,10 +48,10 @@ TEST(Menus, FileEditAndHelpMenus) {
     EXPECT_EQ(bar[0]->text(), QStringLiteral("&File"));
     EXPECT_EQ(bar[1]->objectName(), QStringLiteral("mnuEdit"));
     EXPECT_EQ(bar[1]->text(), QStringLiteral("&Edit"));
-    EXPECT_EQ(bar[2]->objectName(), QStringLiteral("mnuView"));
-    EXPECT_EQ(bar[2]->text(), QStringLiteral("&View"));
-    EXPECT_EQ(bar[3]->objectName(), QStringLiteral("mnuWeapon"));
-    EXPECT_EQ(bar[3]->text(), QStringLiteral("&Weapon"));
+    EXPECT_EQ(bar[2]->objectName(), QStringLiteral("mnuWeapon"));
+    EXPECT_EQ(bar[2]->text(), QStringLiteral("&Weapon"));
+    EXPECT_EQ(bar[3]->objectName(), QStringLiteral("mnuView"));
+    EXPECT_EQ(bar[3]->text(), QStringLiteral("&View"));
     EXPECT_EQ(bar[4]->objectName(), QStringLiteral("mnuHelp"));
     EXPECT_EQ(bar[4]->text(), QStringLiteral("&Help"));
     for (const QAction* menu : bar)
@@ -78,13 +78,10 @@ TEST(Menus, FileEditAndHelpMenus) {
                       {"mnuNewSea", "&Sea", QKeySequence(Qt::Key_F8), true},
                       {"mnuNewAir", "&Air", QKeySequence(Qt::Key_F9), true},
                   });
-    expectEntries(*bar[2]->menu(),
+    expectEntries(*bar[3]->menu(),
                   {{"mnuViewFieldTable", "Field &Table", QKeySequence(Qt::CTRL | Qt::Key_T), true},
                    {"mnuViewCompareUnits", "Co&mpare Units", QKeySequence(Qt::CTRL | Qt::Key_D), true},
                    {"mnuViewChart", "&Chart", QKeySequence(Qt::CTRL | Qt::Key_G), true}});
-    expectEntries(*bar[3]->menu(),
-                  {{"mnuWeaponFindUses", "Find &Uses", QKeySequence(Qt::SHIFT | Qt::Key_F12), true},
-                   {"mnuWeaponRename", "&Rename Weapon...", QKeySequence(Qt::Key_F2), true}});
     expectEntries(*bar[4]->menu(), {{"mnuHelpAbout", "&About NIRB ...", {}, true}});
 
     // Undo and Redo are there but disabled while there is nothing to undo or redo, and the problem
@@ -137,8 +134,11 @@ TEST(Menus, NothingIsDisabledOrHiddenOnceAUnitIsOpenOrSaved) {
     for (const QAction* action : window.findChildren<QAction*>()) {
         // Undo and Redo follow the history, the problem commands the unit's problems; the rest of the
         // Edit menu is always there.
+        // The Weapon menu's block commands follow whether a weapon file is open, Back whether there is a
+        // way back.
         if (action->objectName().isEmpty() ||
-            QStringList{"mnuEditUndo", "mnuEditRedo", "mnuEditNextProblem", "mnuEditPreviousProblem"}
+            QStringList{"mnuEditUndo", "mnuEditRedo", "mnuEditNextProblem", "mnuEditPreviousProblem",
+                        "mnuWeaponDuplicate", "mnuWeaponRemove", "mnuWeaponBack"}
                 .contains(action->objectName()))
             continue;
         SCOPED_TRACE(action->objectName().toStdString());
@@ -146,6 +146,60 @@ TEST(Menus, NothingIsDisabledOrHiddenOnceAUnitIsOpenOrSaved) {
         EXPECT_EQ(action->isVisible(), shown);
         EXPECT_EQ(action->isEnabled(), shown);
     }
+}
+
+// The Weapon menu: its commands on a weapon file are greyed out while a unit is open; Go to Definition (F12)
+// from a unit's weapon row opens its weapon, and Back (Alt+Left) returns.
+TEST(Menus, TheWeaponMenuFollowsTheOpenFile) {
+    test::ShellHarness shell;
+    shell.seedShippedData();
+    QDir(shell.work.path()).mkpath(QStringLiteral("mod/units"));
+    QDir(shell.work.path()).mkpath(QStringLiteral("mod/weapons"));
+    shell.work.write(QStringLiteral("mod/units/tank.fbi"),
+                     "[UNITINFO]\n{\n\tName=Tank;\n\tWeapon1=GUN;\n}\n");
+    shell.work.write(QStringLiteral("mod/weapons/guns.tdf"), "[GUN]\n{\n\trange=300;\n}\n");
+    shell::MainWindow& window = shell.openActive();
+    const QMenu* menu = window.menuBar()->actions()[2]->menu();
+    ASSERT_NE(menu, nullptr);
+    const QList<QAction*> entries = menu->actions();
+    ASSERT_EQ(entries.size(), 8);
+    const struct {
+        const char* name;
+        const char* caption;
+        QKeySequence shortcut;
+    } expected[] = {
+        {"mnuWeaponDuplicate", "&Duplicate Weapon...", {}},
+        {"mnuWeaponRemove", "&Remove Weapon", {}},
+        {"mnuWeaponBar1", "", {}},
+        {"mnuWeaponGoToDefinition", "&Go to Definition", QKeySequence(Qt::Key_F12)},
+        {"mnuWeaponBack", "&Back", QKeySequence(Qt::ALT | Qt::Key_Left)},
+        {"mnuWeaponBar2", "", {}},
+        {"mnuWeaponFindUses", "Find &Uses", QKeySequence(Qt::SHIFT | Qt::Key_F12)},
+        {"mnuWeaponRename", "Re&name Weapon...", QKeySequence(Qt::Key_F2)},
+    };
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        SCOPED_TRACE(expected[i].name);
+        EXPECT_EQ(entries[i]->objectName(), QLatin1String(expected[i].name));
+        EXPECT_EQ(entries[i]->text(), QLatin1String(expected[i].caption));
+        EXPECT_EQ(entries[i]->shortcut(), expected[i].shortcut);
+    }
+    const auto enabled = [&] {
+        return QList<bool>{entries[0]->isEnabled(), entries[1]->isEnabled(), entries[4]->isEnabled()};
+    };
+    EXPECT_EQ(enabled(), QList<bool>({false, false, false}));
+
+    window.editor().openFile(shell.work.file(QStringLiteral("mod/units/tank.fbi")));
+    window.editor().rows().valueBox(1).setFocus();
+    window.editor().navigator().goToRow(1, false);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F12);
+    EXPECT_EQ(window.editor().currentWeaponName(), QStringLiteral("GUN"));
+    EXPECT_EQ(enabled(), QList<bool>({true, true, true}));
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left, Qt::AltModifier);
+    EXPECT_EQ(window.editor().document().location().title(), QStringLiteral("tank.fbi"));
+    EXPECT_EQ(window.editor().navigator().currentRow(), 1);
+    EXPECT_EQ(enabled(), QList<bool>({false, false, false}));
+    EXPECT_TRUE(shell.fakes.messages.shown.empty());
 }
 
 // The shortcut keys work wherever the focus is in the window, also in a row's edit box.
@@ -201,7 +255,7 @@ TEST_F(FileDialog, OpenReadsTheChosenFileUnderItsName) {
 
     ASSERT_EQ(requests().size(), 1u);
     EXPECT_FALSE(requests()[0].save);
-    EXPECT_EQ(requests()[0].filter, QStringLiteral("fbi Files (*.fbi)|*.fbi"));
+    EXPECT_EQ(requests()[0].filter, QStringLiteral("Unit and weapon files (*.fbi *.tdf)|*.fbi;*.tdf"));
     EXPECT_EQ(requests()[0].flags, 4100);
     EXPECT_EQ(window().editor().document().location().path(), path);
     EXPECT_EQ(window().editor().document().location().title(), QStringLiteral("tank.fbi"));
@@ -291,7 +345,7 @@ TEST_F(FileDialog, OneDialogKeepsItsStateBetweenUses) {
     shell.choose("mnuFileOpen");
     EXPECT_EQ(window().editor().fileCommands().fileDialog().flags, 4100);
     EXPECT_EQ(window().editor().fileCommands().fileDialog().filter,
-              QStringLiteral("fbi Files (*.fbi)|*.fbi"));
+              QStringLiteral("Unit and weapon files (*.fbi *.tdf)|*.fbi;*.tdf"));
     willChoose(QString());
     shell.choose("mnuFileSaveAs");
 
