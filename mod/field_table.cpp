@@ -264,8 +264,9 @@ void FieldTable::showWeapons(bool weapons) {
     if (shown == m_model)
         return;
     m_model = shown;
-    m_proxy->setNameFromColumn(weapons);
+    // The lookup goes to the model shown: the proxy's rows must be that model's before it is asked again.
     m_proxy->setSourceModel(m_model);
+    m_proxy->setNameFromColumn(weapons);
     m_histories->setActiveStack(m_model->undoStack());
     m_gainDecimals->hide();
     m_lastCells.clear();

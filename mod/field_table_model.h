@@ -4,9 +4,9 @@
 #include "core/mod_units.h"
 #include "core/unit_values.h"
 #include "core/value_edit.h"
+#include "mod/computed_columns.h"
 #include "mod/unit_changes_writer.h"
 #include "mod/weapon_name_edits.h"
-#include "mod/computed_columns.h"
 
 #include <QAbstractTableModel>
 #include <QStringList>

@@ -14,8 +14,7 @@ std::u16string_view viewOf(const QString& text) {
 // name of its name column alone.
 class RowValues final : public core::UnitValues {
 public:
-    RowValues(const UnitFilterProxy::ValueLookup& lookup, int row, const QString& shownName,
-              bool nameShown)
+    RowValues(const UnitFilterProxy::ValueLookup& lookup, int row, const QString& shownName, bool nameShown)
         : m_lookup(lookup), m_row(row), m_shownName(shownName), m_nameShown(nameShown) {}
     std::optional<std::u16string_view> findFolded(std::u16string_view folded) const override {
         if ((m_nameShown || !m_lookup) && folded == u"name")

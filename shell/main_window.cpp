@@ -61,7 +61,8 @@ void MainWindow::createMenus() {
 
     createEditMenu();
     m_weaponMenu.emplace(
-        *this, m_editor, [this] { m_mod.weaponLinks().findUses(); }, [this] { m_mod.weaponLinks().rename(); });
+        *this, m_editor, [this] { m_mod.weaponLinks().findUses(); },
+        [this] { m_mod.weaponLinks().rename(); });
 
     forms::Menu view = addMenu(QStringLiteral("mnuView"), QStringLiteral("&View"));
     view.addItem(QStringLiteral("mnuViewFieldTable"), QStringLiteral("Field &Table"),

@@ -20,8 +20,8 @@ WeaponMenu::WeaponMenu(forms::Form& window, editor::UnitEditor& editor, std::fun
     menu.addSeparator(QStringLiteral("mnuWeaponBar2"));
     menu.addItem(QStringLiteral("mnuWeaponFindUses"), QStringLiteral("Find &Uses"),
                  QKeySequence(Qt::SHIFT | Qt::Key_F12), std::move(findUses));
-    menu.addItem(QStringLiteral("mnuWeaponRename"), QStringLiteral("Re&name Weapon..."), QKeySequence(Qt::Key_F2),
-                 std::move(rename));
+    menu.addItem(QStringLiteral("mnuWeaponRename"), QStringLiteral("Re&name Weapon..."),
+                 QKeySequence(Qt::Key_F2), std::move(rename));
     update();
 }
 
