@@ -8,7 +8,8 @@
 # File > Exit stores the window placement, and a second start opens the main window at the stored place and size.
 # A third start opens a fixture mod given on the command line; in its field table (Ctrl+T) one field of its three
 # units is raised by "*2", Save All (Ctrl+Shift+S) writes them, and each file is compared byte for byte with the
-# one expected, which differs from the fixture in its changed line alone.
+# one expected, which differs from the fixture in its changed line alone. A fourth start opens a unit of that mod,
+# goes to its weapon (F12), changes the weapon's damage, renames it (F2), saves all and compares every file.
 #
 # Usage: run-e2e.sh PROGRAM DATA_FOLDER SCREENSHOT_FOLDER TEST_DATA_FOLDER
 # A screenshot is taken at every step; when the test fails they are kept in SCREENSHOT_FOLDER as PNG files.
@@ -36,7 +37,7 @@ fi
 # Seconds one step may take (the sanitizer build on a busy machine is slow), and the whole run at most, so that
 # the test ends, and cleans up, before CTest's own timeout would kill it.
 step_timeout=${NIRB_E2E_STEP_TIMEOUT:-30}
-deadline=$((SECONDS + ${NIRB_E2E_TOTAL_TIMEOUT:-110}))
+deadline=$((SECONDS + ${NIRB_E2E_TOTAL_TIMEOUT:-240}))
 
 new_value=e2etank
 # The placement written for the second start, in twips (15 to a pixel): 600 x 500 pixels at 100, 80.
@@ -205,7 +206,8 @@ accept_splash() {
     activate "$splash"
     shot "$1-splash"
     press Return
-    wait_until find_window --name '^NIRB \(Unit Field Editor\)$' || fail "no main window appeared after OK"
+    # The caption names the file given, once it is open.
+    wait_until find_window --name '^NIRB \(Unit Field Editor\)' || fail "no main window appeared after OK"
     main=$found
     activate "$main"
     shot "$1-main-window"
@@ -547,6 +549,59 @@ shot 3-saved-all
 log "the field table raised BuildTime of three units by *2, and Save All wrote only those lines"
 activate "$main"
 exit_program 3
+
+# --- Fourth start: a unit's weapon, its damage changed and saved, the weapon renamed across the mod ------------
+# The mod of the last start comes back beside the unit given. F12 on the unit's Weapon1 row opens the weapon's
+# file at its heading; its [DAMAGE] default is typed over and saved (Ctrl+S); F2 renames the weapon the cursor is
+# in, in its file and in every unit naming it, and Save All writes them: each file of the mod is compared byte
+# for byte with the one expected.
+renamed_mod=$test_data/e2e-mod-renamed
+start_program "$mod/units/armtank.fbi"
+accept_splash 4
+caption_has() { [[ $(xdotool getwindowname "$main" 2>/dev/null) == *"$1"* ]]; }
+wait_until caption_has armtank.fbi || fail "the unit given was not opened"
+find_field Weapon1
+press F12
+wait_until caption_has guns.tdf || fail "F12 on Weapon1 did not open the weapon's file"
+shot 4-weapon-file
+find_field default
+type_text 25
+press ctrl+s
+damage_saved() { tr -d '\r' <"$mod/weapons/guns.tdf" | grep -qx $'\t\tdefault=25;'; }
+wait_until damage_saved || fail "the weapon's damage typed over was not saved"
+log "F12 opened the unit's weapon at its heading, and its damage was typed over and saved"
+# The panel must have read the mod before a rename is taken.
+sleep 1
+press F2
+wait_until find_window --name '^Rename Weapon$' || fail "F2 opened no rename of the weapon"
+activate "$found"
+type_text E2E_CANNON
+shot 4-rename
+press Return
+wait_until find_window --name '^Nirb$' || fail "the rename said nothing"
+activate "$found"
+press Return
+wait_until no_window --name '^Nirb$' || fail "the rename's message did not close"
+activate "$main"
+press ctrl+shift+s
+renamed_as_expected() {
+    cmp -s "$renamed_mod/weapons/guns.tdf" "$mod/weapons/guns.tdf" &&
+        cmp -s "$renamed_mod/units/armtank.fbi" "$mod/units/armtank.fbi" &&
+        cmp -s "$saved_mod/units/ARMLAB.FBI" "$mod/units/ARMLAB.FBI" &&
+        cmp -s "$saved_mod/units/sub/corscout.fbi" "$mod/units/sub/corscout.fbi"
+}
+if ! wait_until renamed_as_expected; then
+    for file in weapons/guns.tdf units/armtank.fbi; do
+        cmp -s "$renamed_mod/$file" "$mod/$file" && continue
+        log "$file differs from the expected file:"
+        diff <(od -c "$renamed_mod/$file") <(od -c "$mod/$file") | head -n 20
+    done
+    fail "Save All did not write the weapon's new name into its file and its unit alone, byte for byte"
+fi
+shot 4-saved-all
+log "F2 renamed the weapon, and Save All wrote its header and the unit naming it, and nothing else"
+activate "$main"
+exit_program 4
 
 passed=1
 log "passed in $SECONDS s"
