@@ -293,6 +293,11 @@ void UnitEditor::loadWeaponCatalog() {
     }
 }
 
+const core::Catalog* UnitEditor::readWeaponCatalog() {
+    loadWeaponCatalog();
+    return m_weaponCheckCatalog ? &m_weaponCatalog : nullptr;
+}
+
 void UnitEditor::initLayoutMetrics() {
     m_metrics.rowHeight = core::roundToInt32(m_rows.valueBox(0).height());
     m_metrics.bottomMargin = 1500;

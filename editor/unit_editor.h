@@ -165,6 +165,9 @@ public:
     const core::Catalog& catalog() const { return m_catalog; }
     // The weapon catalog, for the rows of weapon files.
     const core::Catalog& weaponCatalog() const { return m_weaponCatalog; }
+    // The weapon catalog, read now when it was not yet (the mod's weapon list checks keys against it);
+    // nullptr when there is none.
+    const core::Catalog* readWeaponCatalog();
     const LayoutMetrics& metrics() const { return m_metrics; }
     FieldLayout& layout() { return m_layout; }
     RowNavigator& navigator() { return m_navigator; }

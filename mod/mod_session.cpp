@@ -73,6 +73,8 @@ void ModSession::createPanel() {
     m_panel = new ModPanel(&m_window);
     m_panel->setObjectName(QStringLiteral("modPanel"));
     m_panel->resize(kPanelWidth, m_panel->height());
+    // Its weapons' problem counts are those of the weapon files' check, keys included.
+    m_panel->setWeaponCatalog(m_editor.readWeaponCatalog());
     connect(m_panel, &ModPanel::unitActivated, this,
             [this](const QString& path) { m_window.runCommand([&] { m_editor.openFile(path); }); });
     connect(m_panel, &ModPanel::weaponActivated, this, &ModSession::openAt);

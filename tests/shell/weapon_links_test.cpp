@@ -116,3 +116,30 @@ TEST(WeaponLinks, RenameShowsEveryLineFirstAndSaveAllWritesThem) {
 }
 
 } // namespace
+
+// The panel's weapons count the problems of the weapon files' check with the window's weapon catalog: a key
+// the catalog does not know among them.
+TEST(WeaponLinks, ThePanelCountsTheKeysTheWeaponCatalogDoesNotKnow) {
+    for (const bool withCatalog : {false, true}) {
+        SCOPED_TRACE(withCatalog ? "with weapons.cfg" : "without");
+        test::ShellHarness shell;
+        shell.seedShippedData();
+        if (withCatalog)
+            shell.work.copyFrom(test::shippedData(QStringLiteral("weapons.cfg")),
+                                QStringLiteral("weapons.cfg"));
+        QDir(shell.work.path()).mkpath(QStringLiteral("mod/units"));
+        QDir(shell.work.path()).mkpath(QStringLiteral("mod/weapons"));
+        shell.work.write(QStringLiteral("mod/units/tank.fbi"), "[UNITINFO]\n{\n\tName=Tank;\n}\n");
+        shell.work.write(QStringLiteral("mod/weapons/odd.tdf"),
+                         "[ODD]\n{\n\treloadtim=1;\n\t[DAMAGE]\n\t{\n\t\tdefault=5;\n\t}\n}\n");
+        shell::MainWindow& window = shell.open();
+        window.mod().openFolder(shell.work.file(QStringLiteral("mod")));
+        mod::ModPanel* panel = window.mod().panel();
+        ASSERT_NE(panel, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !panel->isReading() && panel->units() != nullptr; }, 10000));
+        panel->showWeapons(true);
+        const QAbstractItemModel* list = panel->weaponList()->model();
+        ASSERT_EQ(list->rowCount(), 1);
+        EXPECT_EQ(list->index(0, mod::ModWeaponsModel::ProblemsColumn).data().toInt(), withCatalog ? 1 : 0);
+    }
+}
