@@ -3,6 +3,7 @@
 #include "core/unit_comparison.h"
 #include "core/whole_file.h"
 #include "mod/compare_model.h"
+#include "mod/computed_column.h"
 #include "mod/field_table.h"
 #include "mod/field_table_model.h"
 #include "mod/mod_units_model.h"
@@ -15,6 +16,7 @@
 #include <QStatusBar>
 #include <QTableView>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -78,6 +80,26 @@ QString CompareWindow::compare(const QStringList& paths) {
     QStringList fields;
     for (const std::u16string& name : names)
         fields << QString::fromStdU16String(name);
+    // Below the fields, the unit's figures as the table's computed columns work them out: the standard ones,
+    // then the formulas the table shows.
+    std::vector<ComputedColumn> computed;
+    for (const char* title : {"Total DPS", "Longest Range", "HP per 100 Metal", "DPS per 100 Metal"}) {
+        if (std::optional<ComputedColumn> column = ComputedColumn::named(QString::fromLatin1(title)))
+            computed.push_back(std::move(*column));
+    }
+    const ComputedColumns& shown = m_table.model()->computed();
+    for (int k = 0; k < shown.count(); ++k) {
+        if (shown.at(k).kind() == ComputedColumn::Kind::Formula)
+            computed.push_back(shown.at(k));
+    }
+    std::vector<CompareModel::ExtraRow> extra;
+    for (ComputedColumn& column : computed) {
+        const FieldTableModel* table = m_table.model();
+        extra.push_back({column.title(), column.description(), [table, column](std::size_t unit) {
+                             return table->computedCell(unit, column).text;
+                         }});
+    }
+    m_model->setExtraRows(std::move(extra));
     m_model->setUnits(std::move(rows), fields);
     m_view->resizeRowsToContents();
     return QString();

@@ -25,6 +25,7 @@ public:
 
     // The weapons the units' slots name; nullptr: none.
     void setWeapons(std::shared_ptr<const core::WeaponStatsTable> weapons);
+    const core::WeaponStatsTable& weapons() const { return *m_weapons; }
     // Every unit's cells are worked out again when next asked for.
     void reset(std::size_t unitCount);
     void unitChanged(std::size_t unit);

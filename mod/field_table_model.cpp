@@ -1,5 +1,7 @@
 #include "mod/field_table_model.h"
 
+#include "core/firepower.h"
+
 #include "core/field_name.h"
 #include "core/field_suggester.h"
 #include "core/unit_file.h"
@@ -171,6 +173,11 @@ int FieldTableModel::changedUnitCount() const {
     for (const auto& [key, edit] : m_edits)
         units.insert(key.unit);
     return int(units.size());
+}
+
+ComputedCell FieldTableModel::computedCell(std::size_t unit, const ComputedColumn& column) const {
+    const TableUnitValues values(*this, unit);
+    return column.evaluate(values, core::unitFirepower(values, m_computed.weapons()));
 }
 
 std::optional<std::u16string_view> FieldTableModel::savedValue(std::size_t unit,

@@ -79,6 +79,8 @@ public:
     // Adds a computed column after the others; false when one of its title is shown already.
     bool addComputed(ComputedColumn column);
     const ComputedColumns& computed() const { return m_computed; }
+    // The cell a computed column, shown or not, has for a unit, its unsaved edits included.
+    ComputedCell computedCell(std::size_t unit, const ComputedColumn& column) const;
     bool isComputed(int column) const { return column >= firstComputedColumn() && column < columnCount(); }
     int firstComputedColumn() const { return FirstFieldColumn + int(m_fields.size()); }
     // The weapons of the mod, which the computed columns read (nullptr: none); every computed cell follows.

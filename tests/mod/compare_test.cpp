@@ -136,6 +136,27 @@ TEST(Compare, ExtraRowsStandBelowTheFieldsReadOnly) {
     EXPECT_FALSE(model.setData(model.index(fields, 0), QStringLiteral("5")));
 }
 
+// Below the fields, the figures the table works out: the standard ones and the formulas the table shows.
+TEST(Compare, TheComputedFiguresStandBelowTheFields) {
+    CompareFixture f;
+    ASSERT_TRUE(f.table->addColumn(QStringLiteral("=BuildTime * 2")));
+    ASSERT_EQ(f.window->compare({f.mod.path(kTankFile), f.mod.path(kTwinFile)}), QString());
+    CompareModel& model = f.model();
+    const int fields = model.fieldRowCount();
+    ASSERT_EQ(model.rowCount(), fields + 5);
+    const QStringList titles{"Total DPS", "Longest Range", "HP per 100 Metal", "DPS per 100 Metal",
+                             "=BuildTime * 2"};
+    for (int k = 0; k < titles.size(); ++k) {
+        EXPECT_EQ(model.headerData(fields + k, Qt::Vertical).toString(), titles[k]);
+        EXPECT_FALSE(model.flags(model.index(fields + k, 0)) & Qt::ItemIsEditable);
+    }
+    EXPECT_EQ(model.index(fields + 4, 0).data().toString(), QStringLiteral("200"));
+    // The twin's BuildTime is written 100.0: the same number.
+    EXPECT_EQ(model.index(fields + 4, 1).data().toString(), QStringLiteral("200"));
+    // No MaxDamage nor BuildCostMetal: no figure per metal.
+    EXPECT_EQ(model.index(fields + 2, 0).data().toString(), QString());
+}
+
 TEST(Compare, TwoToEightUnitsOfTheModOnly) {
     CompareFixture f;
     const QString tank = f.mod.path(kTankFile);
