@@ -75,4 +75,19 @@ ModWeapons readModWeapons(const UnitMod& mod) {
     return weapons;
 }
 
+std::optional<UnitMod> modOfWeaponFile(const std::string& weaponPath) {
+    std::error_code error;
+    const fs::path path = fs::absolute(weaponPath, error).lexically_normal();
+    if (error)
+        return std::nullopt;
+    for (fs::path folder = path.parent_path(); folder.has_relative_path(); folder = folder.parent_path()) {
+        const std::string name = folder.filename().string();
+        if (name.size() == 7 && hasExtension(name, "weapons")) {
+            // The mod's other weapon folders count as well, as for a unit of the mod.
+            return modOfUnit((folder.parent_path() / "units" / "x.fbi").string());
+        }
+    }
+    return std::nullopt;
+}
+
 } // namespace nirb::core

@@ -17,6 +17,9 @@ struct UnitMod {
     std::vector<std::string> weaponFolders; // every "weapons" folder of the mod, in any letter case
 };
 std::optional<UnitMod> modOfUnit(const std::string& unitPath);
+// The mod a weapon file belongs to: the folder above the nearest folder of the path called "weapons" in any
+// letter case ("mymod/weapons/extra/guns.tdf" belongs to "mymod"), with all of its weapon folders.
+std::optional<UnitMod> modOfWeaponFile(const std::string& weaponPath);
 
 // The weapon names a mod defines, compared without letter case.
 class ModWeapons {

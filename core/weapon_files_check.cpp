@@ -23,7 +23,7 @@ std::string identity(const std::string& path) {
 }
 
 // The mod a weapon file belongs to: the folder above the nearest folder called "weapons".
-std::string modOfWeaponFile(const std::string& identityPath) {
+std::string modFolderOfWeaponFile(const std::string& identityPath) {
     const fs::path file(identityPath);
     for (fs::path folder = file.parent_path(); folder.has_relative_path(); folder = folder.parent_path()) {
         const std::string name = folder.filename().string();
@@ -64,7 +64,7 @@ std::vector<CheckedWeaponFile> WeaponFilesCheck::checkFiles(const std::vector<st
         }
         const WeaponFile weapons = readWeaponFile(file.bytes);
         std::vector<WeaponProblem> problems = checkWeaponFile(weapons, m_catalog.get());
-        std::vector<WeaponProblem> acrossMod = m_mods[modOfWeaponFile(known)].addFile(path, weapons);
+        std::vector<WeaponProblem> acrossMod = m_mods[modFolderOfWeaponFile(known)].addFile(path, weapons);
         problems.insert(problems.end(), acrossMod.begin(), acrossMod.end());
         std::stable_sort(problems.begin(), problems.end(),
                          [](const WeaponProblem& a, const WeaponProblem& b) { return a.line < b.line; });
@@ -99,6 +99,27 @@ std::vector<std::string> modWeaponFiles(const std::string& unitPath) {
         files.insert(files.end(), listing.files.begin(), listing.files.end());
     }
     return files;
+}
+
+ModWeaponCheck
+weaponFilesBefore(const std::string& weaponPath,
+                  const std::function<std::optional<std::string>(const std::string&)>& textOf) {
+    ModWeaponCheck check;
+    const std::optional<UnitMod> mod = modOfWeaponFile(weaponPath);
+    if (!mod)
+        return check;
+    std::error_code error;
+    const fs::path self = fs::weakly_canonical(weaponPath, error);
+    for (const std::string& folder : mod->weaponFolders) {
+        for (const std::string& other : listFilesBelow(folder, ".tdf").files) {
+            if (fs::weakly_canonical(other, error) == self)
+                return check;
+            if (const std::optional<std::string> text = textOf(other))
+                check.addFile(fs::path(other).lexically_relative(mod->folder).generic_string(),
+                              readWeaponFile(*text));
+        }
+    }
+    return check;
 }
 
 } // namespace nirb::core

@@ -4,8 +4,10 @@
 #include "core/check_problem.h"
 #include "core/weapon_checker.h"
 
+#include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <system_error>
@@ -47,5 +49,12 @@ private:
 // unit's path as given ("mod/units/tank.fbi" gives "mod/weapons/..."), sorted; none when the unit's mod is
 // not known. Files that cannot be listed are left out: the unit check names them already.
 std::vector<std::string> modWeaponFiles(const std::string& unitPath);
+
+// The weapons of the mod's weapon files that come before the weapon file at weaponPath (every "*.tdf" below
+// the mod's weapon folders, in the order the check reads them), each added under its path from the mod's
+// folder: a weapon name or ID of the file that one of them gave already is defined twice there. textOf gives
+// a file's text (an editor's own for a file it holds open), nothing for one that cannot be read (left out).
+ModWeaponCheck weaponFilesBefore(const std::string& weaponPath,
+                                 const std::function<std::optional<std::string>(const std::string&)>& textOf);
 
 } // namespace nirb::core

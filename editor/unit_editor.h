@@ -236,6 +236,8 @@ private:
     core::Catalog m_catalog;
     core::Catalog m_weaponCatalog;
     std::unique_ptr<core::WeaponCheckCatalog> m_weaponCheckCatalog;
+    // The open weapon file's mod's weapon files before it, read with it.
+    std::optional<core::ModWeaponCheck> m_weaponFilesBefore;
     bool m_weaponCatalogTried = false;
     // Whether the Add Field box was made with the weapon catalog's names.
     bool m_addFieldBoxForWeapons = false;

@@ -2,8 +2,11 @@
 // the cursor stands in.
 #include "editor/unit_editor.h"
 
+#include "core/weapon_files_check.h"
+#include "core/whole_file.h"
 #include "editor/program_texts.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 namespace nirb::editor {
@@ -32,7 +35,22 @@ void UnitEditor::checkWeapons(bool freshRows) {
     const WeaponText* weapons = m_document.weaponText();
     if (weapons == nullptr)
         return;
-    std::optional<WeaponRowProblems> found = weapons->check(m_rows, m_weaponCheckCatalog.get());
+    const QString path = m_document.location().path();
+    if (freshRows) {
+        // The mod's other weapon files are read when the file is: a weapon they define already is defined
+        // twice here, as the command line's check says.
+        m_weaponFilesBefore.reset();
+        if (!path.isEmpty())
+            m_weaponFilesBefore = core::weaponFilesBefore(
+                QFile::encodeName(path).toStdString(),
+                [](const std::string& other) -> std::optional<std::string> {
+                    core::FileBytes file = core::readWholeFile(other);
+                    return file.error ? std::nullopt : std::optional<std::string>(std::move(file.bytes));
+                });
+    }
+    std::optional<WeaponRowProblems> found = weapons->check(
+        m_rows, m_weaponCheckCatalog.get(), m_weaponFilesBefore ? &*m_weaponFilesBefore : nullptr,
+        QFile::encodeName(QFileInfo(path).fileName()).toStdString());
     // Rows that cannot be written (a value holding ";") are not checked: the save says what is wrong.
     if (!found) {
         if (!freshRows)

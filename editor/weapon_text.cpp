@@ -183,8 +183,9 @@ std::optional<std::vector<std::int32_t>> WeaponText::sourceRowsOf(const FieldRow
     return sources;
 }
 
-std::optional<WeaponRowProblems> WeaponText::check(const FieldRows& rows,
-                                                   core::WeaponCheckCatalog* catalog) const {
+std::optional<WeaponRowProblems> WeaponText::check(const FieldRows& rows, core::WeaponCheckCatalog* catalog,
+                                                   const core::ModWeaponCheck* earlierFiles,
+                                                   const std::string& fileName) const {
     // The rows are checked as the file a save would write: the rows' lines there are the lines the checker
     // names.
     const std::optional<core::WrittenUnit> written = rewrite(rows);
@@ -205,7 +206,12 @@ std::optional<WeaponRowProblems> WeaponText::check(const FieldRows& rows,
     }
     WeaponRowProblems problems;
     problems.byRow.resize(std::size_t(rows.rowCount()));
-    for (const core::WeaponProblem& found : core::checkWeaponFile(asWritten.m_file, catalog)) {
+    std::vector<core::WeaponProblem> findings = core::checkWeaponFile(asWritten.m_file, catalog);
+    // A weapon name or an ID given twice in the file, or given already by the mod's files before it.
+    core::ModWeaponCheck mod = earlierFiles != nullptr ? *earlierFiles : core::ModWeaponCheck();
+    for (core::WeaponProblem& found : mod.addFile(fileName, asWritten.m_file))
+        findings.push_back(std::move(found));
+    for (const core::WeaponProblem& found : findings) {
         const auto row = rowOfLine.find(found.line);
         if (row == rowOfLine.end())
             problems.file.push_back(problemOf(found));

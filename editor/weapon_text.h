@@ -70,7 +70,11 @@ public:
     // or nothing when the rows do not match the file one for one.
     std::optional<std::vector<std::int32_t>> sourceRowsOf(const FieldRows& rows) const;
     // The file's problems as the rows would write it, by row; nothing when the rows cannot be written.
-    std::optional<WeaponRowProblems> check(const FieldRows& rows, core::WeaponCheckCatalog* catalog) const;
+    // earlierFiles: the mod's weapon files read before this one (nullptr: none), for weapon names and IDs
+    // defined twice; fileName names this file in what it finds.
+    std::optional<WeaponRowProblems> check(const FieldRows& rows, core::WeaponCheckCatalog* catalog,
+                                           const core::ModWeaponCheck* earlierFiles = nullptr,
+                                           const std::string& fileName = {}) const;
 
     // The row a 1-based line of the bytes stands on: a weapon's heading for its header line (or any line of
     // its braces that holds no row), a row for its own line; -1 for a line of no weapon. For rows shown from

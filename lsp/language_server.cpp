@@ -4,6 +4,7 @@
 #include "core/field_name.h"
 #include "core/field_suggester.h"
 #include "core/file_listing.h"
+#include "core/weapon_files_check.h"
 #include "core/whole_file.h"
 #include "lsp/file_uri.h"
 #include "lsp/protocol_json.h"
@@ -496,23 +497,11 @@ void LanguageServer::checkConfigChanged(const std::string& path) {
 }
 
 core::ModWeaponCheck LanguageServer::earlierWeaponFiles(const std::string& path) {
-    core::ModWeaponCheck check;
-    const std::optional<core::UnitMod> mod = modOfWeaponFile(path);
-    if (!mod)
-        return check;
-    std::error_code error;
-    const std::filesystem::path self = std::filesystem::weakly_canonical(path, error);
-    for (const std::string& folder : mod->weaponFolders) {
-        for (const std::string& other : core::listFilesBelow(folder, ".tdf").files) {
-            if (std::filesystem::weakly_canonical(other, error) == self)
-                return check;
-            // The client's text of a file it holds open, else the file's.
-            if (const std::optional<DocumentText> text = unitText(other))
-                check.addFile(std::filesystem::path(other).lexically_relative(mod->folder).string(),
-                              core::readWeaponFile(codePageBytes(text->text())));
-        }
-    }
-    return check;
+    // The client's text of a file it holds open, else the file's.
+    return core::weaponFilesBefore(path, [this](const std::string& other) -> std::optional<std::string> {
+        const std::optional<DocumentText> text = unitText(other);
+        return text ? std::optional<std::string>(codePageBytes(text->text())) : std::nullopt;
+    });
 }
 
 std::optional<DocumentText> LanguageServer::unitText(const std::string& path) {

@@ -96,20 +96,4 @@ ModWeaponIndex readModWeaponIndex(const core::UnitMod& mod) {
     return index;
 }
 
-std::optional<core::UnitMod> modOfWeaponFile(const std::string& weaponPath) {
-    std::error_code error;
-    const fs::path path = fs::absolute(weaponPath, error).lexically_normal();
-    if (error)
-        return std::nullopt;
-    for (fs::path folder = path.parent_path(); folder.has_relative_path(); folder = folder.parent_path()) {
-        const std::string name = folder.filename().string();
-        if (name.size() == 7 && core::hasExtension(name, "weapons")) {
-            // The mod's other weapon folders count as well, as for a unit of the mod.
-            const fs::path mod = folder.parent_path();
-            return core::modOfUnit((mod / "units" / "x.fbi").string());
-        }
-    }
-    return std::nullopt;
-}
-
 } // namespace nirb::lsp

@@ -47,9 +47,7 @@ private:
 };
 ModWeaponIndex readModWeaponIndex(const core::UnitMod& mod);
 
-// The mod a weapon file belongs to: the folder above the nearest folder of the path called "weapons" in
-// any letter case ("mymod/weapons/extra/guns.tdf" belongs to "mymod").
-std::optional<core::UnitMod> modOfWeaponFile(const std::string& weaponPath);
+using core::modOfWeaponFile;
 
 // The text in the code page for the core's byte readers: a character the code page lacks becomes "?", so
 // that each UTF-16 unit of the text is one byte and the readers' columns are the protocol's.

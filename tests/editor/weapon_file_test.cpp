@@ -230,6 +230,32 @@ TEST(WeaponFile, ProblemsOfTheWeaponCheckAreMarkedOnTheirRows) {
     EXPECT_TRUE(w->caption().endsWith("(1 problem)")) << w->caption().toStdString();
 }
 
+// A weapon name given twice, in the file or by one of the mod's weapon files read before it, is a problem on
+// the later heading, naming the earlier place, as the command line's check says.
+TEST(WeaponFile, AWeaponDefinedTwiceInTheModIsMarkedOnItsLaterHeading) {
+    WeaponWindow w;
+    QDir(w.work.path()).mkpath("mod/weapons");
+    const QByteArray weapon = "[%1]\n{\n  range=10;\n  [DAMAGE]\n  {\n    default=5;\n  }\n}\n";
+    w.work.write("mod/weapons/aaa.tdf", QString::fromLatin1(weapon).arg("CANNON").toLatin1());
+    w.work.write("mod/weapons/zzz.tdf", QString::fromLatin1(weapon).arg("Cannon").toLatin1() +
+                                            QString::fromLatin1(weapon).arg("FLAK").toLatin1() +
+                                            QString::fromLatin1(weapon).arg("flak").toLatin1());
+    editor::UnitEditor& editor = w->editor();
+    editor.openAt(w.work.file("mod/weapons/zzz.tdf"), 1);
+    const int cannon = rowOf(editor, "Cannon");
+    ASSERT_GE(cannon, 0);
+    EXPECT_TRUE(editor.problems().hasProblem(cannon));
+    EXPECT_TRUE(editor.problems().messages(cannon).join("\n").contains("weapons/aaa.tdf"))
+        << editor.problems().messages(cannon).join("\n").toStdString();
+    EXPECT_FALSE(editor.problems().hasProblem(rowOf(editor, "FLAK")));
+    EXPECT_TRUE(editor.problems().hasProblem(rowOf(editor, "flak")));
+    EXPECT_EQ(editor.problems().problemCount(), 2u);
+
+    // The earlier file is not at fault.
+    editor.openAt(w.work.file("mod/weapons/aaa.tdf"), 1);
+    EXPECT_EQ(editor.problems().problemCount(), 0u);
+}
+
 TEST(WeaponFile, OpenAtPutsTheCursorOnTheRowOfALine) {
     WeaponWindow w;
     const QByteArray bytes = fixture("lasers-crlf.tdf");
