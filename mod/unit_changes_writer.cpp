@@ -31,8 +31,11 @@ QString unwritableReason(const core::UnwritableField& bad, const std::vector<cor
 
 } // namespace
 
-UnitWriteResult writeUnitChanges(const std::string& path, const core::FileIdentity& read,
-                                 const std::vector<core::FieldChange>& changes) {
+UnitWriteResult
+writeChangedFile(const std::string& path, const core::FileIdentity& read,
+                 const std::function<std::optional<core::WrittenUnit>(const std::string&)>& apply,
+                 const QString& noPlace,
+                 const std::function<QString(const core::UnwritableField&)>& unwritable) {
     UnitWriteResult result;
     const core::FileBytes file = core::readWholeFile(path);
     if (file.error) {
@@ -43,13 +46,13 @@ UnitWriteResult writeUnitChanges(const std::string& path, const core::FileIdenti
         result.error = tr("changed on disk since it was read");
         return result;
     }
-    const std::optional<core::WrittenUnit> written = core::applyFieldChanges(file.bytes, changes);
+    const std::optional<core::WrittenUnit> written = apply(file.bytes);
     if (!written) {
-        result.error = tr("the unit has no rows of its own, so a new field has no place");
+        result.error = noPlace;
         return result;
     }
     if (const auto* bad = std::get_if<core::UnwritableField>(&*written)) {
-        result.error = unwritableReason(*bad, changes);
+        result.error = unwritable(*bad);
         return result;
     }
     const std::string& bytes = std::get<std::string>(*written);
@@ -61,6 +64,14 @@ UnitWriteResult writeUnitChanges(const std::string& path, const core::FileIdenti
     if (result.error.isEmpty())
         result.identity = core::identityOf(bytes);
     return result;
+}
+
+UnitWriteResult writeUnitChanges(const std::string& path, const core::FileIdentity& read,
+                                 const std::vector<core::FieldChange>& changes) {
+    return writeChangedFile(
+        path, read, [&](const std::string& bytes) { return core::applyFieldChanges(bytes, changes); },
+        tr("the unit has no rows of its own, so a new field has no place"),
+        [&](const core::UnwritableField& bad) { return unwritableReason(bad, changes); });
 }
 
 } // namespace nirb::mod

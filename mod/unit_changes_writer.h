@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,5 +22,13 @@ struct UnitWriteResult {
 // change made on disk since would lose it without a word.
 UnitWriteResult writeUnitChanges(const std::string& path, const core::FileIdentity& read,
                                  const std::vector<core::FieldChange>& changes);
+
+// The same for any file of the mod: apply gives the new bytes from those read (nothing when the changes have
+// no place: noPlace says why; or the field that cannot be written, which unwritable names).
+UnitWriteResult
+writeChangedFile(const std::string& path, const core::FileIdentity& read,
+                 const std::function<std::optional<core::WrittenUnit>(const std::string&)>& apply,
+                 const QString& noPlace,
+                 const std::function<QString(const core::UnwritableField&)>& unwritable);
 
 } // namespace nirb::mod

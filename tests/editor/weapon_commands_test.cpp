@@ -1,4 +1,5 @@
 #include "editor_window.h"
+#include "weapon_rows.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -12,23 +13,6 @@ namespace {
 struct WeaponWindow : EditorWindow {
     WeaponWindow() { work.copyFrom(shippedData("weapons.cfg"), "weapons.cfg"); }
 };
-
-// The row of key in the weapon named weapon (its heading when key is empty); -1 when there is none.
-int rowOf(const editor::UnitEditor& editor, const QString& weapon, const QString& key = {}) {
-    const editor::FieldRows& rows = editor.rows();
-    bool inWeapon = false;
-    for (int k = 0; k < rows.rowCount(); ++k) {
-        if (rows.record(k).kind == editor::RowKind::Heading) {
-            inWeapon = rows.name(k) == weapon;
-            if (inWeapon && key.isEmpty())
-                return k;
-            continue;
-        }
-        if (inWeapon && rows.name(k) == key)
-            return k;
-    }
-    return -1;
-}
 
 QStringList headings(const editor::UnitEditor& editor) {
     QStringList names;

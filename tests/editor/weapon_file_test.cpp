@@ -1,4 +1,5 @@
 #include "editor_window.h"
+#include "weapon_rows.h"
 
 #include <QFont>
 
@@ -14,23 +15,6 @@ struct WeaponWindow : EditorWindow {
 
 QByteArray fixture(const QString& name) {
     return fileBytes(testData(name));
-}
-
-// The row of key in the weapon named weapon (its heading when key is empty); -1 when there is none.
-int rowOf(const editor::UnitEditor& editor, const QString& weapon, const QString& key = {}) {
-    const editor::FieldRows& rows = editor.rows();
-    bool inWeapon = false;
-    for (int k = 0; k < rows.rowCount(); ++k) {
-        if (rows.record(k).kind == editor::RowKind::Heading) {
-            inWeapon = rows.name(k) == weapon;
-            if (inWeapon && key.isEmpty())
-                return k;
-            continue;
-        }
-        if (inWeapon && rows.name(k) == key)
-            return k;
-    }
-    return -1;
 }
 
 // Sets row k's value as typing it does: the history, the marks and the check follow.
