@@ -2,6 +2,7 @@
 // it, and checking it against the shipped weapon catalog.
 #include "core/catalog.h"
 #include "core/weapon_checker.h"
+#include "core/weapon_definition.h"
 #include "core/weapon_file.h"
 #include "core/weapon_rename.h"
 #include "core/weapon_rewrite.h"
@@ -10,7 +11,9 @@
 #include "pass_times.h"
 
 #include <QByteArray>
+#include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -131,6 +134,47 @@ void BM_RenameWeaponPlanAcross1500Units(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_RenameWeaponPlanAcross1500Units)->Unit(benchmark::kMillisecond)->Iterations(21);
+
+// Go to Definition in a mod of 250 weapon files of two weapons each: the weapon asked for stands in the last
+// file, so that every file is looked through.
+void BM_GoToDefinitionAcross250WeaponFiles(benchmark::State& state) {
+    QTemporaryDir folder;
+    if (!folder.isValid() || !QDir(folder.path()).mkpath(QStringLiteral("mod/weapons")) ||
+        !QDir(folder.path()).mkpath(QStringLiteral("mod/units"))) {
+        state.SkipWithError("no temporary folder");
+        return;
+    }
+    for (int file = 0; file < 250; ++file) {
+        std::string text;
+        for (int k = 0; k < 2; ++k) {
+            const std::string n = std::to_string(file * 2 + k);
+            text += "[WEAPON_" + n +
+                    "]\r\n\t{\r\n\trange=600;\r\n\treloadtime=1.8;\r\n\t[DAMAGE]\r\n\t\t{\r\n"
+                    "\t\tdefault=95;\r\n\t\t}\r\n\t}\r\n";
+        }
+        QFile out(
+            folder.filePath(QStringLiteral("mod/weapons/weapons%1.tdf").arg(file, 3, 10, QLatin1Char('0'))));
+        if (!out.open(QIODevice::WriteOnly) ||
+            out.write(text.data(), qint64(text.size())) != qint64(text.size())) {
+            state.SkipWithError("the weapon files were not written");
+            return;
+        }
+    }
+    const std::optional<nirb::core::UnitMod> mod = nirb::core::modOfUnit(
+        QFile::encodeName(folder.filePath(QStringLiteral("mod/units/tank.fbi"))).toStdString());
+    if (!mod) {
+        state.SkipWithError("the mod was not found");
+        return;
+    }
+    nirb::bench::PassTimes times(state);
+    for (auto _ : state) {
+        std::optional<nirb::core::WeaponDefinition> found;
+        times.time([&] { found = nirb::core::findWeaponDefinition(*mod, u"weapon_499"); });
+        if (!found)
+            state.SkipWithError("the weapon was not found");
+    }
+}
+BENCHMARK(BM_GoToDefinitionAcross250WeaponFiles)->Unit(benchmark::kMillisecond)->Iterations(21);
 // The window opening the same file: its rows made, a heading per weapon, laid out and checked, with the
 // shipped weapon catalog beside the field catalog.
 void BM_OpenThousandWeaponsInWindow(benchmark::State& state) {
