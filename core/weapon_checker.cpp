@@ -32,7 +32,8 @@ const char* stopMessage(WeaponReadStop::Reason reason) {
     return "";
 }
 
-// "[SHIELD]" -> "shield", "[a][b]" -> "a.b": the engine's name for a sub-section, in small letters.
+} // namespace
+
 std::u16string dottedSection(std::u16string_view header) {
     std::u16string dotted;
     for (const char16_t c : header) {
@@ -45,6 +46,8 @@ std::u16string dottedSection(std::u16string_view header) {
     }
     return foldedName(dotted);
 }
+
+namespace {
 
 std::size_t column(const LineSpan& span) {
     return span.begin + 1;

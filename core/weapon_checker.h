@@ -46,6 +46,9 @@ private:
 // checked without a catalog), keys set twice in one section of a weapon, weapons without a [DAMAGE]
 // default, and where the reader stopped. Rows of [DAMAGE] are named after units: only their values are
 // checked (numbers); rows of [customparams] belong to the mod and are not checked.
+// "[SHIELD]" -> "shield", "[a][b]" -> "a.b": the engine's name for a sub-section, in small letters.
+std::u16string dottedSection(std::u16string_view header);
+
 std::vector<WeaponProblem> checkWeaponFile(const WeaponFile& file, WeaponCheckCatalog* catalog);
 
 // What spans the weapon files of one mod: a weapon name defined twice (in one file or two) and an ID

@@ -3,6 +3,7 @@
 #include "core/blanks.h"
 #include "core/code_page.h"
 #include "core/field_suggester.h"
+#include "core/weapon_checker.h"
 #include "core/weapon_rewrite.h"
 #include "core/whole_file.h"
 
@@ -13,18 +14,9 @@ namespace nirb::core {
 
 namespace {
 
-// "[DAMAGE]" -> "damage", "[a][b]" -> "a.b", in small letters.
-std::u16string dottedSection(std::u16string_view header) {
-    std::u16string dotted;
-    for (const char16_t c : header) {
-        if (c == u'[') {
-            if (!dotted.empty())
-                dotted += u'.';
-        } else if (c != u']') {
-            dotted += c;
-        }
-    }
-    return foldedName(trimBlanks(dotted));
+// The sub-section's name as the table's keys write it: the checker's, blanks around it left out.
+std::u16string dottedSectionKey(std::u16string_view header) {
+    return std::u16string(trimBlanks(dottedSection(header)));
 }
 
 // The section (index in the weapon's sections) and key a table key names; nothing when the weapon has no
@@ -35,7 +27,7 @@ std::optional<std::pair<std::size_t, std::u16string>> sectionAndKey(const Weapon
     for (std::size_t dot = key.find(u'.'); dot != std::u16string::npos; dot = key.find(u'.', dot + 1)) {
         const std::u16string section = foldedName(key.substr(0, dot));
         for (std::size_t s = 1; s < weapon.sections.size(); ++s) {
-            if (dottedSection(weapon.sections[s].header) == section)
+            if (dottedSectionKey(weapon.sections[s].header) == section)
                 return std::pair{s, key.substr(dot + 1)};
         }
     }
@@ -49,7 +41,7 @@ std::optional<std::pair<std::size_t, std::u16string>> sectionAndKey(const Weapon
 std::u16string weaponTableKey(const Weapon& weapon, const WeaponRow& row) {
     if (row.section == 0 || row.section >= weapon.sections.size())
         return row.key;
-    return dottedSection(weapon.sections[row.section].header) + u'.' + row.key;
+    return dottedSectionKey(weapon.sections[row.section].header) + u'.' + row.key;
 }
 
 WeaponTableRows readWeaponTableRows(const std::vector<std::string>& files) {
