@@ -110,8 +110,10 @@ BENCHMARK(BM_CompareEightUnits)->Unit(benchmark::kMillisecond)->UseRealTime()->I
 // Find in Mod over 20,000 units and 50 weapon files: every file read and searched for a field and value.
 void BM_FindInModTwentyThousandUnits(benchmark::State& state) {
     const SearchMod mod(20000);
+    // Kept in a variable: a range-for over a member of the returned pointer would outlive the pointer.
+    const std::shared_ptr<const nirb::core::ModUnits> read = readUnits(mod);
     std::vector<std::string> units;
-    for (const nirb::core::ModUnit& unit : readUnits(mod)->units)
+    for (const nirb::core::ModUnit& unit : read->units)
         units.push_back(unit.path);
     const nirb::core::FileListing weapons = nirb::core::listFilesBelow(mod.path(), ".tdf");
     const nirb::core::ModSearch search = *nirb::core::parseModSearch(u"Weapon1=GUN7");
