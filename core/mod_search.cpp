@@ -4,6 +4,8 @@
 #include "core/code_page.h"
 #include "core/field_suggester.h"
 #include "core/folded_name_table.h"
+#include "core/folded_text_finder.h"
+#include "core/parallel_indexes.h"
 #include "core/text_lines.h"
 #include "core/unit_file.h"
 #include "core/unit_filter.h"
@@ -11,6 +13,7 @@
 #include "core/whole_file.h"
 
 #include <algorithm>
+#include <thread>
 #include <unordered_set>
 
 namespace nirb::core {
@@ -137,24 +140,55 @@ std::vector<SearchHit> searchWeaponText(std::string_view bytes, const ModSearch&
 
 ModSearchResult searchFiles(const std::vector<std::string>& unitPaths,
                             const std::vector<std::string>& weaponPaths, const ModSearch& search) {
-    ModSearchResult result;
-    const auto searchAll = [&](const std::vector<std::string>& paths, bool weapons) {
-        for (const std::string& path : paths) {
-            const FileBytes file = readWholeFile(path);
-            if (file.error) {
-                result.unreadable.push_back({path, file.error});
-                continue;
-            }
-            std::vector<SearchHit> hits =
-                weapons ? searchWeaponText(file.bytes, search) : searchUnitText(file.bytes, search);
-            if (hits.empty())
-                continue;
-            result.hitCount += hits.size();
-            result.files.push_back({path, weapons, identityOf(file.bytes), std::move(hits)});
-        }
+    // A row found holds the field's name and the value in its line, so a file without them is not read into
+    // rows: most of a mod's files are passed over at the cost of one look at each byte.
+    // The value first: a field name is in many files, a value sought in few.
+    std::vector<FoldedTextFinder> needed;
+    if (!search.value.empty())
+        needed.emplace_back(search.value);
+    if (!search.field.empty())
+        needed.emplace_back(search.field);
+    const std::size_t count = unitPaths.size() + weaponPaths.size();
+    struct Searched {
+        std::vector<SearchHit> hits;
+        FileIdentity identity;
+        std::error_code error;
     };
-    searchAll(unitPaths, false);
-    searchAll(weaponPaths, true);
+    std::vector<Searched> searched(count);
+    constexpr std::size_t kFilesAtATime = 16;
+    const std::size_t threads = threadsFor(count, std::thread::hardware_concurrency(), kFilesAtATime);
+    forEachIndex(count, threads, kFilesAtATime, [&](std::size_t, std::size_t index) {
+        const bool weapons = index >= unitPaths.size();
+        const FileBytes file =
+            readWholeFile(weapons ? weaponPaths[index - unitPaths.size()] : unitPaths[index]);
+        Searched& result = searched[index];
+        if (file.error) {
+            result.error = file.error;
+            return true;
+        }
+        const std::string_view bytes = file.bytes;
+        if (!std::all_of(needed.begin(), needed.end(),
+                         [&](const FoldedTextFinder& text) { return text.foundIn(bytes); }))
+            return true;
+        result.hits = weapons ? searchWeaponText(bytes, search) : searchUnitText(bytes, search);
+        if (!result.hits.empty())
+            result.identity = identityOf(bytes);
+        return true;
+    });
+    ModSearchResult result;
+    for (std::size_t index = 0; index < count; ++index) {
+        const bool weapons = index >= unitPaths.size();
+        const std::string& path = weapons ? weaponPaths[index - unitPaths.size()] : unitPaths[index];
+        Searched& file = searched[index];
+        if (file.error) {
+            result.unreadable.push_back({path, file.error});
+            continue;
+        }
+        if (file.hits.empty())
+            continue;
+        result.hitCount += file.hits.size();
+        result.files.push_back({path, weapons, file.identity, std::move(file.hits)});
+    }
     return result;
 }
 

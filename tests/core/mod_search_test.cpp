@@ -155,5 +155,31 @@ TEST(ModSearch, SearchesTheFilesGivenAndNamesThoseItCannotRead) {
     EXPECT_EQ(result.unreadable[0].path, missing);
 }
 
+TEST(ModSearch, FindsRowsInEveryFileInTheOrderGivenWhicheverLetterCaseTheFilesWrite) {
+    TempFolder folder;
+    std::vector<std::string> units;
+    std::vector<std::string> expected;
+    for (int k = 0; k < 60; ++k) {
+        // Every fifth unit fires the gun, written in a letter case of its own; every seventh only mentions
+        // it.
+        std::string text = "[UNITINFO]\n{\n\tName=Unit" + std::to_string(k) + ";\n";
+        if (k % 5 == 0)
+            text += k % 10 == 0 ? "\tWeapon1 = gUn7 ;\n" : "\tWEAPON1=GUN7;\n";
+        if (k % 7 == 0)
+            text += "\tDescription=Gun7 killer;\n";
+        text += "}\n";
+        units.push_back(folder.write("units/u" + std::to_string(k) + ".fbi", text));
+        if (k % 5 == 0)
+            expected.push_back(units.back());
+    }
+    const ModSearchResult result = searchFiles(units, {}, *parseModSearch(u"weapon1=Gun7"));
+    std::vector<std::string> found;
+    for (const FileHits& file : result.files)
+        found.push_back(file.path);
+    EXPECT_EQ(found, expected);
+    EXPECT_EQ(result.hitCount, expected.size());
+    EXPECT_EQ(searchFiles(units, {}, *parseModSearch(u"killer")).hitCount, 9u);
+}
+
 } // namespace
 } // namespace nirb::core
