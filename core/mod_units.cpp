@@ -111,6 +111,18 @@ void UnitFields::assign(const std::vector<RowBytes>& rows) {
                                 [this](const Entry& a, const Entry& b) { return nameOf(a) == nameOf(b); }),
                     m_entries.end());
     m_entries.shrink_to_fit();
+    m_nameBits.reset();
+    for (const Entry& entry : m_entries)
+        m_nameBits.set(nameBit(nameOf(entry)));
+}
+
+std::size_t UnitFields::nameBit(std::u16string_view folded) {
+    std::uint32_t hash = 2166136261u; // FNV-1a: cheap, and names that differ in one digit land apart
+    for (const char16_t c : folded) {
+        hash ^= c;
+        hash *= 16777619u;
+    }
+    return hash % 256;
 }
 
 std::optional<std::u16string_view> UnitFields::find(std::u16string_view name) const {
@@ -118,6 +130,8 @@ std::optional<std::u16string_view> UnitFields::find(std::u16string_view name) co
 }
 
 std::optional<std::u16string_view> UnitFields::findFolded(std::u16string_view folded) const {
+    if (!m_nameBits.test(nameBit(folded)))
+        return std::nullopt;
     const auto found =
         std::lower_bound(m_entries.begin(), m_entries.end(), folded,
                          [this](const Entry& entry, std::u16string_view key) { return nameOf(entry) < key; });

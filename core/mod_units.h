@@ -5,6 +5,7 @@
 #include "core/unit_file.h"
 
 #include <atomic>
+#include <bitset>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -60,8 +61,12 @@ private:
     std::u16string_view nameOf(const Entry& entry) const {
         return std::u16string_view(m_text).substr(entry.nameBegin, entry.nameLength);
     }
+    // One bit per name set, at a place its letters decide: a name whose bit is clear is not set, without a
+    // search. The firepower asks every unit for all its weapon slots, of which a unit sets a few.
+    static std::size_t nameBit(std::u16string_view folded);
     std::u16string m_text;
     std::vector<Entry> m_entries; // by name
+    std::bitset<256> m_nameBits;
 };
 
 // One unit of a mod as its list and its table show it.
