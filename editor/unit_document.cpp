@@ -379,7 +379,12 @@ std::optional<core::WrittenUnit> UnitDocument::rewriteKeptText() const {
     });
 }
 
-bool UnitDocument::rowsAsSaved() const {
+bool UnitDocument::rowsAsSaved(int likelyChanged) const {
+    if (likelyChanged >= 0 && likelyChanged < m_rows.rowCount()) {
+        const std::optional<QString>& saved = m_rows.savedValue(likelyChanged);
+        if (!saved || *saved != m_rows.value(likelyChanged))
+            return false;
+    }
     if (m_weaponText) {
         // Rows written into another text than the file's (a weapon duplicated or removed) write another file.
         if (!m_keptText || m_weaponText->bytes() != *m_keptText)

@@ -90,7 +90,9 @@ public:
     bool isChanged() const { return m_changed; }
     // Whether the rows are the file's rows as last read or saved, one for one, each with its saved value:
     // a save would write the file as it is.
-    bool rowsAsSaved() const;
+    // likelyChanged: a row looked at first (the row being edited), which settles most answers at once in
+    // a unit of thousands of rows; -1 for none.
+    bool rowsAsSaved(int likelyChanged = -1) const;
     void markChanged() { setChanged(true); }
     // The edits were all undone back to the point where the unit was read, made or saved.
     void markUnchanged() { setChanged(false); }

@@ -215,7 +215,7 @@ void UnitEditor::followSavedState() {
     // history back at the save point writes the same, and so do rows set back to what was saved.
     if (m_toldMissing)
         m_document.markChanged();
-    else if (m_history.isClean() || m_document.rowsAsSaved())
+    else if (m_history.isClean() || m_document.rowsAsSaved(m_navigator.currentRow()))
         m_document.markUnchanged();
     else
         m_document.markChanged();

@@ -2,6 +2,7 @@
 
 #include "core/blanks.h"
 
+#include <QScopedValueRollback>
 #include <QUndoCommand>
 
 #include <algorithm>
@@ -173,14 +174,20 @@ void UnitHistory::showRowStep() {
 void UnitHistory::undo() {
     endTyping();
     m_rowToShow.reset();
-    m_stack.undo();
+    if (m_stack.canUndo()) {
+        const QScopedValueRollback<std::optional<int>> moving(m_movingTo, m_stack.index() - 1);
+        m_stack.undo();
+    }
     showRowStep();
 }
 
 void UnitHistory::redo() {
     endTyping();
     m_rowToShow.reset();
-    m_stack.redo();
+    if (m_stack.canRedo()) {
+        const QScopedValueRollback<std::optional<int>> moving(m_movingTo, m_stack.index() + 1);
+        m_stack.redo();
+    }
     showRowStep();
 }
 

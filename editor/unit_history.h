@@ -46,8 +46,9 @@ public:
     void redo();
     bool canUndo() const { return m_stack.canUndo(); }
     bool canRedo() const { return m_stack.canRedo(); }
-    // Whether the values are as they were when the unit was read, made or last saved.
-    bool isClean() const { return m_stack.isClean(); }
+    // Whether the values are as they were when the unit was read, made or last saved. Inside an undo or redo,
+    // the answer for where the stack is moving to: the rows are already as they will be there.
+    bool isClean() const { return m_movingTo ? *m_movingTo == m_stack.cleanIndex() : m_stack.isClean(); }
     int count() const { return m_stack.count(); }
 
     // A new unit starts with no steps.
@@ -88,6 +89,8 @@ private:
     std::uint64_t m_saves = 0;
     std::function<void()> m_onStateChanged;
     RowOperations m_operations;
+    // The stack's index an undo or redo in progress moves it to.
+    std::optional<int> m_movingTo;
     // The row a step put in or took away (and which), until it is shown.
     std::optional<std::pair<int, bool>> m_rowToShow;
 };
