@@ -49,6 +49,7 @@ UnitEditor::UnitEditor(forms::Form& window, forms::Services& services,
     wireEditing();
     createRowMenu();
     m_diskWatch.setOnChanged([this] { m_window.runCommand([this] { checkDisk(); }); });
+    m_modWeaponsWatch.setOnChanged([this] { m_window.runCommand([this] { modWeaponsChanged(); }); });
 }
 
 UnitEditor::~UnitEditor() {
@@ -142,6 +143,10 @@ bool UnitEditor::followUnitsMod() {
     const bool changed = weapons != m_modWeapons;
     m_modWeapons = std::move(weapons);
     m_layout.setModWeapons(m_modWeapons);
+    QStringList weaponFolders;
+    for (const std::string& folder : mod ? mod->weaponFolders : std::vector<std::string>())
+        weaponFolders << QFile::decodeName(QByteArray::fromStdString(folder));
+    m_modWeaponsWatch.watch(weaponFolders);
     return changed;
 }
 
