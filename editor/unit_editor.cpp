@@ -4,6 +4,7 @@
 #include "core/check_config.h"
 #include "core/field_name.h"
 #include "core/numeric.h"
+#include "core/same_name.h"
 #include "core/whole_file.h"
 #include "editor/program_texts.h"
 
@@ -537,13 +538,13 @@ namespace {
 int occurrenceOf(const FieldRows& rows, int k) {
     int occurrence = 0;
     for (int j = 0; j < k; ++j)
-        occurrence += rows.label(j).caption().compare(rows.label(k).caption(), Qt::CaseInsensitive) == 0;
+        occurrence += core::sameName(u16View(rows.label(j).caption()), u16View(rows.label(k).caption()));
     return occurrence;
 }
 // The row that is the given one of the rows named name, or -1.
 int rowOfOccurrence(const FieldRows& rows, const QString& name, int occurrence) {
     for (int k = 0; k < rows.rowCount(); ++k) {
-        if (rows.label(k).caption().compare(name, Qt::CaseInsensitive) == 0 && occurrence-- == 0)
+        if (core::sameName(u16View(rows.label(k).caption()), u16View(name)) && occurrence-- == 0)
             return k;
     }
     return -1;
