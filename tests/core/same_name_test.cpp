@@ -35,7 +35,8 @@ TEST(SameName, NamesSortByTheirKeysAndTwinsOfOneNameAreEquivalent) {
     };
     const Case cases[] = {
         {u"Armor", u"armor", std::weak_ordering::equivalent},
-        {u"\t\u0178ves ", u"\u00FFVES", std::weak_ordering::equivalent}, // Y with diaeresis pairs across halves
+        {u"\t\u0178ves ", u"\u00FFVES",
+         std::weak_ordering::equivalent}, // Y with diaeresis pairs across halves
         {u"\u00C9t\u00E9", u"\u00E9T\u00C9", std::weak_ordering::equivalent},
         {u"Arm", u"ARMOR", std::weak_ordering::less}, // a name before the longer ones it begins
         {u"weapon2", u"WEAPON10", std::weak_ordering::greater},

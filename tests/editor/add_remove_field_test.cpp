@@ -161,7 +161,8 @@ TEST(AddRemoveField, ANameTheSectionHasGoesToItsRowAndACatalogNameTakesItsDefaul
 
 TEST(AddRemoveField, ANameTheUnitHasIsTheSameNameAsTheCodePageFoldsIt) {
     EditorWindow w;
-    ASSERT_TRUE(w.open("unit.fbi", "[UNITINFO]\r\n{\r\n\tName=Tank;\r\n\t\xC9nergie=5;\r\n\tSide\xA0=ARM;\r\n}\r\n"));
+    ASSERT_TRUE(
+        w.open("unit.fbi", "[UNITINFO]\r\n{\r\n\tName=Tank;\r\n\t\xC9nergie=5;\r\n\tSide\xA0=ARM;\r\n}\r\n"));
     editor::UnitEditor& editor = w.editor();
     const struct {
         const char* typed;

@@ -15,9 +15,8 @@ using editor::SearchDirection;
 
 TEST(FindField, ExactNameFirstThenPartWrappingRound) {
     MainEditorWindow w;
-    ASSERT_TRUE(
-        w.open("unit.fbi", unitFile({"UnitName=a", " Name\t=b", "ObjectName=c", "Side=d", "NAMEX=e",
-                                     "\xC3\x89nergie=f", "Armor\xC2\xA0=g"})));
+    ASSERT_TRUE(w.open("unit.fbi", unitFile({"UnitName=a", " Name\t=b", "ObjectName=c", "Side=d", "NAMEX=e",
+                                             "\xC3\x89nergie=f", "Armor\xC2\xA0=g"})));
     struct Case {
         const char* text;
         int from;
@@ -38,7 +37,8 @@ TEST(FindField, ExactNameFirstThenPartWrappingRound) {
         {"\xC9NERGIE", 0, SearchDirection::Forward, true, 5}, // an accented capital, paired by the code page
         // A no-break space is part of a name, not a blank around it: no exact name, only a name holding it.
         {"armor", 0, SearchDirection::Forward, true, 6},
-        {"armor ", 0, SearchDirection::Forward, true, -1},    {"", 0, SearchDirection::Forward, true, -1},
+        {"armor ", 0, SearchDirection::Forward, true, -1},
+        {"", 0, SearchDirection::Forward, true, -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.text) + " from " + std::to_string(c.from));
