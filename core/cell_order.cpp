@@ -1,8 +1,7 @@
 #include "core/cell_order.h"
 
-#include "core/blanks.h"
-#include "core/code_page.h"
 #include "core/number_text.h"
+#include "core/same_name.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -73,20 +72,6 @@ std::weak_ordering compareNumbers(const NumberText& a, const NumberText& b) {
     return negativeA ? 0 <=> byMagnitude : byMagnitude;
 }
 
-// Blanks around a text are how the file lays it out, not part of what it says.
-std::weak_ordering compareTexts(std::u16string_view a, std::u16string_view b) {
-    a = trimBlanks(a);
-    b = trimBlanks(b);
-    const std::size_t common = std::min(a.size(), b.size());
-    for (std::size_t i = 0; i < common; ++i) {
-        const char16_t ca = foldLetterCase(a[i]), cb = foldLetterCase(b[i]);
-        if (ca != cb) {
-            return ca <=> cb;
-        }
-    }
-    return a.size() <=> b.size();
-}
-
 CellKind kindOf(std::u16string_view cell, const std::optional<NumberText>& number) {
     if (number) {
         return CellKind::Number;
@@ -106,7 +91,8 @@ std::weak_ordering compareCells(std::u16string_view a, std::u16string_view b) {
     case CellKind::Number:
         return compareNumbers(*numberA, *numberB);
     case CellKind::Text:
-        return compareTexts(a, b);
+        // Blanks around a text are how the file lays it out, not part of what it says.
+        return compareNames(a, b);
     case CellKind::Empty:
         break;
     }

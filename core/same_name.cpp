@@ -21,4 +21,16 @@ std::u16string nameKey(std::u16string_view name) {
     return key;
 }
 
+std::weak_ordering compareNames(std::u16string_view a, std::u16string_view b) {
+    a = trimBlanks(a);
+    b = trimBlanks(b);
+    const std::size_t common = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < common; ++i) {
+        const char16_t ca = foldLetterCase(a[i]), cb = foldLetterCase(b[i]);
+        if (ca != cb)
+            return ca <=> cb;
+    }
+    return a.size() <=> b.size();
+}
+
 } // namespace nirb::core

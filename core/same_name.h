@@ -1,5 +1,6 @@
 #pragma once
 
+#include <compare>
 #include <string>
 #include <string_view>
 
@@ -13,5 +14,9 @@ bool sameName(std::u16string_view a, std::u16string_view b);
 
 // The name without the blanks around it, folded: two names are the same exactly when their keys are equal.
 std::u16string nameKey(std::u16string_view name);
+
+// Names in order of their keys, character by character (a name before the longer ones it begins): equivalent
+// exactly when they are the same name, so that a sorted column keeps twins of one name together.
+std::weak_ordering compareNames(std::u16string_view a, std::u16string_view b);
 
 } // namespace nirb::core

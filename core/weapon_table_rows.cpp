@@ -3,6 +3,7 @@
 #include "core/blanks.h"
 #include "core/code_page.h"
 #include "core/field_suggester.h"
+#include "core/same_name.h"
 #include "core/weapon_checker.h"
 #include "core/weapon_rewrite.h"
 #include "core/whole_file.h"
@@ -42,6 +43,19 @@ std::u16string weaponTableKey(const Weapon& weapon, const WeaponRow& row) {
     if (row.section == 0 || row.section >= weapon.sections.size())
         return row.key;
     return dottedSectionKey(weapon.sections[row.section].header) + u'.' + row.key;
+}
+
+std::optional<WeaponTableCell> weaponTableCellOf(const WeaponFile& file, std::size_t row) {
+    if (row >= file.rows.size() || !file.rows[row].isLive() || file.rows[row].weapon >= file.weapons.size())
+        return std::nullopt;
+    const WeaponRow& wanted = file.rows[row];
+    const Weapon& weapon = file.weapons[wanted.weapon];
+    for (std::size_t before = weapon.firstRow; before < row; ++before) {
+        const WeaponRow& other = file.rows[before];
+        if (other.isLive() && other.section == wanted.section && sameName(other.key, wanted.key))
+            return std::nullopt;
+    }
+    return WeaponTableCell{wanted.weapon, weaponTableKey(weapon, wanted)};
 }
 
 WeaponTableRows readWeaponTableRows(const std::vector<std::string>& files) {

@@ -18,6 +18,17 @@ namespace nirb::core {
 // names them.
 std::u16string weaponTableKey(const Weapon& weapon, const WeaponRow& row);
 
+// The cell of a table of weapons that a row of a weapon file (its index in file.rows) stands for: its weapon
+// (index in file.weapons) and its key (weaponTableKey), when the row is the one the table reads and
+// applyWeaponChanges sets, the first live row of that key in its weapon's section; nothing for every other
+// row (outside every weapon, commented out, or a later row of a key set before).
+struct WeaponTableCell {
+    std::size_t weapon = kNoWeapon;
+    std::u16string key;
+    bool operator==(const WeaponTableCell&) const = default;
+};
+std::optional<WeaponTableCell> weaponTableCellOf(const WeaponFile& file, std::size_t row);
+
 // The weapons of weapon files as rows of the field table, one a weapon: path and file name of its file, name
 // as its header writes it, its live rows as fields by weaponTableKey (the first of each key), and the
 // identity of its file's bytes.

@@ -1,10 +1,8 @@
 #include "core/weapons_by_folder.h"
 
 #include "core/choice_list.h"
-#include "core/field_suggester.h"
-#include "core/unit_mod.h"
+#include "core/same_name.h"
 
-#include <optional>
 #include <unordered_set>
 
 namespace nirb::core {
@@ -13,34 +11,51 @@ WeaponsByFolder::WeaponsByFolder() = default;
 
 WeaponsByFolder::~WeaponsByFolder() = default;
 
-const ModWeapons* WeaponsByFolder::weaponsFor(const std::string& unitPath) {
+const std::optional<UnitMod>& WeaponsByFolder::modOf(const std::string& unitPath) {
     // The folder as the path writes it: paths of one folder share it, whatever a std::filesystem::path
     // would make of them, and making one for every unit costs more than its check.
     const std::size_t slash = unitPath.rfind('/');
-    const std::string unitFolder = slash == std::string::npos ? std::string() : unitPath.substr(0, slash);
-    const auto known = m_folderMods.find(unitFolder);
-    if (known != m_folderMods.end())
+    std::string unitFolder = slash == std::string::npos ? std::string() : unitPath.substr(0, slash);
+    if (const auto known = m_folderMods.find(unitFolder); known != m_folderMods.end())
         return known->second;
-    const ModWeapons* weapons = nullptr;
-    if (const std::optional<UnitMod> mod = modOfUnit(unitPath)) {
-        auto found = m_mods.find(mod->folder);
-        if (found == m_mods.end())
-            found =
-                m_mods.emplace(mod->folder, Mod{std::make_unique<ModWeapons>(readModWeapons(*mod))}).first;
-        weapons = found->second.weapons.get();
-        m_byWeapons.emplace(weapons, &found->second);
+    return m_folderMods.emplace(std::move(unitFolder), modOfUnit(unitPath)).first->second;
+}
+
+std::shared_ptr<const ModWeapons> WeaponsByFolder::weaponsOfMod(const UnitMod& mod) {
+    auto found = m_mods.find(mod.folder);
+    if (found == m_mods.end()) {
+        found =
+            m_mods.emplace(mod.folder, Mod{std::make_shared<const ModWeapons>(readModWeapons(mod))}).first;
+        m_byWeapons.emplace(found->second.weapons.get(), &found->second);
     }
-    m_folderMods.emplace(unitFolder, weapons);
-    return weapons;
+    return found->second.weapons;
+}
+
+const ModWeapons* WeaponsByFolder::weaponsFor(const std::string& unitPath) {
+    const std::optional<UnitMod>& mod = modOf(unitPath);
+    return mod ? weaponsOfMod(*mod).get() : nullptr;
+}
+
+void WeaponsByFolder::forgetMod(const std::string& modFolder) {
+    if (const auto found = m_mods.find(modFolder); found != m_mods.end()) {
+        m_byWeapons.erase(found->second.weapons.get());
+        m_mods.erase(found);
+    }
+    // A weapons folder made or taken away changes which folders of units belong to the mod, and which
+    // weapon folders it has.
+    std::erase_if(m_folderMods, [&](const auto& folder) {
+        return (folder.second && folder.second->folder == modFolder) ||
+               folder.first.starts_with(modFolder + '/');
+    });
 }
 
 void WeaponsByFolder::used(const ModWeapons* weapons, std::vector<UnreadablePath>& unreadable) {
     if (!weapons)
         return;
-    Mod& mod = *m_byWeapons.at(weapons);
-    if (mod.used)
+    const auto mod = m_byWeapons.find(weapons);
+    if (mod == m_byWeapons.end() || mod->second->used)
         return;
-    mod.used = true;
+    mod->second->used = true;
     for (const UnreadablePath& failure : weapons->unreadable)
         unreadable.push_back(failure);
 }
@@ -52,7 +67,7 @@ std::vector<std::u16string> WeaponsByFolder::weaponNames() const {
         if (!mod.used)
             continue;
         for (const std::u16string& name : mod.weapons->names()) {
-            if (seen.insert(foldedName(name)).second)
+            if (seen.insert(nameKey(name)).second)
                 names.push_back(name);
         }
     }

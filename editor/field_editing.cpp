@@ -1,6 +1,7 @@
 #include "editor/field_editing.h"
 
 #include "core/field_name.h"
+#include "core/same_name.h"
 #include "editor/catalog_texts.h"
 #include "editor/layout_metrics.h"
 #include "editor/program_texts.h"
@@ -70,7 +71,7 @@ void FieldEditing::remakeDisplay() {
 int FieldEditing::findInSection(const QString& name, std::int32_t section) const {
     for (int k = 0; k < m_rows.rowCount(); ++k) {
         if (m_rows.record(k).section == section && m_rows.record(k).kind != RowKind::Heading &&
-            m_rows.label(k).caption().trimmed().compare(name, Qt::CaseInsensitive) == 0)
+            core::sameName(u16View(m_rows.label(k).caption()), u16View(name)))
             return k;
     }
     return -1;
@@ -167,9 +168,9 @@ bool FieldEditing::addField(const QString& typed) {
     const std::int32_t index = core::findField(*m_catalog, u16View(name));
     QString written = name;
     if (index >= 0 && std::size_t(index) < m_catalog->fieldNames.size()) {
-        const QString catalogName = toQString(m_catalog->fieldNames[std::size_t(index)]).trimmed();
-        if (catalogName.compare(name, Qt::CaseInsensitive) == 0)
-            written = catalogName;
+        const std::u16string_view catalogName = core::trimBlanks(m_catalog->fieldNames[std::size_t(index)]);
+        if (core::sameName(catalogName, u16View(name)))
+            written = toQString(std::u16string(catalogName));
     }
     const RowContent row = newRow(written, section);
     UnitHistory::Step step = m_history.rowStep(k, row, true);

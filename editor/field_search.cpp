@@ -1,5 +1,8 @@
 #include "editor/field_search.h"
 
+#include "core/same_name.h"
+#include "editor/program_texts.h"
+
 namespace nirb::editor {
 
 namespace {
@@ -28,7 +31,7 @@ int findFieldRow(const FieldRows& rows, const QString& text, int from, SearchDir
     const int count = rows.rowCount();
     if (exactFirst) {
         const int exact = walkRows(count, from, direction, [&](int k) {
-            return rows.label(k).caption().compare(text, Qt::CaseInsensitive) == 0;
+            return core::sameName(u16View(rows.label(k).caption()), u16View(text));
         });
         if (exact >= 0)
             return exact;

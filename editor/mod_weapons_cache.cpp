@@ -7,14 +7,19 @@
 
 namespace nirb::editor {
 
+namespace {
+
+std::string localPath(const QString& path) {
+    return QFile::encodeName(path).toStdString();
+}
+
+} // namespace
+
 std::optional<core::UnitMod> ModWeaponsCache::modOf(const QString& unitPath) {
     if (unitPath.isEmpty())
         return std::nullopt;
-    const QString folder = QFileInfo(unitPath).absolutePath();
-    auto known = m_modOfFolder.constFind(folder);
-    if (known == m_modOfFolder.constEnd())
-        known = m_modOfFolder.insert(folder, core::modOfUnit(QFile::encodeName(unitPath).toStdString()));
-    return *known;
+    // Absolute: the units of one folder are known by one name, however each was opened.
+    return m_weapons.modOf(localPath(QFileInfo(unitPath).absoluteFilePath()));
 }
 
 std::shared_ptr<const core::ModWeapons> ModWeaponsCache::weaponsOf(const QString& unitPath) {
@@ -23,19 +28,18 @@ std::shared_ptr<const core::ModWeapons> ModWeaponsCache::weaponsOf(const QString
 }
 
 std::shared_ptr<const core::ModWeapons> ModWeaponsCache::weaponsOfMod(const core::UnitMod& mod) {
-    if (const auto found = m_byMod.find(mod.folder); found != m_byMod.end())
-        return found->second;
-    std::shared_ptr<const core::ModWeapons> weapons;
     try {
-        auto read = std::make_shared<core::ModWeapons>(core::readModWeapons(mod));
-        if (read->unreadable.empty())
-            weapons = std::move(read);
+        return m_weapons.weaponsOfMod(mod);
     } catch (const std::exception&) {
         // Running out of memory or a folder that fails while it is listed only costs the weapon checks:
-        // the unit itself still opens.
+        // the unit itself still opens. Nothing is kept, so the next unit of the mod tries again.
+        return nullptr;
     }
-    m_byMod.emplace(mod.folder, weapons);
-    return weapons;
+}
+
+void ModWeaponsCache::forgetMod(const QString& modFolder) {
+    if (!modFolder.isEmpty())
+        m_weapons.forgetMod(localPath(modFolder));
 }
 
 } // namespace nirb::editor

@@ -4,6 +4,7 @@
 #include "core/check_config.h"
 #include "core/field_name.h"
 #include "core/numeric.h"
+#include "core/same_name.h"
 #include "core/whole_file.h"
 #include "editor/program_texts.h"
 
@@ -49,6 +50,7 @@ UnitEditor::UnitEditor(forms::Form& window, forms::Services& services,
     wireEditing();
     createRowMenu();
     m_diskWatch.setOnChanged([this] { m_window.runCommand([this] { checkDisk(); }); });
+    m_modWeaponsWatch.setOnChanged([this] { m_window.runCommand([this] { modWeaponsChanged(); }); });
 }
 
 UnitEditor::~UnitEditor() {
@@ -142,6 +144,10 @@ bool UnitEditor::followUnitsMod() {
     const bool changed = weapons != m_modWeapons;
     m_modWeapons = std::move(weapons);
     m_layout.setModWeapons(m_modWeapons);
+    QStringList weaponFolders;
+    for (const std::string& folder : mod ? mod->weaponFolders : std::vector<std::string>())
+        weaponFolders << QFile::decodeName(QByteArray::fromStdString(folder));
+    m_modWeaponsWatch.watch(weaponFolders);
     return changed;
 }
 
@@ -532,13 +538,13 @@ namespace {
 int occurrenceOf(const FieldRows& rows, int k) {
     int occurrence = 0;
     for (int j = 0; j < k; ++j)
-        occurrence += rows.label(j).caption().compare(rows.label(k).caption(), Qt::CaseInsensitive) == 0;
+        occurrence += core::sameName(u16View(rows.label(j).caption()), u16View(rows.label(k).caption()));
     return occurrence;
 }
 // The row that is the given one of the rows named name, or -1.
 int rowOfOccurrence(const FieldRows& rows, const QString& name, int occurrence) {
     for (int k = 0; k < rows.rowCount(); ++k) {
-        if (rows.label(k).caption().compare(name, Qt::CaseInsensitive) == 0 && occurrence-- == 0)
+        if (core::sameName(u16View(rows.label(k).caption()), u16View(name)) && occurrence-- == 0)
             return k;
     }
     return -1;

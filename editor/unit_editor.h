@@ -13,6 +13,7 @@
 #include "editor/find_box.h"
 #include "editor/layout_metrics.h"
 #include "editor/mod_weapons_cache.h"
+#include "editor/mod_weapons_watch.h"
 #include "editor/row_marks.h"
 #include "editor/row_navigator.h"
 #include "editor/unit_document.h"
@@ -203,6 +204,8 @@ private:
     void checkUnit(bool freshRows);
     // Checks the open weapon file as a save would write it.
     void checkWeapons(bool freshRows);
+    // The weapon files of the open weapon file's mod before it (none for a unit).
+    void readWeaponFilesBefore();
     void loadWeaponCatalog();
     // The catalog the open file's rows are described by.
     const core::Catalog& rowsCatalog() const;
@@ -216,6 +219,9 @@ private:
     // up once here, go to its choice boxes and its checks.
     // Looks up the open unit's mod; true when its weapons are not the ones the unit had.
     bool followUnitsMod();
+    // The weapon files of the open file's mod changed: they are read again, and the choice boxes and the
+    // checks take them.
+    void modWeaponsChanged();
     // Gives the problems the rules of the unit's mod (its nirb-check.cfg), as the command-line check reads
     // them.
     void followCheckConfig();
@@ -252,9 +258,11 @@ private:
     UnitDocument m_document;
     // The weapons of each mod a unit was opened from, read once per mod.
     ModWeaponsCache m_weaponsCache;
-    // The open unit's mod, and its weapons (nullptr for a unit of none, or whose weapons could not be read).
+    // The open unit's mod, and its weapons (nullptr for a unit of none), read again when its weapon files
+    // change.
     QString m_modFolder;
     std::shared_ptr<const core::ModWeapons> m_modWeapons;
+    ModWeaponsWatch m_modWeaponsWatch;
     UnitProblems m_problems{m_rows, m_catalog};
     FieldEditing m_fieldEditing;
     DiskWatch m_diskWatch;

@@ -31,23 +31,35 @@ void UnitEditor::followFileKind() {
     });
 }
 
+void UnitEditor::readWeaponFilesBefore() {
+    m_weaponFilesBefore.reset();
+    const QString path = m_document.location().path();
+    if (m_document.weaponText() == nullptr || path.isEmpty())
+        return;
+    m_weaponFilesBefore = core::weaponFilesBefore(
+        QFile::encodeName(path).toStdString(), [](const std::string& other) -> std::optional<std::string> {
+            core::FileBytes file = core::readWholeFile(other);
+            return file.error ? std::nullopt : std::optional<std::string>(std::move(file.bytes));
+        });
+}
+
+void UnitEditor::modWeaponsChanged() {
+    m_weaponsCache.forgetMod(m_modFolder);
+    followUnitsMod();
+    readWeaponFilesBefore();
+    // The rows are those the check saw last: only what the mod's weapons say of them changes.
+    checkUnit(false);
+}
+
 void UnitEditor::checkWeapons(bool freshRows) {
     const WeaponText* weapons = m_document.weaponText();
     if (weapons == nullptr)
         return;
     const QString path = m_document.location().path();
-    if (freshRows) {
-        // The mod's other weapon files are read when the file is: a weapon they define already is defined
-        // twice here, as the command line's check says.
-        m_weaponFilesBefore.reset();
-        if (!path.isEmpty())
-            m_weaponFilesBefore = core::weaponFilesBefore(
-                QFile::encodeName(path).toStdString(),
-                [](const std::string& other) -> std::optional<std::string> {
-                    core::FileBytes file = core::readWholeFile(other);
-                    return file.error ? std::nullopt : std::optional<std::string>(std::move(file.bytes));
-                });
-    }
+    // The mod's other weapon files are read when the file is (and when they change): a weapon they define
+    // already is defined twice here, as the command line's check says.
+    if (freshRows)
+        readWeaponFilesBefore();
     std::optional<WeaponRowProblems> found = weapons->check(
         m_rows, m_weaponCheckCatalog.get(), m_weaponFilesBefore ? &*m_weaponFilesBefore : nullptr,
         QFile::encodeName(QFileInfo(path).fileName()).toStdString());

@@ -1,5 +1,6 @@
 #include "editor/weapon_blocks.h"
 
+#include "core/same_name.h"
 #include "core/weapon_rewrite.h"
 #include "editor/program_texts.h"
 
@@ -123,7 +124,7 @@ bool WeaponBlocks::duplicateWeapon(const QString& typedName) {
     const QString name = typedName.trimmed();
     const WeaponText& open = *m_document.weaponText();
     for (const core::Weapon& other : open.file().weapons) {
-        if (toQString(other.name).compare(name, Qt::CaseInsensitive) == 0) {
+        if (core::sameName(other.name, u16View(name))) {
             refuse(QStringLiteral("This file has a weapon named %1 already: give the copy another name.")
                        .arg(name));
             return false;

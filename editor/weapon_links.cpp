@@ -1,5 +1,6 @@
 #include "editor/weapon_links.h"
 
+#include "core/same_name.h"
 #include "core/weapon_definition.h"
 #include "editor/program_texts.h"
 
@@ -40,7 +41,7 @@ bool WeaponLinks::goToDefinition() {
         return false;
     }
     const QString name = m_rows.value(k).trimmed();
-    if (name.isEmpty() || name.compare(QStringLiteral("NONE"), Qt::CaseInsensitive) == 0) {
+    if (name.isEmpty() || core::sameName(u16View(name), u"NONE")) {
         tell(QStringLiteral("%1 names no weapon.").arg(shownNameOf(m_rows.name(k))));
         return false;
     }

@@ -1,6 +1,7 @@
 #include "editor/weapon_text.h"
 
 #include "core/field_name.h"
+#include "core/same_name.h"
 #include "core/weapon_rewrite.h"
 #include "editor/catalog_texts.h"
 #include "editor/program_texts.h"
@@ -66,13 +67,9 @@ std::int32_t WeaponText::ownSectionOf(std::size_t weapon) const {
 
 std::u16string WeaponText::catalogName(std::u16string_view key, std::int32_t section) const {
     // "[DAMAGE]" gives "damage.", "[a][b]" gives "a.b.": the engine names a sub-section's keys so.
-    std::u16string name;
-    const QString header = sectionName(section);
-    for (const QChar c : header) {
-        if (c == QLatin1Char('['))
-            continue;
-        name += c == QLatin1Char(']') ? u'.' : char16_t(c.toLower().unicode());
-    }
+    std::u16string name = core::dottedSection(u16View(sectionName(section)));
+    if (!name.empty())
+        name += u'.';
     name += key;
     return name;
 }
@@ -85,7 +82,8 @@ std::optional<std::pair<std::int32_t, QString>> WeaponText::subSectionKey(const 
     for (std::size_t s = std::size_t(m_ownSection[weapon]) + 1;
          s < m_sections.size() && m_sections[s].first == weapon; ++s) {
         const QString prefix = toQString(catalogName(u"", static_cast<std::int32_t>(s)));
-        if (typed.size() > prefix.size() && typed.startsWith(prefix, Qt::CaseInsensitive))
+        if (typed.size() > prefix.size() &&
+            core::sameName(u16View(typed.left(prefix.size())), u16View(prefix)))
             return std::pair{static_cast<std::int32_t>(s), typed.mid(prefix.size())};
     }
     return std::nullopt;

@@ -10,7 +10,6 @@
 #include "mod/table_chart.h"
 #include "mod/unit_filter_proxy.h"
 #include "mod/weapon_changes_writer.h"
-#include "mod/weapon_file_edits.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -65,7 +64,6 @@ QString countOf(qsizetype count, const QString& one, const QString& many) {
 FieldTable::FieldTable(const core::Catalog& catalog, QWidget* parent)
     : QMainWindow(parent), m_unitModel(new FieldTableModel(catalog, this)),
       m_weaponModel(new FieldTableModel(catalog, this)), m_model(m_unitModel),
-      m_weaponEdits(new WeaponFileEdits(this)),
       m_proxy(new UnitFilterProxy(FieldTableModel::FileColumn, FieldTableModel::NameColumn, this)) {
     setObjectName(QStringLiteral("fieldTable"));
     setWindowTitle(tr("Field Table"));
@@ -208,7 +206,6 @@ void FieldTable::createActions() {
         connect(model, &QAbstractItemModel::modelReset, this, updateSave);
         connect(model, &FieldTableModel::changesChanged, this, updateSave);
     }
-    connect(m_weaponEdits, &WeaponFileEdits::changed, this, updateSave);
 }
 
 void FieldTable::createMenus() {
@@ -240,7 +237,6 @@ void FieldTable::createMenus() {
 
 void FieldTable::setUnits(std::shared_ptr<const core::ModUnits> units) {
     m_unitModel->setUnits(std::move(units));
-    m_weaponEdits->clear();
     if (!showsWeapons())
         showStatus(countOf(m_unitModel->rowCount(), tr("%1 unit"), tr("%1 units")));
 }
@@ -443,11 +439,9 @@ void FieldTable::saveAll() {
     // A weapon renamed changed its file's header alone: the weapons' own edits of that file still apply.
     for (const auto& renamed : result.weaponRenames)
         m_weaponModel->fileRewritten(renamed.path, renamed.before, renamed.after);
+    // Find in Mod's replacements in weapon files are edits of the weapons' cells too: one holder of a weapon
+    // file's edits, so that none of them finds the file changed on disk by the writing of another.
     const FieldTableModel::SaveResult weapons = m_weaponModel->saveAll();
-    // Find in Mod's replacements in weapon files.
-    const WeaponFileEdits::SaveResult replaced = m_weaponEdits->saveAll();
-    result.written << replaced.written;
-    result.failures << replaced.failures;
     result.written << weapons.written;
     result.failures << weapons.failures;
     if (result.failures.isEmpty()) {
@@ -510,7 +504,7 @@ QStringList FieldTable::selectedUnits() const {
 }
 
 bool FieldTable::hasUnsavedChanges() const {
-    return m_unitModel->hasChanges() || m_weaponModel->hasChanges() || m_weaponEdits->hasChanges();
+    return m_unitModel->hasChanges() || m_weaponModel->hasChanges();
 }
 
 QString FieldTable::statusText() const {

@@ -27,7 +27,6 @@ class ComputedColumn;
 class FieldTableModel;
 class TableChart;
 class UnitFilterProxy;
-class WeaponFileEdits;
 
 // One field across every unit of a mod: a window with a row per unit and a column per chosen field, sorted
 // by any column, filtered as the mod panel filters, edited in place or many cells of a column at once, with
@@ -107,9 +106,6 @@ public:
     FieldTableModel* weaponModel() const { return m_weaponModel; }
     FieldTableModel* shownModel() const { return m_model; }
     QTabBar* kindSwitch() const { return m_kinds; }
-    // Weapon files' values changed across the mod (Find in Mod's Replace): steps of the same history,
-    // written by the same Save All.
-    WeaponFileEdits* weaponEdits() const { return m_weaponEdits; }
     UnitFilterProxy* proxy() const { return m_proxy; }
     QTableView* view() const { return m_view; }
     QLineEdit* fieldBox() const { return m_fieldBox; }
@@ -147,7 +143,6 @@ private:
     FieldTableModel* m_model = nullptr; // the one the switch shows
     QTabBar* m_kinds = nullptr;
     QUndoGroup* m_histories = nullptr;
-    WeaponFileEdits* m_weaponEdits = nullptr;
     UnitFilterProxy* m_proxy = nullptr;
     QTableView* m_view = nullptr;
     QLineEdit* m_fieldBox = nullptr;

@@ -4,7 +4,6 @@
 #include "mod/field_table.h"
 #include "mod/field_table_model.h"
 #include "mod/mod_units_model.h"
-#include "mod/weapon_file_edits.h"
 
 #include <QDir>
 #include <QFile>
@@ -133,12 +132,12 @@ void FindInMod::showResults() {
 ReplacePlan FindInMod::planReplace(const QString& replacement) const {
     if (!m_search)
         return {};
-    return mod::planReplace(*m_search, m_found, *m_table.model(), *m_table.weaponEdits(), replacement);
+    return mod::planReplace(*m_search, m_found, *m_table.model(), *m_table.weaponModel(), replacement);
 }
 
 void FindInMod::applyReplace(const ReplacePlan& plan) {
     const QString error =
-        mod::applyReplace(plan, *m_table.model(), *m_table.weaponEdits(),
+        mod::applyReplace(plan, *m_table.model(), *m_table.weaponModel(),
                           tr("Replace %1 with %2").arg(m_searchBox->text().trimmed(), m_replaceBox->text()));
     if (!error.isEmpty()) {
         m_status->setText(error);

@@ -1,6 +1,5 @@
 #include "mod/mod_units_model.h"
 
-#include <QDir>
 #include <QFile>
 
 namespace nirb::mod {
@@ -9,7 +8,8 @@ QString unitPath(const core::ModUnit& unit) {
     return QFile::decodeName(QByteArray::fromStdString(unit.path));
 }
 
-ModUnitsModel::ModUnitsModel(QObject* parent) : QAbstractTableModel(parent) {}
+ModUnitsModel::ModUnitsModel(QObject* parent)
+    : PanelListModel({tr("File"), tr("Name"), tr("Description"), tr("Problems")}, parent) {}
 
 void ModUnitsModel::setUnits(std::shared_ptr<core::ModUnits> units) {
     beginResetModel();
@@ -36,25 +36,17 @@ int ModUnitsModel::rowOf(const QString& path) const {
     return -1;
 }
 
-int ModUnitsModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() || !m_units ? 0 : int(m_units->units.size());
+std::size_t ModUnitsModel::listedCount() const {
+    return m_units ? m_units->units.size() : 0;
 }
 
-int ModUnitsModel::columnCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : ColumnCount;
+QString ModUnitsModel::pathOf(std::size_t row) const {
+    return unitPath(m_units->units[row]);
 }
 
-QVariant ModUnitsModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || !m_units || index.row() >= rowCount())
-        return QVariant();
-    const core::ModUnit& unit = m_units->units[std::size_t(index.row())];
-    if (role == PathRole)
-        return unitPath(unit);
-    if (role == Qt::ToolTipRole)
-        return QDir::toNativeSeparators(unitPath(unit));
-    if (role != Qt::DisplayRole)
-        return QVariant();
-    switch (index.column()) {
+QVariant ModUnitsModel::shown(std::size_t row, int column) const {
+    const core::ModUnit& unit = m_units->units[row];
+    switch (column) {
     case FileColumn:
         return QFile::decodeName(QByteArray::fromStdString(unit.fileName));
     case NameColumn:
@@ -63,23 +55,6 @@ QVariant ModUnitsModel::data(const QModelIndex& index, int role) const {
         return QString::fromStdU16String(unit.description);
     case ProblemsColumn:
         return qulonglong(unit.problemCount);
-    default:
-        return QVariant();
-    }
-}
-
-QVariant ModUnitsModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
-        return QVariant();
-    switch (section) {
-    case FileColumn:
-        return tr("File");
-    case NameColumn:
-        return tr("Name");
-    case DescriptionColumn:
-        return tr("Description");
-    case ProblemsColumn:
-        return tr("Problems");
     default:
         return QVariant();
     }

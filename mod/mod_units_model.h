@@ -1,20 +1,17 @@
 #pragma once
 
 #include "core/mod_units.h"
-
-#include <QAbstractTableModel>
+#include "mod/panel_list_model.h"
 
 #include <memory>
 
 namespace nirb::mod {
 
 // The units of a mod as the mod panel lists them: file name, Name, Description and problem count.
-class ModUnitsModel : public QAbstractTableModel {
+class ModUnitsModel : public PanelListModel {
     Q_OBJECT
 public:
     enum Column { FileColumn, NameColumn, DescriptionColumn, ProblemsColumn, ColumnCount };
-    // The unit's path, on every column.
-    static constexpr int PathRole = Qt::UserRole + 1;
 
     explicit ModUnitsModel(QObject* parent = nullptr);
 
@@ -26,12 +23,11 @@ public:
     // The row of the unit at path, or -1.
     int rowOf(const QString& path) const;
 
-    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
-    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
-    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
-
 private:
+    std::size_t listedCount() const override;
+    QString pathOf(std::size_t row) const override;
+    QVariant shown(std::size_t row, int column) const override;
+
     std::shared_ptr<core::ModUnits> m_units;
 };
 

@@ -5,7 +5,8 @@
 
 namespace nirb::mod {
 
-ModWeaponsModel::ModWeaponsModel(QObject* parent) : QAbstractTableModel(parent) {}
+ModWeaponsModel::ModWeaponsModel(QObject* parent)
+    : PanelListModel({tr("File"), tr("Weapon"), tr("Problems")}, parent) {}
 
 void ModWeaponsModel::setWeapons(core::ModWeaponList weapons) {
     beginResetModel();
@@ -13,34 +14,17 @@ void ModWeaponsModel::setWeapons(core::ModWeaponList weapons) {
     endResetModel();
 }
 
-int ModWeaponsModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : int(m_weapons.weapons.size());
+std::size_t ModWeaponsModel::listedCount() const {
+    return m_weapons.weapons.size();
 }
 
-int ModWeaponsModel::columnCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : ColumnCount;
+QString ModWeaponsModel::pathOf(std::size_t row) const {
+    return QFile::decodeName(QByteArray::fromStdString(m_weapons.weapons[row].path));
 }
 
-QVariant ModWeaponsModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || index.row() >= rowCount())
-        return QVariant();
-    const core::ListedWeapon& weapon = m_weapons.weapons[std::size_t(index.row())];
-    const QString path = QFile::decodeName(QByteArray::fromStdString(weapon.path));
-    switch (role) {
-    case PathRole:
-        return path;
-    case LineRole:
-        return qulonglong(weapon.line);
-    case WeaponRole:
-        return QString::fromStdU16String(weapon.name);
-    case Qt::ToolTipRole:
-        return tr("%1, line %2").arg(QDir::toNativeSeparators(path)).arg(weapon.line);
-    case Qt::DisplayRole:
-        break;
-    default:
-        return QVariant();
-    }
-    switch (index.column()) {
+QVariant ModWeaponsModel::shown(std::size_t row, int column) const {
+    const core::ListedWeapon& weapon = m_weapons.weapons[row];
+    switch (column) {
     case FileColumn:
         return QFile::decodeName(QByteArray::fromStdString(weapon.fileName));
     case NameColumn:
@@ -52,16 +36,17 @@ QVariant ModWeaponsModel::data(const QModelIndex& index, int role) const {
     }
 }
 
-QVariant ModWeaponsModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
-        return QVariant();
-    switch (section) {
-    case FileColumn:
-        return tr("File");
-    case NameColumn:
-        return tr("Weapon");
-    case ProblemsColumn:
-        return tr("Problems");
+QString ModWeaponsModel::toolTipOf(std::size_t row) const {
+    return tr("%1, line %2").arg(QDir::toNativeSeparators(pathOf(row))).arg(m_weapons.weapons[row].line);
+}
+
+QVariant ModWeaponsModel::ownRoleData(std::size_t row, int role) const {
+    const core::ListedWeapon& weapon = m_weapons.weapons[row];
+    switch (role) {
+    case LineRole:
+        return qulonglong(weapon.line);
+    case WeaponRole:
+        return QString::fromStdU16String(weapon.name);
     default:
         return QVariant();
     }

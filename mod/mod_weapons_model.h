@@ -1,18 +1,17 @@
 #pragma once
 
 #include "core/mod_weapon_list.h"
-
-#include <QAbstractTableModel>
+#include "mod/panel_list_model.h"
 
 namespace nirb::mod {
 
 // The weapons of a mod as the mod panel lists them: weapon file, weapon name and problem count.
-class ModWeaponsModel : public QAbstractTableModel {
+class ModWeaponsModel : public PanelListModel {
     Q_OBJECT
 public:
     enum Column { FileColumn, NameColumn, ProblemsColumn, ColumnCount };
-    // On every column: the weapon file's path, its header's line (counted from 1), the weapon's name.
-    static constexpr int PathRole = Qt::UserRole + 1;
+    // On every column, beside the weapon file's path (PathRole): its header's line (counted from 1), the
+    // weapon's name.
     static constexpr int LineRole = Qt::UserRole + 2;
     static constexpr int WeaponRole = Qt::UserRole + 3;
 
@@ -21,12 +20,14 @@ public:
     void setWeapons(core::ModWeaponList weapons);
     const core::ModWeaponList& weapons() const { return m_weapons; }
 
-    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
-    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
-    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
-
 private:
+    std::size_t listedCount() const override;
+    QString pathOf(std::size_t row) const override;
+    QVariant shown(std::size_t row, int column) const override;
+    // The file and the header's line.
+    QString toolTipOf(std::size_t row) const override;
+    QVariant ownRoleData(std::size_t row, int role) const override;
+
     core::ModWeaponList m_weapons;
 };
 

@@ -51,6 +51,7 @@ TEST(CellOrder, ComparesPairs) {
         {u"99999", u"A", std::weak_ordering::less},
         {u"weapon2", u"WEAPON10", std::weak_ordering::greater}, // texts go by their characters
         {u"\u00C9t\u00E9", u"\u00E9T\u00C9", std::weak_ordering::equivalent},
+        {u"\u0178ves", u" \u00FFVES\t", std::weak_ordering::equivalent}, // as names are the same name
         {u"z", u"", std::weak_ordering::less},
         {u"", u"\t", std::weak_ordering::equivalent},
     };

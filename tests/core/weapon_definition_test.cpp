@@ -11,7 +11,7 @@ namespace {
 
 TEST(WeaponDefinition, FindsTheHeaderOfTheWeaponInAnyLetterCase) {
     TempFolder root;
-    root.write("mod/weapons/a.tdf", "[GUN]\n{\n  range=5;\n}\n");
+    const std::string first = root.write("mod/weapons/a.tdf", "[GUN]\n{\n  range=5;\n}\n[CAF\xC9]\n{\n}\n");
     const std::string deep = root.write("mod/weapons/more/B.TDF", "// rockets\r\n\r\n[Rocket]\r\n{\r\n}\r\n");
     root.write("mod/weapons/notes.txt", "[HIDDEN]\n{\n}\n");
     const UnitMod mod{(root.path() / "mod").string(), {(root.path() / "mod/weapons").string()}};
@@ -23,7 +23,8 @@ TEST(WeaponDefinition, FindsTheHeaderOfTheWeaponInAnyLetterCase) {
     const Case cases[] = {
         {u"ROCKET", WeaponDefinition{deep, 3}},
         {u" rocket\t", WeaponDefinition{deep, 3}},
-        {u"gun", WeaponDefinition{(root.path() / "mod/weapons/a.tdf").string(), 1}},
+        {u"gun", WeaponDefinition{first, 1}},
+        {u"caf\u00E9", WeaponDefinition{first, 5}}, // an accented capital, paired by the code page
         {u"HIDDEN", std::nullopt},
         {u"range", std::nullopt},
         {u"", std::nullopt},

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+
 namespace nirb::core {
 namespace {
 
@@ -26,6 +28,25 @@ std::string replaced(std::string text, const std::string& from, const std::strin
     if (at != std::string::npos)
         text.replace(at, from.size(), to);
     return text;
+}
+
+TEST(WeaponTableRows, ARowOfAWeaponFileIsTheTablesCellOnlyAsTheFirstOfItsKeyInItsSection) {
+    const WeaponFile file = readWeaponFile("[GUN]\n{\n\trange=300;\n\t//range=9;\n\tRANGE=5;\n"
+                                           "\t[DAMAGE]\n\t{\n\t\tdefault=20;\n\t}\n"
+                                           "\t[EXTRA]\n\t{\n\t\trange=1;\n\t}\n}\n"
+                                           "[Flak]\n{\n\trange=700;\n}\n");
+    ASSERT_EQ(file.rows.size(), 6u);
+    const std::optional<WeaponTableCell> expected[] = {
+        WeaponTableCell{0, u"range"},
+        std::nullopt, // commented out
+        std::nullopt, // a later row of the same key, in any letter case: not the one the table sets
+        WeaponTableCell{0, u"damage.default"},
+        WeaponTableCell{0, u"extra.range"}, // the same key in another section is a cell of its own
+        WeaponTableCell{1, u"range"},
+        std::nullopt, // no row of the file
+    };
+    for (std::size_t row = 0; row < std::size(expected); ++row)
+        EXPECT_EQ(weaponTableCellOf(file, row), expected[row]) << "row " << row;
 }
 
 TEST(WeaponTableRows, OneRowPerWeaponWithItsKeysAndItsSubSectionsKeys) {

@@ -159,6 +159,31 @@ TEST(AddRemoveField, ANameTheSectionHasGoesToItsRowAndACatalogNameTakesItsDefaul
         << editor.rows().valueBox(4).toolTip().toStdString();
 }
 
+TEST(AddRemoveField, ANameTheUnitHasIsTheSameNameAsTheCodePageFoldsIt) {
+    EditorWindow w;
+    ASSERT_TRUE(
+        w.open("unit.fbi", "[UNITINFO]\r\n{\r\n\tName=Tank;\r\n\t\xC9nergie=5;\r\n\tSide\xA0=ARM;\r\n}\r\n"));
+    editor::UnitEditor& editor = w.editor();
+    const struct {
+        const char* typed;
+        int rowCount; // after it
+        int current;
+    } cases[] = {
+        {"\xC9NERGIE", 3, 1}, // an accented capital pairs with its small letter
+        {"\xE9nergie ", 3, 1},
+        // A no-break space is no blank: the row named with one is another field, and Side a new row.
+        {"Side", 4, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        editor.navigator().goToRow(0, false);
+        EXPECT_TRUE(editor.addFieldNamed(QString::fromLatin1(c.typed)));
+        EXPECT_EQ(editor.rows().rowCount(), c.rowCount);
+        EXPECT_EQ(editor.navigator().currentRow(), c.current);
+    }
+    EXPECT_EQ(editor.rows().name(1), QStringLiteral("Side"));
+}
+
 TEST(AddRemoveField, AUnitAtTheMostRowsTakesNoFurtherField) {
     EditorWindow w;
     ASSERT_TRUE(w.open("full.fbi", unitFile(plainRows(editor::UnitDocument::kMaxRows))));

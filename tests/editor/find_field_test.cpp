@@ -15,8 +15,8 @@ using editor::SearchDirection;
 
 TEST(FindField, ExactNameFirstThenPartWrappingRound) {
     MainEditorWindow w;
-    ASSERT_TRUE(
-        w.open("unit.fbi", unitFile({"UnitName=a", " Name\t=b", "ObjectName=c", "Side=d", "NAMEX=e"})));
+    ASSERT_TRUE(w.open("unit.fbi", unitFile({"UnitName=a", " Name\t=b", "ObjectName=c", "Side=d", "NAMEX=e",
+                                             "\xC3\x89nergie=f", "Armor\xC2\xA0=g"})));
     struct Case {
         const char* text;
         int from;
@@ -26,6 +26,7 @@ TEST(FindField, ExactNameFirstThenPartWrappingRound) {
     };
     const Case cases[] = {
         {"name", -1, SearchDirection::Forward, true, 1},      // the exact name (blanks aside) before UnitName
+        {" name\t", -1, SearchDirection::Forward, true, 1},   // blanks typed around it are no part of it
         {"NAME", 1, SearchDirection::Forward, true, 1},       // round the end back to the exact one
         {"objectname", 3, SearchDirection::Forward, true, 2}, // wraps from the last rows to the top
         {"nam", 1, SearchDirection::Forward, true, 2},        // no exact name: the next that holds it
@@ -33,7 +34,11 @@ TEST(FindField, ExactNameFirstThenPartWrappingRound) {
         {"name", 0, SearchDirection::Backward, false, 4},     // backward round the top to the bottom
         {"name", -1, SearchDirection::Backward, false, 4},    // backward with no row yet: from the last
         {"side", 3, SearchDirection::Forward, false, 3},      // the only one is the row it starts from
-        {"armor", 0, SearchDirection::Forward, true, -1},     {"", 0, SearchDirection::Forward, true, -1},
+        {"\xC9NERGIE", 0, SearchDirection::Forward, true, 5}, // an accented capital, paired by the code page
+        // A no-break space is part of a name, not a blank around it: no exact name, only a name holding it.
+        {"armor", 0, SearchDirection::Forward, true, 6},
+        {"armor ", 0, SearchDirection::Forward, true, -1},
+        {"", 0, SearchDirection::Forward, true, -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.text) + " from " + std::to_string(c.from));

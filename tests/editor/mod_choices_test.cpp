@@ -3,6 +3,7 @@
 #include "editor_window.h"
 
 #include <QComboBox>
+#include <QFile>
 #include <QLineEdit>
 
 #include <gtest/gtest.h>
@@ -129,6 +130,43 @@ TEST(ModChoices, TypingInAChoiceBoxCompletesFromItsListInAnyCaseWithTheListsSpel
         editor.undo();
     EXPECT_EQ(w.rowTexts(), QStringList({"Name=Tank", "Weapon1=CORE_GUN", "ExplodeAs=BIG_UNITEX",
                                          "SelfDestructAs=BIG_UNIT", "Weapon2=Zeta_Gun"}));
+}
+
+TEST(ModChoices, TheBoxesAndTheChecksFollowTheModsWeaponFilesAsTheyChange) {
+    EditorWindow w(kCatalog);
+    editor::UnitEditor& editor = w.editor();
+    const QString mod = copyChoiceMod(w.work);
+    ASSERT_TRUE(editor.document().loadUnitFile(mod + "/units/tank.fbi", "tank.fbi"));
+    const QString guns = mod + "/weapons/guns.tdf";
+    const auto write = [](const QString& path, const QByteArray& bytes) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(file.write(bytes), bytes.size());
+    };
+    const auto undefined = [&] {
+        return editor.problems().messages(SecondWeaponRow).filter("is not defined in this mod's weapons");
+    };
+    const auto offersGun = [&](const char* name) { return offered(editor, WeaponRow).contains(name); };
+    ASSERT_TRUE(undefined().isEmpty());
+    ASSERT_FALSE(offersGun("New_Gun"));
+
+    // Each change reported by the system: a file added in a sub-folder, a file removed, a file edited.
+    write(mod + "/weapons/extra/new.tdf", "[New_Gun]\r\n\t{\r\n\tdamage=5;\r\n\t}\r\n");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return offersGun("New_Gun"); }, 5000));
+    ASSERT_TRUE(QFile::remove(guns));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !undefined().isEmpty(); }, 5000));
+    EXPECT_FALSE(offersGun("Zeta_Gun"));
+    EXPECT_EQ(editor.problems().problemCount(), 1u);
+    write(guns, "[Zeta_Gun]\r\n\t{\r\n\t}\r\n");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return undefined().isEmpty(); }, 5000));
+    EXPECT_TRUE(offersGun("Zeta_Gun"));
+    EXPECT_TRUE(offersGun("New_Gun"));
+
+    // The rows keep their values, and the unit is as it was read.
+    EXPECT_EQ(w.rowTexts(), QStringList({"Name=Tank", "Weapon1=CORE_GUN", "ExplodeAs=BIG_UNITEX",
+                                         "SelfDestructAs=BIG_UNIT", "Weapon2=Zeta_Gun"}));
+    EXPECT_FALSE(editor.document().isChanged());
+    EXPECT_EQ(editor.problems().problemCount(), 0u);
 }
 
 } // namespace

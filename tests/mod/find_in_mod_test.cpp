@@ -1,5 +1,4 @@
 #include "mod/find_in_mod.h"
-#include "mod/weapon_file_edits.h"
 #include "table_window.h"
 
 #include <QLineEdit>
@@ -10,12 +9,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace nirb::test {
 namespace {
 
 using mod::FindInMod;
 
 const QString kLasers = QStringLiteral("weapons/lasers.tdf");
+// The weapons table's rows of its weapons.
+constexpr std::size_t kHeavyLaser = 0;
+constexpr std::size_t kLightLaser = 1;
 
 struct FindFixture : FixtureTable {
     FindInMod find{table, mod.root()};
@@ -119,7 +123,7 @@ TEST(FindInMod, AReplaceIsOneStepOverUnitsAndWeaponsWrittenBySaveAll) {
     ASSERT_EQ(history.count(), 1);
     EXPECT_EQ(f.model().fieldValue(std::size_t(f.row(kTankFile)), u"buildtime").value_or(u""),
               std::u16string_view(u"150"));
-    EXPECT_EQ(f.table.weaponEdits()->value(f.mod.path(kLasers), 0).value_or(u""), u"150");
+    EXPECT_EQ(f.table.weaponModel()->fieldValue(kHeavyLaser, u"damage").value_or(u""), u"150");
     EXPECT_TRUE(f.table.saveAllAction()->isEnabled());
     history.undo();
     EXPECT_FALSE(f.table.hasUnsavedChanges());
@@ -134,10 +138,45 @@ TEST(FindInMod, AReplaceIsOneStepOverUnitsAndWeaponsWrittenBySaveAll) {
 
     // Undone after Save All, the weapon's value is an edit again, written back by the next Save All.
     history.undo();
-    EXPECT_TRUE(f.table.weaponEdits()->hasChanges());
+    EXPECT_TRUE(f.table.weaponModel()->hasChanges());
     f.table.saveAll();
     EXPECT_EQ(f.mod.read(kLasers), lasers);
     EXPECT_EQ(f.mod.read(kTankFile), tank);
+}
+
+TEST(FindInMod, AReplaceAndATableEditOfOneWeaponFileAreOneSetOfEditsWrittenTogether) {
+    FindFixture f;
+    const QByteArray lasers = f.mod.read(kLasers);
+    mod::FieldTableModel& weapons = *f.table.weaponModel();
+    // A key light_laser lacks, added in the weapons table: the file gains a line.
+    ASSERT_EQ(weapons
+                  .setFieldTexts({{kLightLaser, QStringLiteral("range"), QStringLiteral("500")}},
+                                 QStringLiteral("Set"))
+                  .error,
+              QString());
+    f.find.search(QStringLiteral("damage="));
+    f.find.applyReplace(f.find.planReplace(QStringLiteral("7")));
+    EXPECT_EQ(weapons.fieldValue(kHeavyLaser, u"damage").value_or(u""), u"7")
+        << "the table shows the replace";
+
+    f.table.saveAll();
+    EXPECT_EQ(f.table.statusText(), QStringLiteral("1 file written"));
+    EXPECT_EQ(f.mod.read(kLasers), replaced(replaced(lasers, "\tdamage=100;\n", "\tdamage=7;\n"),
+                                            "[light_laser]\n{\n", "[light_laser]\n{\n\trange=500;\n"));
+    EXPECT_FALSE(f.table.hasUnsavedChanges());
+
+    // A replace starts from the value as the table holds it: a cell edited since the file was searched no
+    // longer holds the text searched for, and keeps its edit.
+    ASSERT_EQ(weapons
+                  .setFieldTexts({{kHeavyLaser, QStringLiteral("damage"), QStringLiteral("50")}},
+                                 QStringLiteral("Set"))
+                  .error,
+              QString());
+    f.find.search(QStringLiteral("7"));
+    const mod::ReplacePlan plan = f.find.planReplace(QStringLiteral("8"));
+    EXPECT_TRUE(std::none_of(plan.changes.begin(), plan.changes.end(),
+                             [](const mod::ReplaceChange& change) { return change.weaponFile; }));
+    EXPECT_EQ(weapons.fieldValue(kHeavyLaser, u"damage").value_or(u""), u"50");
 }
 
 TEST(FindInMod, AWeaponFileChangedOnDiskIsNotWrittenOver) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/mod_weapon_list.h"
+#include "core/weapon_table_rows.h"
 #include "mod/field_table.h"
 #include "mod/field_table_model.h"
 #include "mod/unit_filter_proxy.h"
@@ -18,12 +20,17 @@ inline const QString kScoutFile = QStringLiteral("units/nested/CORSCOUT.FBI");
 inline const QString kNamelessFile = QStringLiteral("units/nested/deeper/nameless.Fbi");
 
 // A field table over a copy of the fixture mod, in the listing's order (armlab, armtank, CORSCOUT,
-// nameless).
+// nameless), with its weapons (HEAVY_LASER, light_laser, Plasma of weapons/lasers.tdf).
 struct FixtureTable {
     TableMod mod;
     mod::FieldTable table{tableCatalog()};
 
-    FixtureTable() { table.setUnits(readMod(mod.root())); }
+    // The units and the weapons, as the mod's session gives them to the table.
+    FixtureTable() {
+        table.setUnits(readMod(mod.root()));
+        table.setWeapons(core::readWeaponTableRows(
+            core::listModWeapons(QFile::encodeName(mod.root()).toStdString(), nullptr).files));
+    }
 
     mod::FieldTableModel& model() { return *table.model(); }
     int row(const QString& relative) {
