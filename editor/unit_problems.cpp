@@ -143,7 +143,7 @@ bool UnitProblems::commentUsed(const core::IgnoreComment& comment) const {
             return m_ignores.silencing(problem.line, problem.rule) == &comment;
         });
     };
-    if (silencedHere(m_fileProblems))
+    if (silencedHere(m_allFileProblems))
         return true;
     for (const std::size_t line : {comment.line, comment.line + 1}) {
         const int row = rowAtLine(line);
@@ -164,6 +164,7 @@ void UnitProblems::readIgnores() {
     m_ignores.clear();
     m_commentUsed.clear();
     m_commentRow.clear();
+    m_fileProblems = m_allFileProblems;
     if (!m_writtenText)
         return;
     const std::optional<std::string> text = m_writtenText();
@@ -174,6 +175,9 @@ void UnitProblems::readIgnores() {
         m_commentUsed.push_back(commentUsed(comment));
         m_commentRow.push_back(rowOfLine(comment.line));
     }
+    std::erase_if(m_fileProblems, [&](const core::CheckProblem& problem) {
+        return m_ignores.silencing(problem.line, problem.rule) != nullptr;
+    });
 }
 
 void UnitProblems::followIgnoresOfRow(int k) {
@@ -209,6 +213,7 @@ void UnitProblems::checkUnit(const core::UnitFileContent& outline,
     m_checker.reset();
     m_found.clear();
     m_fileProblems.clear();
+    m_allFileProblems.clear();
     if (!m_checkCatalog) {
         // Without a catalog there is nothing to check against.
         m_weapons.reset();
@@ -237,15 +242,11 @@ void UnitProblems::checkUnit(const core::UnitFileContent& outline,
 
     // The file's own problems, which the first row carries.
     if (const std::optional<core::Problem>& broken = m_checker->fileProblem())
-        core::appendFindingsOf({}, *broken, {}, m_config.get(), m_fileProblems);
+        core::appendFindingsOf({}, *broken, {}, m_config.get(), m_allFileProblems);
     if (m_configError)
-        m_fileProblems.push_back(
+        m_allFileProblems.push_back(
             core::CheckProblem{{}, 1, 1, core::CheckLevel::Error, "bad-config", *m_configError, {}});
     readIgnores();
-    if (!m_ignores.empty())
-        std::erase_if(m_fileProblems, [&](const core::CheckProblem& problem) {
-            return m_ignores.silencing(problem.line, problem.rule) != nullptr;
-        });
 
     for (std::size_t k = 1; k < rowCount; ++k)
         showRow(static_cast<int>(k), rowFindingsOf(k));

@@ -127,7 +127,8 @@ private:
     int rowAtLine(std::size_t line) const;
     // Finds out whether comment silences any finding of its own line or of the next.
     bool commentUsed(const core::IgnoreComment& comment) const;
-    // Reads the ignore comments of the text a save would write, and which of them are used.
+    // Reads the ignore comments of the text a save would write, which of them are used, and the file's
+    // problems they leave.
     void readIgnores();
     // The comments whose use the findings of row k's line take part in may have changed: their rows are
     // shown again when it did.
@@ -146,7 +147,8 @@ private:
     std::optional<std::string> m_configError;
     std::unique_ptr<core::UnitChecker> m_checker;
     std::vector<RowState> m_states;
-    std::vector<core::CheckProblem> m_fileProblems;
+    std::vector<core::CheckProblem> m_fileProblems;    // as shown: the ignore comments applied
+    std::vector<core::CheckProblem> m_allFileProblems; // before the ignore comments
     // What showFound was given, by row; empty while the checker above finds the rows' problems.
     std::vector<std::vector<core::CheckProblem>> m_found;
     // Where the rows stand, as given to the last checkUnit (the document keeps it).
