@@ -2,6 +2,7 @@
 
 #include "core/blanks.h"
 #include "core/check_config.h"
+#include "core/check_ignores.h"
 #include "core/code_page.h"
 #include "core/engine_unit_tags.h"
 #include "core/text_lines.h"
@@ -68,48 +69,6 @@ std::optional<std::string> wrongDeclaredKind(FieldKind kind, std::string_view fi
     return std::nullopt;
 }
 
-struct IgnoreComment {
-    std::size_t line = 0;
-    std::size_t column = 0;
-    std::string text; // the comment as written, UTF-8
-    std::vector<std::string> rules;
-    std::string_view lineText;
-    bool used = false;
-};
-
-// The ignore comment of line, if it holds one: "//", blanks, "nirb:", blanks, "ignore", rule names.
-std::optional<IgnoreComment> ignoreCommentOf(std::string_view line, std::size_t number) {
-    for (std::size_t slashes = line.find("//"); slashes != std::string_view::npos;
-         slashes = line.find("//", slashes + 2)) {
-        std::size_t at = slashes + 2;
-        while (at < line.size() && isBlank(line[at]))
-            ++at;
-        if (line.substr(at, kIgnoreMark.size()) != kIgnoreMark)
-            continue;
-        at += kIgnoreMark.size();
-        while (at < line.size() && isBlank(line[at]))
-            ++at;
-        constexpr std::string_view kIgnore = "ignore";
-        if (line.substr(at, kIgnore.size()) != kIgnore)
-            continue;
-        at += kIgnore.size();
-        IgnoreComment comment{
-            number, slashes + 1, utf8Of(pieceOf(line, slashes, line.size()).text), {}, line};
-        while (at < line.size()) {
-            while (at < line.size() && (isBlank(line[at]) || line[at] == ','))
-                ++at;
-            std::size_t end = at;
-            while (end < line.size() && !isBlank(line[end]) && line[end] != ',')
-                ++end;
-            if (end > at)
-                comment.rules.emplace_back(line.substr(at, end - at));
-            at = end;
-        }
-        return comment;
-    }
-    return std::nullopt;
-}
-
 bool atValue(ProblemKind kind) {
     return kind == ProblemKind::WrongValue || kind == ProblemKind::UndefinedWeapon;
 }
@@ -132,17 +91,6 @@ std::string_view ruleOf(ProblemKind kind) {
         return rule::kNotInCatalog;
     }
     return rule::kUnknownField;
-}
-
-bool configLeavesOut(const CheckConfig& config, const Problem& problem, std::u16string_view field) {
-    const std::string_view rule = ruleOf(problem.kind);
-    const RuleInfo* info = findRule(rule);
-    if (!config.levelOf(rule, info ? info->level : CheckLevel::Warning))
-        return true;
-    if (problem.kind != ProblemKind::UnknownField && problem.kind != ProblemKind::NotInCatalog)
-        return false;
-    const std::optional<std::string> name = encodeCodePage(trimBlanks(field));
-    return name && config.fieldKind(*name).has_value();
 }
 
 bool holdsIgnoreComment(std::string_view bytes) {
@@ -233,17 +181,6 @@ std::vector<CheckProblem> unitFileFindings(const std::string& path, std::string_
     }
 
     std::vector<CheckProblem> found;
-    const auto add = [&](std::string_view ruleName, std::size_t line, std::size_t column, std::string message,
-                         std::string_view lineText) {
-        const RuleInfo* info = findRule(ruleName);
-        const CheckLevel defaultLevel = info ? info->level : CheckLevel::Warning;
-        const std::optional<CheckLevel> level =
-            config ? config->levelOf(ruleName, defaultLevel) : defaultLevel;
-        if (!level)
-            return; // the mod turned the rule off
-        found.push_back(CheckProblem{path, line, column, *level, std::string(ruleName), std::move(message),
-                                     utf8Of(lineText)});
-    };
     for (std::size_t k = 0; k < problems.size(); ++k)
         appendFindingsOf(path, problems[k], lineOf[k], config, found);
 
@@ -261,27 +198,21 @@ std::vector<CheckProblem> unitFileFindings(const std::string& path, std::string_
                              [](const CheckProblem& a, const CheckProblem& b) { return a.line < b.line; });
         return found;
     }
+    std::vector<bool> used(comments.size(), false);
     std::erase_if(found, [&](const CheckProblem& problem) {
-        for (IgnoreComment& comment : comments) {
-            if ((comment.line == problem.line || comment.line + 1 == problem.line) &&
-                std::find(comment.rules.begin(), comment.rules.end(), problem.rule) != comment.rules.end()) {
-                comment.used = true;
+        for (std::size_t c = 0; c < comments.size(); ++c) {
+            if (silences(comments[c], problem.line, problem.rule)) {
+                used[c] = true;
                 return true;
             }
         }
         return false;
     });
-    for (const IgnoreComment& comment : comments) {
-        if (comment.used)
+    for (std::size_t c = 0; c < comments.size(); ++c) {
+        if (used[c])
             continue;
-        std::string message = std::string("'") + comment.text + "' silences nothing";
-        for (const std::string& name : comment.rules) {
-            if (!findRule(name))
-                message += std::string("; there is no rule '") + name + "'";
-        }
-        if (comment.rules.empty())
-            message += "; it names no rule";
-        add(rule::kUnusedIgnore, comment.line, comment.column, std::move(message), comment.lineText);
+        if (std::optional<CheckProblem> note = unusedIgnoreFinding(path, comments[c], config))
+            found.push_back(std::move(*note));
     }
     std::stable_sort(found.begin(), found.end(),
                      [](const CheckProblem& a, const CheckProblem& b) { return a.line < b.line; });

@@ -32,10 +32,6 @@ void appendFindingsOf(const std::string& path, const Problem& problem, std::stri
 // Whether an ignore comment on a finding's line or on the line before it names ruleName.
 bool ignoredOnLine(std::string_view line, std::string_view lineBefore, std::string_view ruleName);
 
-// Whether the mod's rules leave a problem of the unit checker out, as the window shows them: its rule is off,
-// or it is a note or a likely misspelling of a field the mod declared (field: the row's name).
-bool configLeavesOut(const CheckConfig& config, const Problem& problem, std::u16string_view field);
-
 // Whether bytes hold an ignore comment at all: a file without problems needs a look only then.
 bool holdsIgnoreComment(std::string_view bytes);
 

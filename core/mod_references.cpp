@@ -150,41 +150,60 @@ ModReferences readModReferences(const std::string& root) {
     return mod;
 }
 
+namespace {
+
+constexpr std::array<std::string_view, kReferenceFieldCount> kReferenceFieldNames{
+    "corpse", "soundcategory", "movementclass", "objectname", "buildpic", "unitname", "unitnumber"};
+
+template <typename Char> std::optional<ReferenceField> referenceFieldOf(std::basic_string_view<Char> name) {
+    const auto blank = [](Char c) { return c == Char(' ') || c == Char('\t'); };
+    while (!name.empty() && blank(name.front()))
+        name.remove_prefix(1);
+    while (!name.empty() && blank(name.back()))
+        name.remove_suffix(1);
+    // Every row is asked: its length and first letter turn away nearly all at once.
+    for (std::size_t field = 0; field < kReferenceFieldNames.size(); ++field) {
+        const std::string_view key = kReferenceFieldNames[field];
+        if (name.size() != key.size() || (name[0] | 0x20) != Char(key[0]))
+            continue;
+        bool same = true;
+        for (std::size_t i = 0; i < key.size() && same; ++i) {
+            const Char c = name[i];
+            same = (c >= Char('A') && c <= Char('Z') ? Char(c - 'A' + 'a') : c) == Char(key[i]);
+        }
+        if (same)
+            return static_cast<ReferenceField>(field);
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<ReferenceField> referenceFieldNamed(std::string_view name) {
+    return referenceFieldOf(name);
+}
+
+std::optional<ReferenceField> referenceFieldNamed(std::u16string_view name) {
+    return referenceFieldOf(name);
+}
+
+bool UnitLevelRows::atUnitLevel(std::size_t row) {
+    // The sub-sections' rows stand in runs, in row order.
+    while (m_section < m_sections.size() &&
+           m_sections[m_section].firstRow + m_sections[m_section].rowCount <= row)
+        ++m_section;
+    return !(m_section < m_sections.size() && m_sections[m_section].firstRow <= row);
+}
+
 UnitReferences unitReferences(const std::string& path, std::string_view bytes, const UnitFileBytes& unit,
                               const ModReferences* mod) {
-    UnitReferences found;
-    struct Named {
-        std::size_t line = 0;
-        std::size_t column = 0;
-        std::string_view value;
-        std::string_view lineText;
-        std::string_view lineBefore; // for ignore comments
-    };
-    std::optional<Named> corpse, sound, moveClass, objectName, buildPic, unitName, unitNumber;
-    const std::pair<std::string_view, std::optional<Named>*> wanted[] = {
-        {"corpse", &corpse},         {"soundcategory", &sound}, {"movementclass", &moveClass},
-        {"objectname", &objectName}, {"buildpic", &buildPic},   {"unitname", &unitName},
-        {"unitnumber", &unitNumber}};
-    // Rows of the unit's own level only: the sub-sections' rows stand in runs, in row order.
-    std::size_t section = 0;
+    ReferenceRows named;
+    UnitLevelRows level(unit.content);
     for (std::size_t row = 0; row < unit.rows.size() && row < unit.content.places.size(); ++row) {
-        const std::vector<RowSection>& sections = unit.content.sections;
-        while (section < sections.size() && sections[section].firstRow + sections[section].rowCount <= row)
-            ++section;
-        if (section < sections.size() && sections[section].firstRow <= row)
+        if (!level.atUnitLevel(row) || !unit.content.places[row].hasEquals)
             continue;
-        if (!unit.content.places[row].hasEquals)
-            continue;
-        const std::string_view name = trimmed(unit.rows[row].name);
-        // Every row is looked at: its length and first letter turn away nearly all at once.
-        std::optional<Named>* slot = nullptr;
-        for (const auto& [key, named] : wanted) {
-            if (name.size() == key.size() && (name[0] | 0x20) == key[0] && folded(name) == key) {
-                slot = named;
-                break;
-            }
-        }
-        if (!slot || *slot)
+        const std::optional<ReferenceField> field = referenceFieldNamed(unit.rows[row].name);
+        if (!field || named[std::size_t(*field)])
             continue; // the first of a name counts; the others are set twice
         const std::string_view value = trimmed(unit.rows[row].value);
         // The row's line: from the line end before the value to the one after it.
@@ -204,9 +223,25 @@ UnitReferences unitReferences(const std::string& path, std::string_view bytes, c
                 beforeEnd == 0 ? 0 : bytes.find_last_of("\r\n", beforeEnd - 1) + 1; // npos + 1 is 0
             lineBefore = bytes.substr(beforeStart, beforeEnd - beforeStart);
         }
-        *slot = Named{unit.content.places[row].line, at - lineStart + 1, value,
-                      bytes.substr(lineStart, lineEnd - lineStart), lineBefore};
+        named[std::size_t(*field)] = ReferenceRow{unit.content.places[row].line, at - lineStart + 1, value,
+                                                  bytes.substr(lineStart, lineEnd - lineStart), lineBefore};
     }
+    return referencesOf(path, named, mod);
+}
+
+UnitReferences referencesOf(const std::string& path, const ReferenceRows& named, const ModReferences* mod) {
+    UnitReferences found;
+    using Named = ReferenceRow;
+    const auto slot = [&](ReferenceField field) -> const std::optional<ReferenceRow>& {
+        return named[std::size_t(field)];
+    };
+    const std::optional<Named>& corpse = slot(ReferenceField::Corpse);
+    const std::optional<Named>& sound = slot(ReferenceField::SoundCategory);
+    const std::optional<Named>& moveClass = slot(ReferenceField::MovementClass);
+    const std::optional<Named>& objectName = slot(ReferenceField::ObjectName);
+    const std::optional<Named>& buildPic = slot(ReferenceField::BuildPic);
+    const std::optional<Named>& unitName = slot(ReferenceField::UnitName);
+    const std::optional<Named>& unitNumber = slot(ReferenceField::UnitNumber);
     const auto utf8 = [](std::string_view text) { return toUtf8(decodeCodePage(text)); };
     const auto report = [&](std::string_view rule, const Named& at, std::string message) {
         const RuleInfo* info = findRule(rule);

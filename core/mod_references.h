@@ -4,6 +4,9 @@
 #include "core/file_listing.h"
 #include "core/unit_file.h"
 
+#include <array>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -50,5 +53,46 @@ struct UnitReferences {
 };
 UnitReferences unitReferences(const std::string& path, std::string_view bytes, const UnitFileBytes& unit,
                               const ModReferences* mod);
+
+// The fields whose values name something in the mod's other folders, or the unit itself.
+enum class ReferenceField : std::uint8_t {
+    Corpse,
+    SoundCategory,
+    MovementClass,
+    ObjectName,
+    BuildPic,
+    UnitName,
+    UnitNumber,
+};
+inline constexpr std::size_t kReferenceFieldCount = 7;
+// The reference field a row's name stands for (blanks around it left out, any ASCII letter case).
+std::optional<ReferenceField> referenceFieldNamed(std::string_view name);
+std::optional<ReferenceField> referenceFieldNamed(std::u16string_view name);
+
+// The row a unit names a reference field on: the first row of that name at the unit's own level that holds
+// "=" (the others are set twice). The texts are code page bytes, looked at only during the call.
+struct ReferenceRow {
+    std::size_t line = 0;
+    std::size_t column = 0;    // the value's first character, from 1
+    std::string_view value;    // blanks around it removed
+    std::string_view lineText; // the whole line
+    std::string_view lineBefore;
+};
+using ReferenceRows = std::array<std::optional<ReferenceRow>, kReferenceFieldCount>;
+
+// What the rows find: their names the mod does not define (mod nullptr: none), and the unit's identities.
+UnitReferences referencesOf(const std::string& path, const ReferenceRows& rows, const ModReferences* mod);
+
+// Tells, for rows asked for in ascending order, whether each stands at the unit's own level rather than in a
+// sub-section of the outline.
+class UnitLevelRows {
+public:
+    explicit UnitLevelRows(const UnitFileContent& outline) : m_sections(outline.sections) {}
+    bool atUnitLevel(std::size_t row);
+
+private:
+    const std::vector<RowSection>& m_sections;
+    std::size_t m_section = 0;
+};
 
 } // namespace nirb::core

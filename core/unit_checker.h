@@ -94,6 +94,8 @@ public:
     std::size_t noteCount() const;
     // The problems and notes of one row.
     std::vector<Problem> rowProblems(std::size_t row) const;
+    // The problem of the file as a whole (no field, no [UNITINFO] header, braces that do not pair), if any.
+    const std::optional<Problem>& fileProblem() const { return m_fileProblem; }
 
 private:
     static constexpr std::size_t kNone = static_cast<std::size_t>(-1);

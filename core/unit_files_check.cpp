@@ -5,6 +5,7 @@
 #include "core/file_reader.h"
 #include "core/parallel_indexes.h"
 #include "core/unit_file.h"
+#include "core/unit_identities.h"
 #include "core/whole_file.h"
 
 #include <algorithm>
@@ -165,12 +166,8 @@ void UnitFilesCheck::findDuplicates(const std::string& path, const ModOfFolder& 
             config ? config->levelOf(identity.rule, info->level) : std::optional<CheckLevel>(info->level);
         if (!level)
             continue;
-        const char* field = identity.rule == rule::kDuplicateUnitName ? "UnitName" : "UnitNumber";
         result.findings.push_back(
-            CheckProblem{path, identity.line, identity.column, *level, std::string(identity.rule),
-                         std::string(field) + " '" + identity.value + "' is also the " + field + " of " +
-                             first->second.first + " (line " + std::to_string(first->second.second) + ")",
-                         identity.lineText});
+            duplicateUnitFinding(path, identity, *level, first->second.first, first->second.second));
         added = true;
     }
     if (added)

@@ -65,10 +65,17 @@ public:
     WeaponFileCheck(const WeaponFile& file, WeaponCheckCatalog* catalog) : m_file(file), m_catalog(catalog) {}
 
     std::vector<WeaponProblem> run() {
-        if (m_file.stop)
-            add("broken-file", CheckLevel::Error, m_file.stop->line, 1, stopMessage(m_file.stop->reason));
+        if (std::optional<WeaponProblem> stop = stopProblemOf(m_file))
+            m_problems.push_back(std::move(*stop));
         for (const Weapon& weapon : m_file.weapons)
             checkWeapon(weapon);
+        std::stable_sort(m_problems.begin(), m_problems.end(),
+                         [](const WeaponProblem& a, const WeaponProblem& b) { return a.line < b.line; });
+        return std::move(m_problems);
+    }
+    std::vector<WeaponProblem> runWeapon(std::size_t weapon) {
+        if (weapon < m_file.weapons.size())
+            checkWeapon(m_file.weapons[weapon]);
         std::stable_sort(m_problems.begin(), m_problems.end(),
                          [](const WeaponProblem& a, const WeaponProblem& b) { return a.line < b.line; });
         return std::move(m_problems);
@@ -153,6 +160,18 @@ WeaponCheckCatalog::WeaponCheckCatalog(const Catalog& catalog) : m_catalog(catal
 
 std::vector<WeaponProblem> checkWeaponFile(const WeaponFile& file, WeaponCheckCatalog* catalog) {
     return WeaponFileCheck(file, catalog).run();
+}
+
+std::optional<WeaponProblem> stopProblemOf(const WeaponFile& file) {
+    if (!file.stop)
+        return std::nullopt;
+    return WeaponProblem{"broken-file", CheckLevel::Error, file.stop->line, 1,
+                         stopMessage(file.stop->reason)};
+}
+
+std::vector<WeaponProblem> checkWeaponOf(const WeaponFile& file, std::size_t weapon,
+                                         WeaponCheckCatalog* catalog) {
+    return WeaponFileCheck(file, catalog).runWeapon(weapon);
 }
 
 std::vector<WeaponProblem> ModWeaponCheck::addFile(const std::string& path, const WeaponFile& file) {

@@ -6,6 +6,7 @@
 #include "core/weapon_file.h"
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -50,6 +51,13 @@ private:
 std::u16string dottedSection(std::u16string_view header);
 
 std::vector<WeaponProblem> checkWeaponFile(const WeaponFile& file, WeaponCheckCatalog* catalog);
+// Where the reader stopped following the file, as checkWeaponFile reports it; nothing when it read the file
+// to its end.
+std::optional<WeaponProblem> stopProblemOf(const WeaponFile& file);
+// The same for one weapon of the file alone (file.weapons[weapon]): what checkWeaponFile finds on its lines,
+// where the reader stopped aside.
+std::vector<WeaponProblem> checkWeaponOf(const WeaponFile& file, std::size_t weapon,
+                                         WeaponCheckCatalog* catalog);
 
 // What spans the weapon files of one mod: a weapon name defined twice (in one file or two) and an ID
 // given to two weapons. Files are added in the order they are reported; each finding goes to the later

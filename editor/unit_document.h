@@ -128,6 +128,9 @@ public:
     const core::UnitFileContent& fileOutline() const { return m_outline; }
     // The rows as they would be written: field names and values, a choice row's value from its box.
     std::vector<core::UnitRow> currentRows() const;
+    // The unit's text as a save would write it now, when it may hold an ignore comment ("nirb:"): nothing
+    // for a unit written in the fixed layout, for a weapon file, or when nothing says "nirb:".
+    std::optional<std::string> textWithIgnoreComments() const;
 
 private:
     // The caption follows whether the unit has unsaved changes.

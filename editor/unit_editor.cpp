@@ -96,6 +96,7 @@ void UnitEditor::wireEditing() {
     m_problems.setOnRowProblemChanged(
         [this](int k, bool hasProblem) { m_marks.setMark(k, RowMark::Problem, hasProblem); });
     m_problems.setOnCountChanged([this] { problemCountChanged(); });
+    m_problems.setWrittenText([this] { return m_document.textWithIgnoreComments(); });
     m_navigator.setOnRowLeft([this] { m_history.endTyping(); });
     m_history.setOnStateChanged([this] { historyChanged(); });
     m_document.setOnReplaced([this] {
@@ -108,6 +109,7 @@ void UnitEditor::wireEditing() {
         m_navigator.forget();
         m_layout.fitValueWidths(kDesignedWindowWidth);
         followUnitsMod();
+        m_readModFacts = true;
         checkUnit(true);
         m_navigator.goToRow(0, false);
     });
@@ -180,7 +182,17 @@ void UnitEditor::checkUnit(bool freshRows) {
         return;
     }
     followCheckConfig();
+    followModFacts();
     m_problems.checkUnit(m_document.fileOutline(), m_modWeapons, freshRows);
+}
+
+void UnitEditor::followModFacts() {
+    const QString path = m_document.location().path();
+    const core::CheckConfig* config = m_problems.checkConfig();
+    const std::shared_ptr<const ModCheckFacts> facts = std::exchange(m_readModFacts, false)
+                                                           ? m_modCheckFacts.read(path, config)
+                                                           : m_modCheckFacts.of(path, config);
+    m_problems.setModFacts(facts, facts ? facts->pathInMod(path) : std::string());
 }
 
 void UnitEditor::problemCountChanged() {
@@ -203,9 +215,8 @@ void UnitEditor::goToProblem(SearchDirection direction) {
 
 void UnitEditor::valueChanged(int row) {
     m_changedRows.refresh(row);
-    // A weapon file is checked whole: a key's value may be what another weapon's check looks at (its ID).
     if (m_document.weaponText() != nullptr)
-        checkWeapons(false);
+        weaponValueChanged(row);
     else
         m_problems.rowChanged(row);
     // A row that now differs from the file settles it at once, as most keystrokes do; one that no longer

@@ -12,6 +12,7 @@
 #include "editor/file_commands.h"
 #include "editor/find_box.h"
 #include "editor/layout_metrics.h"
+#include "editor/mod_check_facts.h"
 #include "editor/mod_weapons_cache.h"
 #include "editor/mod_weapons_watch.h"
 #include "editor/row_marks.h"
@@ -22,6 +23,7 @@
 #include "editor/weapon_blocks.h"
 #include "editor/weapon_links.h"
 #include "editor/weapon_name_box.h"
+#include "editor/weapon_rows_check.h"
 #include "forms/context_menu.h"
 #include "forms/form.h"
 #include "forms/label.h"
@@ -206,6 +208,9 @@ private:
     void checkWeapons(bool freshRows);
     // The weapon files of the open weapon file's mod before it (none for a unit).
     void readWeaponFilesBefore();
+    // Row row's value of the open weapon file changed: its weapon is checked again.
+    void weaponValueChanged(int row);
+    WeaponRowsCheck::Context weaponCheckContext() const;
     void loadWeaponCatalog();
     // The catalog the open file's rows are described by.
     const core::Catalog& rowsCatalog() const;
@@ -225,6 +230,8 @@ private:
     // Gives the problems the rules of the unit's mod (its nirb-check.cfg), as the command-line check reads
     // them.
     void followCheckConfig();
+    // Gives the problems what the unit's mod defines beyond its weapons, read when a unit was opened.
+    void followModFacts();
     // Reads the unit's file again, keeping the focused row and the scroll position where that row still is.
     void reloadKeepingPlace();
     // Marks the unit changed or unchanged by what a save would write.
@@ -244,6 +251,8 @@ private:
     std::unique_ptr<core::WeaponCheckCatalog> m_weaponCheckCatalog;
     // The open weapon file's mod's weapon files before it, read with it.
     std::optional<core::ModWeaponCheck> m_weaponFilesBefore;
+    // The open weapon file's problems, kept between keystrokes.
+    WeaponRowsCheck m_weaponRowsCheck;
     bool m_weaponCatalogTried = false;
     // Whether the Add Field box was made with the weapon catalog's names.
     bool m_addFieldBoxForWeapons = false;
@@ -263,6 +272,9 @@ private:
     QString m_modFolder;
     std::shared_ptr<const core::ModWeapons> m_modWeapons;
     ModWeaponsWatch m_modWeaponsWatch;
+    // What each mod defines in its other folders and its units' names, read again as a unit is opened.
+    ModCheckFactsCache m_modCheckFacts;
+    bool m_readModFacts = false;
     UnitProblems m_problems{m_rows, m_catalog};
     FieldEditing m_fieldEditing;
     DiskWatch m_diskWatch;

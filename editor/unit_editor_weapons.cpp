@@ -55,14 +55,12 @@ void UnitEditor::checkWeapons(bool freshRows) {
     const WeaponText* weapons = m_document.weaponText();
     if (weapons == nullptr)
         return;
-    const QString path = m_document.location().path();
     // The mod's other weapon files are read when the file is (and when they change): a weapon they define
     // already is defined twice here, as the command line's check says.
     if (freshRows)
         readWeaponFilesBefore();
-    std::optional<WeaponRowProblems> found = weapons->check(
-        m_rows, m_weaponCheckCatalog.get(), m_weaponFilesBefore ? &*m_weaponFilesBefore : nullptr,
-        QFile::encodeName(QFileInfo(path).fileName()).toStdString());
+    std::optional<WeaponRowProblems> found =
+        m_weaponRowsCheck.checkAll(*weapons, m_rows, weaponCheckContext());
     // Rows that cannot be written (a value holding ";") are not checked: the save says what is wrong.
     if (!found) {
         if (!freshRows)
@@ -70,6 +68,20 @@ void UnitEditor::checkWeapons(bool freshRows) {
         found.emplace();
     }
     m_problems.showFound(found->byRow, std::move(found->file), freshRows);
+}
+
+WeaponRowsCheck::Context UnitEditor::weaponCheckContext() const {
+    return {m_weaponCheckCatalog.get(), m_weaponFilesBefore ? &*m_weaponFilesBefore : nullptr,
+            QFile::encodeName(QFileInfo(m_document.location().path()).fileName()).toStdString()};
+}
+
+void UnitEditor::weaponValueChanged(int row) {
+    // A keystroke checks the row's weapon again, and the weapons together only when an ID changed.
+    if (std::optional<WeaponRowProblems> found =
+            m_weaponRowsCheck.valueChanged(row, m_rows, weaponCheckContext()))
+        m_problems.showFound(found->byRow, std::move(found->file), false);
+    else
+        checkWeapons(false);
 }
 
 QString UnitEditor::currentWeaponName() const {

@@ -8,13 +8,9 @@
 
 #include <QFileInfo>
 
-#include <unordered_map>
-
 namespace nirb::editor {
 
-namespace {
-
-core::Problem problemOf(const core::WeaponProblem& found) {
+core::Problem problemOfWeaponFinding(const core::WeaponProblem& found) {
     // The window tells notes from problems by their kind: a note is marked and counted nowhere.
     core::ProblemKind kind = core::ProblemKind::WrongValue;
     if (found.level == core::CheckLevel::Note)
@@ -23,8 +19,6 @@ core::Problem problemOf(const core::WeaponProblem& found) {
         kind = core::ProblemKind::BrokenFile;
     return core::Problem{found.line, kind, found.message};
 }
-
-} // namespace
 
 bool isWeaponFilePath(const QString& path) {
     return QFileInfo(path).suffix().compare(QStringLiteral("tdf"), Qt::CaseInsensitive) == 0;
@@ -179,44 +173,6 @@ std::optional<std::vector<std::int32_t>> WeaponText::sourceRowsOf(const FieldRow
     if (next != m_file.rows.size() || headings != m_file.weapons.size())
         return std::nullopt;
     return sources;
-}
-
-std::optional<WeaponRowProblems> WeaponText::check(const FieldRows& rows, core::WeaponCheckCatalog* catalog,
-                                                   const core::ModWeaponCheck* earlierFiles,
-                                                   const std::string& fileName) const {
-    // The rows are checked as the file a save would write: the rows' lines there are the lines the checker
-    // names.
-    const std::optional<core::WrittenUnit> written = rewrite(rows);
-    if (!written || !std::holds_alternative<std::string>(*written))
-        return std::nullopt;
-    const WeaponText asWritten(std::get<std::string>(*written));
-    const std::optional<std::vector<std::int32_t>> sources = asWritten.sourceRowsOf(rows);
-    if (!sources)
-        return std::nullopt;
-    std::unordered_map<std::size_t, int> rowOfLine;
-    std::size_t weapon = 0;
-    for (int k = 0; k < rows.rowCount(); ++k) {
-        const std::int32_t source = (*sources)[std::size_t(k)];
-        if (source >= 0)
-            rowOfLine.emplace(asWritten.m_file.rows[std::size_t(source)].line, k);
-        else if (weapon < asWritten.m_file.weapons.size())
-            rowOfLine.emplace(asWritten.m_file.weapons[weapon++].line, k);
-    }
-    WeaponRowProblems problems;
-    problems.byRow.resize(std::size_t(rows.rowCount()));
-    std::vector<core::WeaponProblem> findings = core::checkWeaponFile(asWritten.m_file, catalog);
-    // A weapon name or an ID given twice in the file, or given already by the mod's files before it.
-    core::ModWeaponCheck mod = earlierFiles != nullptr ? *earlierFiles : core::ModWeaponCheck();
-    for (core::WeaponProblem& found : mod.addFile(fileName, asWritten.m_file))
-        findings.push_back(std::move(found));
-    for (const core::WeaponProblem& found : findings) {
-        const auto row = rowOfLine.find(found.line);
-        if (row == rowOfLine.end())
-            problems.file.push_back(problemOf(found));
-        else
-            problems.byRow[std::size_t(row->second)].push_back(problemOf(found));
-    }
-    return problems;
 }
 
 int WeaponText::rowAtLine(const FieldRows& rows, std::size_t line) const {

@@ -30,6 +30,8 @@ struct WeaponRowProblems {
     std::vector<std::vector<core::Problem>> byRow;
     std::vector<core::Problem> file;
 };
+// A finding of the weapon check as the window holds it, which tells notes from problems by their kind.
+core::Problem problemOfWeaponFinding(const core::WeaponProblem& found);
 
 // A weapon file as the editor holds it: the bytes it was read from or last saved as, what the reader found
 // in them, and the rows made of them. Each weapon is a heading row (its name) followed by one row per row
@@ -69,13 +71,6 @@ public:
     // For rows just written as these bytes: the row line of the file each row stands for (-1 for headings),
     // or nothing when the rows do not match the file one for one.
     std::optional<std::vector<std::int32_t>> sourceRowsOf(const FieldRows& rows) const;
-    // The file's problems as the rows would write it, by row; nothing when the rows cannot be written.
-    // earlierFiles: the mod's weapon files read before this one (nullptr: none), for weapon names and IDs
-    // defined twice; fileName names this file in what it finds.
-    std::optional<WeaponRowProblems> check(const FieldRows& rows, core::WeaponCheckCatalog* catalog,
-                                           const core::ModWeaponCheck* earlierFiles = nullptr,
-                                           const std::string& fileName = {}) const;
-
     // The row a 1-based line of the bytes stands on: a weapon's heading for its header line (or any line of
     // its braces that holds no row), a row for its own line; -1 for a line of no weapon. For rows shown from
     // these bytes, unedited since.

@@ -214,6 +214,47 @@ TEST(WeaponFile, ProblemsOfTheWeaponCheckAreMarkedOnTheirRows) {
     EXPECT_TRUE(w->caption().endsWith("(1 problem)")) << w->caption().toStdString();
 }
 
+// Every row's problems and notes, as the window shows them.
+std::vector<QStringList> allMessages(const editor::UnitEditor& editor) {
+    std::vector<QStringList> messages;
+    for (int k = 0; k < editor.rows().rowCount(); ++k)
+        messages.push_back(editor.problems().messages(k));
+    return messages;
+}
+
+// A keystroke checks only the weapon typed in (and the IDs across weapons when an ID changed): what it shows
+// is what the file checked whole shows, as a save checks it.
+TEST(WeaponFile, TypingInAWeaponShowsWhatTheWholeFileCheckShows) {
+    WeaponWindow w;
+    const QByteArray weapon = "[%1]\n{\n  ID=%2;\n  reloadtime=1;\n  [DAMAGE]\n  {\n    default=5;\n  }\n}\n";
+    ASSERT_TRUE(w.open("guns.tdf", QString::fromLatin1(weapon).arg("GUN").arg(1).toLatin1() +
+                                       QString::fromLatin1(weapon).arg("FLAK").arg(2).toLatin1() +
+                                       QString::fromLatin1(weapon).arg("BOMB").arg(3).toLatin1()));
+    editor::UnitEditor& editor = w->editor();
+    const struct {
+        const char* weapon;
+        const char* key;
+        const char* value;
+        std::size_t problems; // after the edit
+    } edits[] = {
+        {"FLAK", "ID", "1", 1},           // FLAK's ID is GUN's
+        {"GUN", "reloadtime", "fast", 2}, // a number expected
+        {"FLAK", "ID", "4", 1},           {"BOMB", "default", "x", 2},
+        {"GUN", "reloadtime", "2", 1},    {"BOMB", "default", "7", 0},
+    };
+    for (const auto& edit : edits) {
+        SCOPED_TRACE(std::string(edit.weapon) + " " + edit.key + "=" + edit.value);
+        const int row = rowOf(editor, edit.weapon, edit.key);
+        ASSERT_GE(row, 0);
+        typeValue(w, row, edit.value);
+        EXPECT_EQ(editor.problems().problemCount(), edit.problems);
+        const std::vector<QStringList> typed = allMessages(editor);
+        editor.save(); // checks the file whole
+        EXPECT_EQ(typed, allMessages(editor));
+        EXPECT_EQ(editor.problems().problemCount(), edit.problems);
+    }
+}
+
 // A weapon name given twice, in the file or by one of the mod's weapon files read before it, is a problem on
 // the later heading, naming the earlier place, as the command line's check says.
 TEST(WeaponFile, AWeaponDefinedTwiceInTheModIsMarkedOnItsLaterHeading) {
