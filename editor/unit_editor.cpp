@@ -129,7 +129,6 @@ void UnitEditor::wireEditing() {
         m_diskChanges.followDocument();
         m_history.markSaved();
         m_changedRows.clear();
-
         // The rows' lines were kept right as fields came and went, and a save changes no name or value: the
         // problems stay what they were, unless the unit now stands in another mod (Save As), or the last
         // check was stopped.
