@@ -20,6 +20,7 @@ public:
         return forms::Answer::No;
     }
     forms::Answer askYesNo(QWidget*, const QString&, const QString&) override { return forms::Answer::No; }
+    int askChoice(QWidget*, const QString&, const QString&, const QStringList&) override { return 0; }
     QString pick(QWidget*, const forms::FilePickRequest&) override { return QString(); }
     QString getSetting(const QString&, const QString&, const QString&, const QString& value) override {
         return value;

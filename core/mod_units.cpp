@@ -16,10 +16,6 @@
 
 namespace nirb::core {
 
-FileIdentity identityOf(std::string_view bytes) {
-    return {bytes.size(), std::hash<std::string_view>{}(bytes)};
-}
-
 namespace {
 
 // The character of a byte, with the ASCII bytes of nearly every name and value answered here.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/disk_stamp.h"
 #include "core/file_listing.h"
 #include "core/file_reader.h"
 #include "core/unit_file.h"
@@ -22,16 +23,6 @@ namespace nirb::core {
 class CheckCatalog;
 class ModWeapons;
 class UnitChecker;
-
-// What a file's bytes were when they were read: a write only replaces a file that still holds them, so that
-// a change made on disk since (a checkout, another tool) is never lost.
-struct FileIdentity {
-    std::uint64_t size = 0;
-    std::uint64_t hash = 0;
-
-    bool operator==(const FileIdentity&) const = default;
-};
-FileIdentity identityOf(std::string_view bytes);
 
 // The fields a unit sets at its own level, each once: the first live row of each name (not commented out,
 // not in a sub-section, not after the brace that closes the unit), the rows applyFieldChanges would set.

@@ -45,6 +45,10 @@ struct SourcedRowText {
     std::string_view keptLineEnd{};
 };
 
+// How deep a sub-section stands, from its headers as a unit's outline names them: "[customParams]" is 1,
+// "[a][b]" is 2, the unit's own section (no name) 0.
+std::size_t sectionLevel(std::u16string_view sectionName);
+
 // The rows just read from a file: each one from its own row line.
 std::vector<SourcedRow> sourcedRows(std::vector<UnitRow> rows);
 

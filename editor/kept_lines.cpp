@@ -1,19 +1,12 @@
 #include "editor/kept_lines.h"
 
+#include "core/sourced_row.h"
 #include "core/text_lines.h"
 
 namespace nirb::editor {
 
 std::size_t sectionLevel(std::u16string_view sectionName) {
-    if (sectionName.empty())
-        return 0;
-    // Each header ends at its first "]", and the next one begins right after it.
-    std::size_t level = 1;
-    for (std::size_t i = 0; i + 1 < sectionName.size(); ++i) {
-        if (sectionName[i] == u']' && sectionName[i + 1] == u'[')
-            ++level;
-    }
-    return level;
+    return core::sectionLevel(sectionName);
 }
 
 std::shared_ptr<const KeptLine> keptLineAt(std::string_view text, std::size_t lineNumber,

@@ -450,20 +450,12 @@ QString UnitDocument::watchedFile() const {
     return m_location.isOwnFile(savePath) ? QFileInfo(savePath).absoluteFilePath() : QString();
 }
 
-UnitDocument::DiskState UnitDocument::diskState() const {
+core::DiskCheck UnitDocument::diskCheck() const {
     const QString path = watchedFile();
     if (path.isEmpty())
-        return DiskState::Same;
-    const QFileInfo info(path);
-    if (!info.exists() || !info.isFile())
-        return DiskState::Missing;
-    // A size that differs settles it without reading; otherwise the bytes are compared.
-    if (std::uintmax_t(info.size()) != m_keptText->size())
-        return DiskState::Changed;
-    const core::FileBytes file = core::readWholeFile(QFile::encodeName(path).toStdString(), kMaxFileBytes);
-    if (!file.opened || file.error)
-        return DiskState::Same; // what cannot be read now is judged when it is read again or written
-    return file.bytes == *m_keptText ? DiskState::Same : DiskState::Changed;
+        return {};
+    return core::checkOnDisk(QFile::encodeName(path).toStdString(), core::identityOf(*m_keptText),
+                             kMaxFileBytes);
 }
 
 bool UnitDocument::reload() {

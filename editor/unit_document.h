@@ -1,7 +1,9 @@
 #pragma once
 
 #include "core/catalog.h"
+#include "core/disk_stamp.h"
 #include "core/unit_file.h"
+#include "core/unit_merge.h"
 #include "core/unit_outline.h"
 #include "editor/data_files.h"
 #include "editor/field_layout.h"
@@ -67,9 +69,15 @@ public:
     // its changes on disk matter. Empty for a unit that Save writes elsewhere (a template, a unit never
     // saved, one whose save name is not the file it came from).
     QString watchedFile() const;
-    enum class DiskState { Same, Changed, Missing };
-    // Whether the watched file still holds what was read or last written.
-    DiskState diskState() const;
+    // Whether the watched file still holds what was read or last written, and what it holds (see
+    // core::checkOnDisk); Unchanged when no file is watched.
+    core::DiskCheck diskCheck() const;
+    // The unit's edits merged into onDisk, the bytes of its file now (see core::mergeUnit); nothing for a
+    // unit that was not read from its file, or a weapon file.
+    std::optional<core::UnitMerge> mergeInto(std::string_view onDisk) const;
+    // Shows the merged unit in place of the current one, as unsaved edits of the file as it is on disk
+    // (onDisk): a save writes the merged text. False when it could not be shown (the user was told).
+    bool adoptMerge(std::string onDisk, const core::UnitMerge& merge);
     // Reads the watched file again as the current unit; false when it could not (the user was told).
     bool reload();
     // The name of the sub-section numbered section in the rows' records.

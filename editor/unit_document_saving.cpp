@@ -1,6 +1,7 @@
 // Saving a unit: where it may be written, why a value cannot be, and the writing itself.
 #include "editor/unit_document.h"
 
+#include "core/disk_policy.h"
 #include "core/field_name.h"
 #include "core/get_field.h"
 #include "core/text_lines.h"
@@ -11,6 +12,7 @@
 #include "editor/program_texts.h"
 #include "editor/unit_problems.h"
 #include "editor/whole_file_writer.h"
+#include "forms/log_categories.h"
 
 #include <QDir>
 #include <QFile>
@@ -79,8 +81,21 @@ bool UnitDocument::mayReplace(const QString& savePath, bool confirmed) {
 }
 
 bool UnitDocument::mayReplaceChangedFile(const QString& savePath) {
-    if (watchedFile() != QFileInfo(savePath).absoluteFilePath() || diskState() != DiskState::Changed)
+    if (watchedFile() != QFileInfo(savePath).absoluteFilePath())
         return true;
+    const core::DiskState state = diskCheck().state;
+    core::DiskSituation situation;
+    situation.event = state == core::DiskState::Changed   ? core::DiskEvent::Changed
+                      : state == core::DiskState::Missing ? core::DiskEvent::Deleted
+                                                          : core::DiskEvent::Same;
+    situation.asker = core::DiskAsker::Save;
+    situation.unsavedEdits = true;
+    const core::DiskDecision decision = core::decideDiskChange(situation);
+    qCInfo(forms::logDiskWatch) << "save over" << savePath << core::nameOf(situation.event) << ":"
+                                << core::describe(decision).c_str();
+    if (decision.action != core::DiskAction::Ask)
+        return decision.action != core::DiskAction::Refuse;
+    // Writing nothing is the default answer.
     return m_messages.askYesNo(&m_window,
                                QFileInfo(savePath).fileName() +
                                    QStringLiteral(" has changed on disk since it was read. Replace it with "

@@ -9,10 +9,7 @@
 #include "editor/program_texts.h"
 
 #include <QApplication>
-#include <QDateTime>
 #include <QFile>
-#include <QFileInfo>
-#include <QScopedValueRollback>
 
 #include <algorithm>
 #include <cmath>
@@ -49,7 +46,17 @@ UnitEditor::UnitEditor(forms::Form& window, forms::Services& services,
     m_window.setOnOutOfMemory([this] { recoverFromOutOfMemory(); });
     wireEditing();
     createRowMenu();
-    m_diskWatch.setOnChanged([this] { m_window.runCommand([this] { checkDisk(); }); });
+    m_diskChanges.setOnReport([this] { m_window.runCommand([this] { checkDisk(); }); });
+    m_diskChanges.setReloadKeepingPlace(
+        [this](const std::function<bool()>& load) { return reloadKeepingPlace(load); });
+    // A merged unit is the file on disk with the unit's edits: unsaved, with no step back to the file.
+    m_diskChanges.setOnMerged([this] {
+        m_history.markUnsaved();
+        m_changedRows.refreshAll();
+        followSavedState();
+        if (m_onChanged)
+            m_onChanged();
+    });
     m_modWeaponsWatch.setOnChanged([this] { m_window.runCommand([this] { modWeaponsChanged(); }); });
 }
 
@@ -101,11 +108,10 @@ void UnitEditor::wireEditing() {
     m_history.setOnStateChanged([this] { historyChanged(); });
     m_document.setOnReplaced([this] {
         followFileKind();
+        // What was said about the file before is no longer news once the history says the unit is as read.
+        m_diskChanges.followDocument();
         m_history.clear();
         m_marks.reset();
-        m_keptOverDisk.reset();
-        m_toldMissing = false;
-        m_diskWatch.watch(m_document.watchedFile());
         m_navigator.forget();
         m_layout.fitValueWidths(kDesignedWindowWidth);
         followUnitsMod();
@@ -123,12 +129,10 @@ void UnitEditor::wireEditing() {
             m_onChanged();
     });
     m_document.setOnSaved([this] {
-        m_toldMissing = false; // written again
+        // Written again: what is on disk is what was written, before the history says the unit is saved.
+        m_diskChanges.followDocument();
         m_history.markSaved();
         m_changedRows.clear();
-        m_keptOverDisk.reset();
-        m_toldMissing = false;
-        m_diskWatch.watch(m_document.watchedFile());
         // The rows' lines were kept right as fields came and went, and a save changes no name or value: the
         // problems stay what they were, unless the unit now stands in another mod (Save As), or the last
         // check was stopped.
@@ -230,7 +234,7 @@ void UnitEditor::valueChanged(int row) {
 void UnitEditor::followSavedState() {
     // The unit is changed while a save would write something other than the file as read or saved: a
     // history back at the save point writes the same, and so do rows set back to what was saved.
-    if (m_toldMissing)
+    if (m_diskChanges.toldMissing())
         m_document.markChanged();
     else if (m_history.isClean() || m_document.rowsAsSaved(m_navigator.currentRow()))
         m_document.markUnchanged();
@@ -500,49 +504,6 @@ void UnitEditor::addField() {
     m_addFieldBox->open();
 }
 
-void UnitEditor::checkDisk() {
-    // The question below waits for the user while the watch may report again.
-    if (m_checkingDisk)
-        return;
-    const UnitDocument::DiskState state = m_document.diskState();
-    if (state == UnitDocument::DiskState::Missing) {
-        tellFileMissing();
-        return;
-    }
-    m_toldMissing = false;
-    if (state != UnitDocument::DiskState::Changed)
-        return;
-    const QScopedValueRollback<bool> checking(m_checkingDisk, true);
-    const QFileInfo file(m_document.watchedFile());
-    const std::pair<qint64, qint64> stamp{file.size(), file.lastModified().toMSecsSinceEpoch()};
-    if (!m_document.isChanged()) {
-        reloadKeepingPlace();
-    } else if (m_keptOverDisk != stamp) {
-        const forms::Answer answer = m_services.messages.askYesNo(
-            &m_window,
-            file.fileName() + QStringLiteral(" has changed on disk. Read it again and lose your edits?"),
-            kAppTitle);
-        if (answer == forms::Answer::Yes)
-            reloadKeepingPlace();
-        else
-            m_keptOverDisk = stamp; // Save asks again before it writes over the change
-    }
-}
-
-void UnitEditor::tellFileMissing() {
-    if (m_toldMissing)
-        return;
-    const QScopedValueRollback<bool> checking(m_checkingDisk, true);
-    m_toldMissing = true;
-    // The unit is all that is left of the file: it counts as unsaved, and Save writes the file again.
-    m_document.markChanged();
-    m_services.messages.show(&m_window,
-                             QFileInfo(m_document.watchedFile()).fileName() +
-                                 QStringLiteral(" was deleted on disk. The unit stays open; Save writes the "
-                                                "file again."),
-                             kAppTitle);
-}
-
 namespace {
 
 // Which of the rows of its name row k is: 0 for the first.
@@ -563,7 +524,7 @@ int rowOfOccurrence(const FieldRows& rows, const QString& name, int occurrence) 
 
 } // namespace
 
-void UnitEditor::reloadKeepingPlace() {
+bool UnitEditor::reloadKeepingPlace(const std::function<bool()>& load) {
     // The focused field is found again by its name and which of the rows of that name it is: lines added or
     // taken away above it move it to another row. The rows stay as far above and below it as they were.
     const int row = m_navigator.currentRow();
@@ -573,8 +534,8 @@ void UnitEditor::reloadKeepingPlace() {
     const float topBefore = hadRow ? m_rows.valueBox(row).top() : 0.0f;
     // In twips: the bar's units stand for more or fewer of them as the unit grows or shrinks.
     const double scrolledBefore = double(m_layout.scrollValue()) * m_layout.scrollScale();
-    if (!m_document.reload())
-        return;
+    if (!load())
+        return false;
     int target = hadRow ? rowOfOccurrence(m_rows, name, occurrence) : -1;
     if (target < 0 && hadRow)
         target = std::min(row, m_rows.rowCount() - 1); // the field is gone: the row it stood on
@@ -584,6 +545,7 @@ void UnitEditor::reloadKeepingPlace() {
         m_layout.scrollTo(int(std::lround((scrolledBefore + moved) / scale)));
     if (target >= 0)
         m_navigator.goToRow(target, false);
+    return true;
 }
 
 } // namespace nirb::editor

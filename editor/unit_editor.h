@@ -4,7 +4,7 @@
 #include "editor/add_field_box.h"
 #include "editor/changed_rows.h"
 #include "editor/data_files.h"
-#include "editor/disk_watch.h"
+#include "editor/disk_changes.h"
 #include "editor/field_editing.h"
 #include "editor/field_layout.h"
 #include "editor/field_rows.h"
@@ -142,7 +142,9 @@ public:
 
     // The unit's file may have changed on disk: read again when nothing is unsaved, else the user is asked.
     // The file watch runs this; it does nothing while the file holds what was read or last written.
-    void checkDisk();
+    void checkDisk() { m_diskChanges.check(); }
+    // The watch on the unit's file, whose reports wait for the settle time.
+    DiskWatch& diskWatch() { return m_diskChanges.watch(); }
 
     bool canUndo() const { return m_history.canUndo(); }
     bool hasProblems() const { return m_problems.problemCount() > 0; }
@@ -232,12 +234,11 @@ private:
     void followCheckConfig();
     // Gives the problems what the unit's mod defines beyond its weapons, read when a unit was opened.
     void followModFacts();
-    // Reads the unit's file again, keeping the focused row and the scroll position where that row still is.
-    void reloadKeepingPlace();
+    // Reads the unit's file again (or shows it merged) by running load, keeping the focused row and the
+    // scroll position where that row still is.
+    bool reloadKeepingPlace(const std::function<bool()>& load);
     // Marks the unit changed or unchanged by what a save would write.
     void followSavedState();
-    // Says once that the unit's file was deleted on disk, and counts the unit as unsaved.
-    void tellFileMissing();
 
     forms::Form& m_window;
     forms::Services& m_services;
@@ -277,12 +278,7 @@ private:
     bool m_readModFacts = false;
     UnitProblems m_problems{m_rows, m_catalog};
     FieldEditing m_fieldEditing;
-    DiskWatch m_diskWatch;
-    // The size and time of a changed file the user chose to keep their edits over: not asked about again.
-    std::optional<std::pair<qint64, qint64>> m_keptOverDisk;
-    bool m_checkingDisk = false;
-    // The user was told that the unit's file was deleted on disk, and is not told again until it is back.
-    bool m_toldMissing = false;
+    DiskChanges m_diskChanges{m_window, m_document, m_services.messages};
     forms::ContextMenu m_rowMenu{m_window, m_rowsCanvas};
     std::optional<forms::MenuItem> m_revertItem;
     std::optional<forms::MenuItem> m_removeItem;

@@ -60,6 +60,9 @@ public:
         m_stack.setClean();
         ++m_saves;
     }
+    // The unit now differs from the file as last read or saved in a way no step undoes (the edits merged
+    // into the file as it is on disk): no undo or redo comes back to a saved state.
+    void markUnsaved() { m_stack.resetClean(); }
     // Typing from now on starts a new step even in the same row.
     void endTyping() { ++m_typingRun; }
 

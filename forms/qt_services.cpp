@@ -5,8 +5,12 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QSettings>
 #include <QUrl>
+
+#include <algorithm>
+#include <vector>
 
 namespace nirb::forms {
 
@@ -48,6 +52,22 @@ Answer QtMessageBoxService::askYesNo(QWidget* owner, const QString& text, const 
     box.setDefaultButton(QMessageBox::No);
     box.setEscapeButton(QMessageBox::No);
     return box.exec() == QMessageBox::Yes ? Answer::Yes : Answer::No;
+}
+
+int QtMessageBoxService::askChoice(QWidget* owner, const QString& text, const QString& title,
+                                   const QStringList& answers) {
+    QMessageBox box(QMessageBox::NoIcon, title, withLineBreaks(text), QMessageBox::NoButton, owner);
+    box.setTextFormat(Qt::PlainText);
+    std::vector<QPushButton*> buttons;
+    for (const QString& answer : answers)
+        buttons.push_back(box.addButton(answer, QMessageBox::ActionRole));
+    if (buttons.empty())
+        return 0;
+    box.setDefaultButton(buttons.front());
+    box.setEscapeButton(buttons.front());
+    box.exec();
+    const auto chosen = std::find(buttons.begin(), buttons.end(), box.clickedButton());
+    return chosen == buttons.end() ? 0 : int(chosen - buttons.begin());
 }
 
 QString qtNameFilters(const QString& filter) {

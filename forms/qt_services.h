@@ -9,6 +9,8 @@ public:
     void show(QWidget* owner, const QString& text, const QString& title) override;
     Answer askYesNoCancel(QWidget* owner, const QString& text, const QString& title) override;
     Answer askYesNo(QWidget* owner, const QString& text, const QString& title) override;
+    int askChoice(QWidget* owner, const QString& text, const QString& title,
+                  const QStringList& answers) override;
 };
 
 class QtFilePicker : public FilePicker {

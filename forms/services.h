@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 class QWidget;
@@ -19,6 +20,11 @@ public:
     // A question whose Yes cannot be undone (replacing a file): No is the default, and Esc or the close
     // box answer No.
     virtual Answer askYesNo(QWidget* owner, const QString& text, const QString& title) = 0;
+    // A question with answers of its own, one button each in their order; gives the index of the answer
+    // chosen. The first is the default, and Esc or the close box answer it: it must be the one that loses
+    // nothing.
+    virtual int askChoice(QWidget* owner, const QString& text, const QString& title,
+                          const QStringList& answers) = 0;
 };
 
 // What the common file dialog asks of the user.

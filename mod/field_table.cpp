@@ -335,6 +335,7 @@ void FieldTable::reloadWeapons() {
 
 void FieldTable::useServices(forms::Services& services) {
     m_services = &services;
+    m_unitModel->setMergeQuestion(askToMerge(services.messages, this));
     m_chart->useServices(services);
     keepColumnsIn(services.settings);
 }

@@ -16,6 +16,7 @@
 #include <QFont>
 #include <QUndoCommand>
 
+#include <algorithm>
 #include <set>
 
 namespace nirb::mod {
@@ -361,9 +362,22 @@ FieldTableModel::SaveResult FieldTableModel::saveAll() {
         for (; end != m_edits.end() && end->first.unit == unit; ++end)
             changes.push_back({end->second.name, end->second.value});
         const core::ModUnit& modUnit = m_units->units[unit];
-        const UnitWriteResult written = m_writer
-                                            ? m_writer(unit, m_identities[unit], changes)
-                                            : writeUnitChanges(modUnit.path, m_identities[unit], changes);
+        UnitWriteResult written = m_writer ? m_writer(unit, m_identities[unit], changes)
+                                           : writeUnitChanges(modUnit.path, m_identities[unit], changes);
+        // A unit changed on disk takes the edits that meet no change there, after a yes; the others stay.
+        std::optional<std::vector<std::size_t>> applied;
+        if (written.changedOnDisk && !m_writer && m_mergeQuestion) {
+            std::vector<core::TableChange> fromRead;
+            for (auto cell = it; cell != end; ++cell) {
+                const std::optional<std::u16string_view> read = savedValue(unit, cell->first.field);
+                fromRead.push_back({cell->second.name,
+                                    read ? std::optional<std::u16string>(*read) : std::nullopt,
+                                    cell->second.value});
+            }
+            UnitMergeWrite merged = mergeUnitChanges(modUnit.path, fromRead, m_mergeQuestion);
+            written = std::move(merged.written);
+            applied = std::move(merged.applied);
+        }
         if (!written.error.isEmpty()) {
             result.failures << tr("%1: %2").arg(QDir::toNativeSeparators(unitPath(modUnit)), written.error);
             it = end;
@@ -376,9 +390,23 @@ FieldTableModel::SaveResult FieldTableModel::saveAll() {
                 (m_identities[other] == before && m_units->units[other].path == modUnit.path))
                 m_identities[other] = written.identity;
         }
-        for (auto cell = it; cell != end; ++cell)
-            m_saved[cell->first] = cell->second.value;
-        it = m_edits.erase(it, end);
+        if (applied) {
+            // Only the edits merged are saved; those the file on disk took another way stay edits.
+            std::size_t position = 0;
+            for (auto cell = it; cell != end; ++position) {
+                if (std::find(applied->begin(), applied->end(), position) == applied->end()) {
+                    ++cell;
+                    continue;
+                }
+                m_saved[cell->first] = cell->second.value;
+                cell = m_edits.erase(cell);
+            }
+            it = end;
+        } else {
+            for (auto cell = it; cell != end; ++cell)
+                m_saved[cell->first] = cell->second.value;
+            it = m_edits.erase(it, end);
+        }
         if (!result.written.contains(unitPath(modUnit)))
             result.written << unitPath(modUnit);
         emit dataChanged(index(int(unit), 0), index(int(unit), columnCount() - 1));

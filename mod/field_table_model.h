@@ -5,6 +5,7 @@
 #include "core/unit_values.h"
 #include "core/value_edit.h"
 #include "mod/computed_columns.h"
+#include "mod/unit_changes_merge.h"
 #include "mod/unit_changes_writer.h"
 #include "mod/weapon_name_edits.h"
 
@@ -61,6 +62,9 @@ public:
     using RowWriter = std::function<UnitWriteResult(std::size_t row, const core::FileIdentity& read,
                                                     const std::vector<core::FieldChange>& changes)>;
     void setRowWriter(RowWriter writer) { m_writer = std::move(writer); }
+    // Asked when a unit's file changed on disk since it was read: Save All merges the unit's edits into it
+    // after a yes (see mergeUnitChanges). Without it such a file is not written, and named.
+    void setMergeQuestion(MergeQuestion ask) { m_mergeQuestion = std::move(ask); }
     // The name column shows each row's own name (a weapon's header) under this title rather than the
     // unit's Name field.
     void nameRowsBy(const QString& title) { m_rowNameTitle = title; }
@@ -203,6 +207,7 @@ private:
     std::vector<core::FileIdentity> m_identities;
     WeaponNameEdits m_weaponNames;
     RowWriter m_writer;
+    MergeQuestion m_mergeQuestion;
     QString m_rowNameTitle;
     ComputedColumns m_computed;
     QUndoStack m_history;

@@ -1,7 +1,8 @@
 #include "mod/unit_changes_writer.h"
 
-#include "core/whole_file.h"
+#include "core/disk_stamp.h"
 #include "editor/whole_file_writer.h"
+#include "forms/log_categories.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -37,13 +38,16 @@ writeChangedFile(const std::string& path, const core::FileIdentity& read,
                  const QString& noPlace,
                  const std::function<QString(const core::UnwritableField&)>& unwritable) {
     UnitWriteResult result;
-    const core::FileBytes file = core::readWholeFile(path);
-    if (file.error) {
+    const core::DiskCheck file = core::checkOnDisk(path, read);
+    if (file.state == core::DiskState::Missing || file.state == core::DiskState::Unreadable) {
         result.error = QString::fromLocal8Bit(file.error.message());
         return result;
     }
-    if (core::identityOf(file.bytes) != read) {
+    if (file.state == core::DiskState::Changed) {
+        // Writing over the change would lose it without a word (mergeUnitChanges is the way around it).
+        qCInfo(forms::logDiskWatch) << "not written, changed on disk since it was read:" << path.c_str();
         result.error = tr("changed on disk since it was read");
+        result.changedOnDisk = true;
         return result;
     }
     const std::optional<core::WrittenUnit> written = apply(file.bytes);

@@ -15,6 +15,7 @@ namespace nirb::mod {
 struct UnitWriteResult {
     QString error;               // why the file was not written; empty when it was
     core::FileIdentity identity; // of the bytes now in the file, when written
+    bool changedOnDisk = false;  // not written because the file changed on disk since it was read
 };
 
 // Writes changes into the unit file at path, into its own text (one changed line per value), replacing the

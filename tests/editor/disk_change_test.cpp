@@ -10,7 +10,9 @@
 namespace nirb::test {
 namespace {
 
-const QString kReadAgain = "unit.fbi has changed on disk. Read it again and lose your edits?";
+const QString kChanged =
+    "unit.fbi has changed on disk while it has unsaved edits.\r\nKeep your edits, read the "
+    "file again and lose them, or merge your edits into the file as it is now?";
 const QString kReplace = "unit.fbi has changed on disk since it was read. Replace it with this unit?";
 
 struct DiskFixture : ::testing::Test {
@@ -90,8 +92,8 @@ TEST_F(DiskFixture, WithEditsTheUserIsAskedAndNoKeepsTheEditsAndSaveAsksAgain) {
     edit(3);
     writeOutside(outside);
     editor.checkDisk();
-    ASSERT_EQ(w.fakes.messages.questions, std::vector<QString>{kReadAgain});
-    EXPECT_EQ(editor.rows().value(3), "3x") << "No, the default, keeps the edits";
+    ASSERT_EQ(w.fakes.messages.questions, std::vector<QString>{kChanged});
+    EXPECT_EQ(editor.rows().value(3), "3x") << "keeping them, the default, keeps the edits";
     editor.checkDisk();
     EXPECT_EQ(w.fakes.messages.questions.size(), 1u) << "not asked again about the same change";
 
@@ -111,10 +113,10 @@ TEST_F(DiskFixture, WithEditsTheUserIsAskedAndNoKeepsTheEditsAndSaveAsksAgain) {
     EXPECT_EQ(w.fakes.messages.questions.size(), asked);
 }
 
-TEST_F(DiskFixture, YesReadsTheFileAgain) {
+TEST_F(DiskFixture, ReadAgainReadsTheFileAgain) {
     edit(3);
     writeOutside(outside);
-    w.fakes.messages.answers.push_back(forms::Answer::Yes);
+    w.fakes.messages.choices.push_back("Read Again");
     editor.checkDisk();
     EXPECT_EQ(editor.rows().value(3), "93");
     EXPECT_FALSE(editor.document().isChanged());

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
 #include <deque>
 #include <functional>
 
@@ -21,6 +22,9 @@ public:
     std::vector<Shown> shown;
     std::deque<forms::Answer> answers; // answers to questions, in order; Cancel when empty
     std::vector<QString> questions;
+    // Answers to questions with answers of their own, by the answer's text; the first answer (the one Esc
+    // gives) when none is queued or the one queued is not offered.
+    std::deque<QString> choices;
 
     void show(QWidget*, const QString& text, const QString& title) override {
         shown.push_back({text, title});
@@ -32,6 +36,18 @@ public:
     forms::Answer askYesNo(QWidget*, const QString& text, const QString& title) override {
         return ask(text, title, forms::Answer::No);
     }
+
+    int askChoice(QWidget*, const QString& text, const QString& title, const QStringList& offered) override {
+        questions.push_back(text);
+        shown.push_back({text, title});
+        offers.push_back(offered);
+        if (choices.empty())
+            return 0;
+        const QString choice = choices.front();
+        choices.pop_front();
+        return std::max(0, int(offered.indexOf(choice)));
+    }
+    std::vector<QStringList> offers; // the answers each question with answers of its own offered
 
 private:
     forms::Answer ask(const QString& text, const QString& title, forms::Answer whenNoneQueued) {
