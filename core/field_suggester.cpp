@@ -213,14 +213,19 @@ std::int32_t FieldSuggester::findFamily(std::u16string_view folded) const {
     return found == FoldedNameTable::kAbsent ? -1 : static_cast<std::int32_t>(found);
 }
 
-std::u16string suggestedSpelling(std::u16string_view field, std::u16string_view catalogName) {
+SpellingParts suggestedSpellingParts(std::u16string_view field, std::u16string_view catalogName) {
     const std::size_t fieldDigits = digitsStart(field);
     const std::size_t nameDigits = digitsStart(catalogName);
     if (fieldDigits == 0 || fieldDigits == field.size() || nameDigits == 0 ||
         nameDigits == catalogName.size())
-        return std::u16string(catalogName);
-    std::u16string spelling(catalogName.substr(0, nameDigits));
-    spelling += field.substr(fieldDigits);
+        return {catalogName, {}};
+    return {catalogName.substr(0, nameDigits), field.substr(fieldDigits)};
+}
+
+std::u16string suggestedSpelling(std::u16string_view field, std::u16string_view catalogName) {
+    const SpellingParts parts = suggestedSpellingParts(field, catalogName);
+    std::u16string spelling(parts.first);
+    spelling += parts.second;
     return spelling;
 }
 

@@ -87,6 +87,13 @@ private:
 // How a likely intended name is shown for field: a member of a numbered family keeps the number the unit
 // wrote ("Wepon14" likely meant "Weapon14", not the family's first member "Weapon1").
 std::u16string suggestedSpelling(std::u16string_view field, std::u16string_view catalogName);
+// The same spelling as the two texts it is made of, one after the other, without a copy: a message of the
+// checks writes them straight into its own text.
+struct SpellingParts {
+    std::u16string_view first;
+    std::u16string_view second;
+};
+SpellingParts suggestedSpellingParts(std::u16string_view field, std::u16string_view catalogName);
 
 // The name in small letters, as the catalog's lookup folds them (foldCaseInto folds into a string whose room
 // is used again).

@@ -20,11 +20,6 @@ std::string& appendQuoted(std::string& out, std::u16string_view text) {
     return out;
 }
 
-std::string quoted(std::u16string_view text) {
-    std::string out;
-    return appendQuoted(out, text);
-}
-
 const char* choiceWord(ChoiceKind choice) {
     switch (choice) {
     case ChoiceKind::Weapon:
@@ -64,29 +59,40 @@ UnitChecker::UnitChecker(CheckCatalog& catalog, const ModWeapons* weapons)
     : m_shared(catalog), m_catalog(catalog.catalog()), m_weapons(checkableWeapons(weapons)) {}
 
 void UnitChecker::check(const UnitFileContent& unit) {
-    checkRows(unit, unit.rows.size(),
+    std::size_t nameLengths = 0;
+    for (const UnitRow& row : unit.rows)
+        nameLengths += row.name.size();
+    checkRows(unit, unit.rows.size(), nameLengths,
               [&](std::size_t row) { readRow(row, unit.rows[row].name, unit.rows[row].value); });
 }
 
 void UnitChecker::check(const UnitFileContent& outline, std::size_t rowCount,
                         const std::function<RowText(std::size_t)>& rowAt) {
-    checkRows(outline, rowCount, [&](std::size_t row) {
+    checkRows(outline, rowCount, 0, [&](std::size_t row) {
         const RowText text = rowAt(row);
         readRow(row, text.name, text.value);
     });
 }
 
 void UnitChecker::check(const UnitFileBytes& unit) {
-    checkRows(unit.content, unit.rows.size(),
+    std::size_t nameLengths = 0;
+    for (const RowBytes& row : unit.rows)
+        nameLengths += row.name.size(); // a byte a character in the code page
+    checkRows(unit.content, unit.rows.size(), nameLengths,
               [&](std::size_t row) { readRowBytes(row, unit.rows[row].name, unit.rows[row].value); });
 }
 
 template <typename RowAt>
-void UnitChecker::checkRows(const UnitFileContent& unit, std::size_t rowCount, RowAt rowAt) {
+void UnitChecker::checkRows(const UnitFileContent& unit, std::size_t rowCount, std::size_t nameLengths,
+                            RowAt rowAt) {
     m_rows.assign(rowCount, RowState{});
+    // The room the rows' fields and the groups of their names take at most, had at once rather than grown
+    // step by step, each step copying what was there.
     m_fieldText.clear();
+    m_fieldText.reserve(nameLengths);
     m_fieldTextGarbage = 0;
     m_groups.clear();
+    m_groups.reserve(rowCount);
     m_freeGroups.clear();
     if (++m_generation == 0) {
         // Once in four billion checks: every slot forgotten for good.
@@ -95,7 +101,9 @@ void UnitChecker::checkRows(const UnitFileContent& unit, std::size_t rowCount, R
     }
     m_valueProblems.clear();
     m_unknownNames = m_notes = m_setTwice = m_wrongValues = 0;
-    m_sectionNames.assign(1, unit.unitHeader.empty() ? u"[UNITINFO]" : unit.unitHeader);
+    // The unit's own section's name into the room the last check's had.
+    m_sectionNames.resize(1);
+    m_sectionNames[0] = unit.unitHeader.empty() ? std::u16string_view(u"[UNITINFO]") : unit.unitHeader;
     // A sub-section that comes again ("[customParams]" closed and opened once more) is the same section.
     std::size_t sectionRows = 0; // the rows that find their groups in m_groupIndex
     for (const RowSection& section : unit.sections) {
@@ -390,29 +398,51 @@ void UnitChecker::removeFromIndex(std::size_t row) {
 }
 
 // Every row after the first of a name is a problem of its own, naming the line that set the field first.
+// Each message is written into room had once for it (UTF-8 takes at most three bytes a UTF-16 unit): a large
+// unit may have a message for nearly every row, and a text grown piece by piece asks for memory again and
+// again.
 void UnitChecker::appendProblems(std::size_t row, std::vector<Problem>& out) const {
     const RowState& state = m_rows[row];
     const std::u16string_view field = fieldOf(state);
     if (state.name == NameVerdict::Unknown) {
-        std::string message = "Unknown field ";
-        appendQuoted(message, field) += "; did you mean ";
-        appendQuoted(message,
-                     suggestedSpelling(field, m_catalog.fieldNames[std::size_t(state.suggestion)])) += "?";
+        const SpellingParts spelling =
+            suggestedSpellingParts(field, m_catalog.fieldNames[std::size_t(state.suggestion)]);
+        std::string message;
+        message.reserve(40 + 3 * (field.size() + spelling.first.size() + spelling.second.size()));
+        message += "Unknown field ";
+        appendQuoted(message, field) += "; did you mean '";
+        appendUtf8(spelling.first, message);
+        appendUtf8(spelling.second, message);
+        message += "'?";
         out.push_back(Problem{state.line, ProblemKind::UnknownField, std::move(message)});
     } else if (state.name == NameVerdict::NotInCatalog) {
-        out.push_back(
-            Problem{state.line, ProblemKind::NotInCatalog, quoted(field) + " is not in the field catalog"});
+        std::string message;
+        message.reserve(32 + 3 * field.size());
+        appendQuoted(message, field) += " is not in the field catalog";
+        out.push_back(Problem{state.line, ProblemKind::NotInCatalog, std::move(message)});
     }
     if (state.group != kNone && m_groups[state.group].first != row) {
-        std::string message = quoted(field);
-        message += " is set twice in ";
-        appendUtf8(m_sectionNames[state.section], message);
-        message += " (lines " + std::to_string(m_rows[m_groups[state.group].first].line) + " and " +
-                   std::to_string(state.line) + ")";
+        const std::u16string_view section = m_sectionNames[state.section];
+        std::string message;
+        message.reserve(80 + 3 * (field.size() + section.size()));
+        appendQuoted(message, field) += " is set twice in ";
+        appendUtf8(section, message);
+        message += " (lines ";
+        message += std::to_string(m_rows[m_groups[state.group].first].line);
+        message += " and ";
+        message += std::to_string(state.line);
+        message += ')';
         out.push_back(Problem{state.line, ProblemKind::SetTwice, std::move(message)});
     }
     if (state.hasValueProblem)
         out.push_back(m_valueProblems[state.valueProblem]);
+}
+
+std::size_t UnitChecker::problemsOfRow(std::size_t row) const {
+    const RowState& state = m_rows[row];
+    return std::size_t(state.name != NameVerdict::Fine) +
+           std::size_t(state.group != kNone && m_groups[state.group].first != row) +
+           std::size_t(state.hasValueProblem);
 }
 
 std::vector<Problem> UnitChecker::problems() const {
@@ -438,8 +468,10 @@ std::size_t UnitChecker::noteCount() const {
 
 std::vector<Problem> UnitChecker::rowProblems(std::size_t row) const {
     std::vector<Problem> found;
-    if (row < m_rows.size())
+    if (row < m_rows.size()) {
+        found.reserve(problemsOfRow(row)); // nothing had for the many rows without any
         appendProblems(row, found);
+    }
     return found;
 }
 

@@ -124,7 +124,9 @@ private:
         std::size_t nameId = kNone; // where m_groupOfName finds it, else m_groupIndex
     };
 
-    template <typename RowAt> void checkRows(const UnitFileContent& unit, std::size_t rowCount, RowAt rowAt);
+    // nameLengths: the characters of the rows' names as written, when known (0 otherwise).
+    template <typename RowAt>
+    void checkRows(const UnitFileContent& unit, std::size_t rowCount, std::size_t nameLengths, RowAt rowAt);
     void readRow(std::size_t row, std::u16string_view name, std::u16string_view value);
     // The same for a row still in its file's bytes; the row is fresh from checkRows.
     void readRowBytes(std::size_t row, std::string_view name, std::string_view value);
@@ -144,6 +146,8 @@ private:
     bool weaponDefined(std::u16string_view value) const;
     std::u16string_view fieldOf(const RowState& state) const;
     void appendProblems(std::size_t row, std::vector<Problem>& out) const;
+    // How many problems and notes appendProblems gives for row.
+    std::size_t problemsOfRow(std::size_t row) const;
 
     CheckCatalog& m_shared;
     const Catalog& m_catalog;

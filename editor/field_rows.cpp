@@ -109,7 +109,7 @@ forms::EditHandler FieldRows::choiceBoxWatcher(int m) {
     };
 }
 
-void FieldRows::fill(const std::vector<RowContent>& rows) {
+void FieldRows::fill(const std::vector<RowContent>& rows, SetAside* aside) {
     // The records first: what cannot be had for them leaves the rows as they are.
     std::vector<FieldRow> records;
     std::vector<RowToolTip> toolTips;
@@ -123,6 +123,18 @@ void FieldRows::fill(const std::vector<RowContent>& rows) {
         records.back().name = row.name;
         toolTips.push_back(RowToolTip{row.toolTip, {}, {}});
         savedValues.push_back(row.savedValue);
+    }
+    if (aside != nullptr) {
+        // The values live in the controls, which go: they are taken first. The rest moves aside as it is,
+        // where a copy of a large unit's rows would cost as much again while the new ones are made.
+        std::vector<QString> values;
+        values.reserve(m_records.size());
+        for (int k = 0; k < rowCount(); ++k)
+            values.push_back(value(k));
+        aside->values = std::move(values);
+        aside->records = std::move(m_records);
+        aside->toolTips = std::move(m_toolTips);
+        aside->savedValues = std::move(m_savedValues);
     }
     clearFieldRows();
     for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -140,6 +152,27 @@ void FieldRows::fill(const std::vector<RowContent>& rows) {
         showName(k);
     m_toolTips = std::move(toolTips);
     m_savedValues = std::move(savedValues);
+}
+
+void FieldRows::restore(SetAside&& aside) {
+    clearFieldRows();
+    const auto n = static_cast<int>(aside.records.size());
+    for (int k = 0; k < n; ++k) {
+        if (k >= m_labels.count()) {
+            m_labels.create();
+            m_valueBoxes.create().setOnEdited(valueBoxWatcher(k));
+        }
+        const auto i = std::size_t(k);
+        forms::TextBox& box = m_valueBoxes(k);
+        box.setText(aside.values[i]);
+        box.setToolTip(shownToolTip(aside.toolTips[i]));
+        aside.records[i].choiceBox = -1;
+    }
+    m_records = std::move(aside.records);
+    m_toolTips = std::move(aside.toolTips);
+    m_savedValues = std::move(aside.savedValues);
+    for (int k = 0; k < rowCount(); ++k)
+        showName(k);
 }
 
 std::vector<RowContent> FieldRows::contents() const {

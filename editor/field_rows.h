@@ -50,9 +50,20 @@ public:
     // Row k's field name as the file writes it (the label shows it without the blanks around it).
     const QString& name(int k) const { return record(k).name; }
 
+    // The rows of a unit while another unit's are made in their place: their records, tooltips and saved
+    // values moved aside whole (not copied), with their values.
+    struct SetAside {
+        std::vector<FieldRow> records;
+        std::vector<RowToolTip> toolTips;
+        std::vector<std::optional<QString>> savedValues;
+        std::vector<QString> values;
+    };
     // Makes the rows anew from rows, with no choice box yet. Running out of memory half way leaves a part
-    // of them.
-    void fill(const std::vector<RowContent>& rows);
+    // of them. With aside, the rows shown until then go there once everything the new ones need beside
+    // their controls is had, for restore to put back.
+    void fill(const std::vector<RowContent>& rows, SetAside* aside = nullptr);
+    // Makes the rows set aside by fill again, with no choice box yet, their tooltips whole.
+    void restore(SetAside&& aside);
     // The rows as they stand, to be made again by fill: the value of a choice row is its box's.
     std::vector<RowContent> contents() const;
     RowContent content(int k) const;

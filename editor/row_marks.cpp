@@ -6,6 +6,8 @@ namespace {
 
 // The glyphs stand in the margin that the labels leave, well clear of the labels 200 twips in.
 constexpr float kGlyphLeft = 40.0f;
+const QColor kChangedColour(0x00, 0x50, 0xC0);
+const QColor kProblemColour(0xC0, 0x00, 0x00);
 
 std::uint8_t bitOf(RowMark mark) {
     return static_cast<std::uint8_t>(mark);
@@ -14,7 +16,15 @@ std::uint8_t bitOf(RowMark mark) {
 } // namespace
 
 RowMarks::RowMarks(forms::Form& window, forms::PictureBox& canvas, const FieldRows& rows)
-    : m_window(window), m_canvas(canvas), m_rows(rows) {}
+    : m_window(window), m_canvas(canvas), m_rows(rows) {
+    m_spareGlyphs.reserve(kSpareGlyphs);
+    while (m_spareGlyphs.size() < kSpareGlyphs) {
+        m_spareGlyphs.push_back(std::make_unique<forms::Label>(m_window, &m_canvas, QString()));
+        m_spareGlyphs.back()->setVisible(false);
+        // Coloured once now: a glyph's colour is kept apart from the label, and made when first set.
+        m_spareGlyphs.back()->setColour(kChangedColour);
+    }
+}
 
 bool RowMarks::hasMark(int row, RowMark mark) const {
     return row >= 0 && std::size_t(row) < m_flags.size() && (m_flags[std::size_t(row)] & bitOf(mark)) != 0;
@@ -48,6 +58,12 @@ void RowMarks::clearMark(RowMark mark) {
 }
 
 void RowMarks::reset() {
+    for (std::unique_ptr<forms::Label>& glyph : m_glyphs) {
+        if (glyph != nullptr && m_spareGlyphs.size() < m_spareGlyphs.capacity()) {
+            glyph->setVisible(false);
+            m_spareGlyphs.push_back(std::move(glyph));
+        }
+    }
     m_glyphs.clear();
     m_flags.clear();
 }
@@ -83,17 +99,27 @@ const forms::Label* RowMarks::glyph(int k) const {
 void RowMarks::showGlyph(int row, std::uint8_t flags) {
     std::unique_ptr<forms::Label>& glyph = m_glyphs[std::size_t(row)];
     if (flags == 0) {
+        if (glyph != nullptr && m_spareGlyphs.size() < m_spareGlyphs.capacity()) {
+            glyph->setVisible(false);
+            m_spareGlyphs.push_back(std::move(glyph));
+        }
         glyph.reset();
         return;
     }
     // A problem says more than a change: its glyph is the one shown when a row has both.
     const bool problem = (flags & bitOf(RowMark::Problem)) != 0;
     const QString caption = problem ? QStringLiteral("!") : QStringLiteral("\u25CF");
-    if (glyph == nullptr)
-        glyph = std::make_unique<forms::Label>(m_window, &m_canvas, caption);
-    else
+    if (glyph == nullptr && !m_spareGlyphs.empty()) {
+        glyph = std::move(m_spareGlyphs.back());
+        m_spareGlyphs.pop_back();
         glyph->setCaption(caption);
-    glyph->setColour(problem ? QColor(0xC0, 0x00, 0x00) : QColor(0x00, 0x50, 0xC0));
+        glyph->setVisible(true);
+    } else if (glyph == nullptr) {
+        glyph = std::make_unique<forms::Label>(m_window, &m_canvas, caption);
+    } else {
+        glyph->setCaption(caption);
+    }
+    glyph->setColour(problem ? kProblemColour : kChangedColour);
     QString tip;
     if (problem)
         tip = QStringLiteral("This field has a problem.");

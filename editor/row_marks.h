@@ -50,6 +50,11 @@ private:
     const FieldRows& m_rows;
     std::vector<std::uint8_t> m_flags;                   // the marks of each row, as RowMark bits
     std::vector<std::unique_ptr<forms::Label>> m_glyphs; // nullptr for a row without marks
+    // Glyphs off their rows, hidden, for the next rows marked: a mark that a command which then ran out of
+    // memory took off or never set is put right without asking for memory. Made with the marks, and kept
+    // up to kSpareGlyphs as marks come off.
+    static constexpr std::size_t kSpareGlyphs = 8;
+    std::vector<std::unique_ptr<forms::Label>> m_spareGlyphs;
 };
 
 } // namespace nirb::editor

@@ -245,21 +245,24 @@ std::vector<RowContent> UnitDocument::rowContents(const core::UnitFileContent& c
 void UnitDocument::showRows(const std::vector<RowContent>& rows) {
     // Everything that can be had before the current rows go is had first.
     m_layout.prepareChoiceLists();
-    const std::vector<RowContent> shown = m_rows.contents();
+    FieldRows::SetAside shown;
     const int scrollValue = m_layout.scrollValue();
     try {
-        m_rows.fill(rows);
+        m_rows.fill(rows, &shown);
         m_layout.layoutFields();
     } catch (const std::bad_alloc&) {
         // What the half-made rows held is free again: the rows they replaced fit where they stood.
-        restoreRows(shown, scrollValue);
+        restoreRows(std::move(shown), scrollValue);
         throw;
     }
 }
 
-void UnitDocument::restoreRows(const std::vector<RowContent>& rows, int scrollValue) {
+void UnitDocument::restoreRows(FieldRows::SetAside&& rows, int scrollValue) {
+    // Rows not set aside yet (running out of memory before) are still the ones shown.
+    if (rows.records.empty() && m_rows.rowCount() > 0)
+        return;
     try {
-        m_rows.fill(rows);
+        m_rows.restore(std::move(rows));
         m_layout.layoutFields();
         m_layout.scrollTo(scrollValue);
     } catch (const std::bad_alloc&) {
@@ -284,6 +287,9 @@ bool UnitDocument::loadUnitFile(const QString& path, const QString& title, const
         return false;
     UnitLocation location(path, title, readPath, unit->weapons.has_value());
     showRows(unit->rows);
+    // The rows hold their texts now: what they were made from goes before the unit is checked, which needs
+    // memory of its own.
+    unit->rows = std::vector<RowContent>();
     m_weaponText = std::move(unit->weapons);
     becomeCurrentUnit(std::move(location), std::move(unit->text), std::move(unit->outline),
                       std::move(unit->savedPlaces));

@@ -169,7 +169,7 @@ private:
     // Shows rows in place of the current unit's. Running out of memory half way puts the current unit's
     // rows back as they were, scrolled as they were, and goes on to the command's guard.
     void showRows(const std::vector<RowContent>& rows);
-    void restoreRows(const std::vector<RowContent>& rows, int scrollValue);
+    void restoreRows(FieldRows::SetAside&& rows, int scrollValue);
     // Makes the unit just shown the current one, with the text to save back into (nothing for a unit never
     // read from a file).
     // Nothing here may fail: the unit's rows are shown already, and everything it needs is had before.

@@ -107,6 +107,7 @@ void UnitEditor::wireEditing() {
     m_navigator.setOnRowLeft([this] { m_history.endTyping(); });
     m_history.setOnStateChanged([this] { historyChanged(); });
     m_document.setOnReplaced([this] {
+        m_wholeCheckOwed = true; // the rows are another unit's until they are checked
         followFileKind();
         // What was said about the file before is no longer news once the history says the unit is as read.
         m_diskChanges.followDocument();
@@ -181,13 +182,16 @@ void UnitEditor::followCheckConfig() {
 }
 
 void UnitEditor::checkUnit(bool freshRows) {
+    // Owed until it is done: a clean-up after running out of memory then checks the unit whole again.
+    m_wholeCheckOwed = true;
     if (m_document.weaponText() != nullptr) {
         checkWeapons(freshRows);
-        return;
+    } else {
+        followCheckConfig();
+        followModFacts();
+        m_problems.checkUnit(m_document.fileOutline(), m_modWeapons, freshRows);
     }
-    followCheckConfig();
-    followModFacts();
-    m_problems.checkUnit(m_document.fileOutline(), m_modWeapons, freshRows);
+    m_wholeCheckOwed = false;
 }
 
 void UnitEditor::followModFacts() {
@@ -218,6 +222,8 @@ void UnitEditor::goToProblem(SearchDirection direction) {
 }
 
 void UnitEditor::valueChanged(int row) {
+    // Noted first: a command that runs out of memory from here on leaves this row for the clean-up.
+    m_recentRows[m_recentRowCount++ % m_recentRows.size()] = row;
     m_changedRows.refresh(row);
     if (m_document.weaponText() != nullptr)
         weaponValueChanged(row);
@@ -249,44 +255,53 @@ void UnitEditor::historyChanged() {
 }
 
 void UnitEditor::recoverFromOutOfMemory() {
-    // A command stopped half way may have hidden the canvas to move the rows.
-    m_rowsCanvas.setVisible(true);
+    // A command stopped half way may have hidden the canvas to move the rows. Shown again, it gives widgets
+    // to the rows in view, which may not be had: the message comes all the same.
+    try {
+        m_rowsCanvas.setVisible(true);
+    } catch (const std::bad_alloc&) {
+    }
     m_services.messages.show(
         &m_window, QStringLiteral("The command was stopped: there is not enough memory for it."), kAppTitle);
     // The rows and the history are as they were before the command, or as it left them whole; the marks,
     // tooltips and the problem count may have followed it half way. They are made again from the rows once
     // every box has put back what it held: a choice box does so on the next turn of the event loop, so the
-    // work waits for the turn after that.
-    try {
-        QMetaObject::invokeMethod(
-            &m_window,
-            [this] {
-                QMetaObject::invokeMethod(
-                    &m_window, [this] { m_window.runCommand([this] { resyncAfterOutOfMemory(); }); },
-                    Qt::QueuedConnection);
-            },
-            Qt::QueuedConnection);
-    } catch (const std::bad_alloc&) {
-        // Nothing is said again: the next check of the unit (a save, the next unit) puts them right.
-    }
+    // work waits for the turn after that. Asking for it needs no memory: memory may be gone for good.
+    m_recovery.schedule();
 }
 
 void UnitEditor::resyncAfterOutOfMemory() {
     if (!m_document.hasUnit())
         return;
+    // The caption first, which needs no memory of ours: an edit taken back after it was counted as a change
+    // leaves the unit as it was, and the caption follows the rows again even when nothing after this can be
+    // done.
+    followSavedState();
     // A row put in or taken away whose display was stopped half way: the rows are laid out and marked anew,
     // and checked as if just read.
-    const bool rowsMoved = m_fieldEditing.displayBehind();
-    if (rowsMoved) {
+    if (m_fieldEditing.displayBehind()) {
         const int focused = m_navigator.currentRow();
         m_fieldEditing.remakeDisplay();
         if (focused >= 0 && focused < m_rows.rowCount())
             m_navigator.goToRow(focused, false);
+        m_changedRows.refreshAll();
+        checkUnit(true);
+        return;
     }
+    // Only values changed: their marks follow the rows again (a glyph taken off comes back from the spare
+    // ones), and the rows whose values the stopped command touched are checked again. A row checked again
+    // with the value it was last checked with asks for no memory (its name's answer is kept), where a whole
+    // check would make a new checker.
     m_changedRows.refreshAll();
-    // An edit taken back after it was counted as a change: the caption follows the rows again.
-    followSavedState();
-    checkUnit(rowsMoved);
+    if (m_wholeCheckOwed || m_document.weaponText() != nullptr || !m_problems.isChecking()) {
+        checkUnit(false);
+        return;
+    }
+    const std::size_t recent = std::min(m_recentRowCount, m_recentRows.size());
+    for (std::size_t i = 0; i < recent; ++i) {
+        if (const int row = m_recentRows[i]; row >= 0 && row < m_rows.rowCount())
+            m_problems.rowChanged(row);
+    }
 }
 
 void UnitEditor::load(const QPixmap& banner) {

@@ -15,6 +15,7 @@
 #include "editor/mod_check_facts.h"
 #include "editor/mod_weapons_cache.h"
 #include "editor/mod_weapons_watch.h"
+#include "editor/queued_recovery.h"
 #include "editor/row_marks.h"
 #include "editor/row_navigator.h"
 #include "editor/unit_document.h"
@@ -34,6 +35,7 @@
 
 #include <QPixmap>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -301,6 +303,13 @@ private:
     QString m_lastFind; // the text of the last search, for Find Next and Find Previous
     std::function<void()> m_onChanged;
     std::function<void(const QString&)> m_onSaved;
+    // The clean-up after a command that ran out of memory, ready before memory runs out, and the rows whose
+    // values changed last, which it checks again.
+    QueuedRecovery m_recovery{[this] { resyncAfterOutOfMemory(); }};
+    std::array<int, 8> m_recentRows{};
+    std::size_t m_recentRowCount = 0;
+    // A check of the whole unit was begun (or a new unit shown) and has not ended.
+    bool m_wholeCheckOwed = false;
 };
 
 } // namespace nirb::editor

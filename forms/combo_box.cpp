@@ -8,7 +8,6 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QStringListModel>
-#include <QTimer>
 #include <QWheelEvent>
 
 #include <climits>
@@ -22,11 +21,20 @@ namespace {
 // long form scrolls it instead of changing whichever value passes under the pointer: a choice is made from
 // the open list or by typing. Nor does the wheel pull the focus into the box as it passes.
 class NoWheelComboBox : public QComboBox {
+    Q_OBJECT
+
 public:
     explicit NoWheelComboBox(QWidget* parent) : QComboBox(parent) {
         setFocusPolicy(Qt::StrongFocus);
         // Before the list's own handling of its keys (the filter installed last runs first).
         view()->installEventFilter(this);
+    }
+
+    // The box's control puts back the text it held before an edit that ran out of memory (see
+    // ComboBox::bindWidget); called by name, through an event that Qt's own code makes.
+    Q_INVOKABLE void putBackText() {
+        if (auto* box = dynamic_cast<ComboBox*>(Control::fromWidget(this)))
+            box->putBackText(this);
     }
 
 protected:
@@ -133,13 +141,13 @@ void ComboBox::bindWidget(QWidget* widget) {
     // An edit whose command ran out of memory is taken back whole: the box shows what the program holds.
     // The box is still busy with the key or the choice, which it finishes with the new text; the old one
     // is put back after that.
+    // Asking for that takes no memory of the program's own (memory may be gone for good): the box's method is
+    // called by name, and Qt makes the event that carries the call.
     keepConnection(QObject::connect(combo->lineEdit(), &QLineEdit::textChanged, combo, [this, combo] {
         const QString before = m_text;
         if (!form().runCommand([&] { textChanged(combo); })) {
-            QTimer::singleShot(0, combo, [this, combo, before] {
-                m_text = before;
-                showText(combo);
-            });
+            m_textToPutBack = before;
+            m_puttingBack = QMetaObject::invokeMethod(combo, "putBackText", Qt::QueuedConnection);
         }
     }));
     // The position can also move without the text changing (Return on a typed entry's exact name).
@@ -176,6 +184,16 @@ void ComboBox::showText(QComboBox* combo) {
 
 void ComboBox::unbindWidget(QWidget* widget) {
     m_text = static_cast<QComboBox*>(widget)->currentText();
+    // A text still to be put back goes back now: the widget leaves, and with it the call that would have.
+    if (std::exchange(m_puttingBack, false))
+        m_text = m_textToPutBack;
+}
+
+void ComboBox::putBackText(QComboBox* combo) {
+    if (!std::exchange(m_puttingBack, false))
+        return;
+    m_text = m_textToPutBack;
+    showText(combo);
 }
 
 QString ComboBox::text() const {
@@ -240,3 +258,5 @@ void ComboBox::setOnEdited(EditHandler onEdited) {
 }
 
 } // namespace nirb::forms
+
+#include "combo_box.moc"

@@ -35,6 +35,8 @@ public:
     // Runs whenever the user types or picks a text (not when the program sets it), as a command of the
     // window.
     void setOnEdited(EditHandler onEdited);
+    // Puts back into combo, this box's widget, the text an edit that ran out of memory changed.
+    void putBackText(QComboBox* combo);
 
 protected:
     QWidget* makeWidget(QWidget* parent) const override;
@@ -54,6 +56,9 @@ private:
     bool m_showing = false; // the program is putting its own text into the widget
     ChoiceList m_list;
     EditHandler m_onEdited;
+    // The text an edit that ran out of memory changed, put back once the widget is done with the edit.
+    QString m_textToPutBack;
+    bool m_puttingBack = false;
 };
 
 } // namespace nirb::forms

@@ -37,7 +37,16 @@ private:
 };
 
 std::shared_ptr<const CaptionMetrics> metricsFor(const QFont& font) {
-    return std::make_shared<CaptionMetrics>(font);
+    // Labels made one after another in one font (the marks beside thousands of rows of a large unit) share
+    // its table of character advances, a few hundred bytes, rather than each measuring the font anew.
+    // Labels are made on the window's thread alone.
+    static std::weak_ptr<const CaptionMetrics> last;
+    if (std::shared_ptr<const CaptionMetrics> shared = last.lock();
+        shared != nullptr && shared->font() == font)
+        return shared;
+    auto made = std::make_shared<const CaptionMetrics>(font);
+    last = made;
+    return made;
 }
 
 } // namespace

@@ -6,7 +6,6 @@
 #include "forms/twips.h"
 
 #include <QApplication>
-#include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
@@ -89,13 +88,16 @@ void OnDemandWidgets::schedulePendingLook() {
     QWidget* box = boxWidget();
     if (m_updatePending || box == nullptr)
         return;
-    m_updatePending = true;
     // An update that happens before this one runs (the box shown again) leaves it nothing to do. Giving
-    // widgets is a command of the window: it runs from the event loop, outside any other command.
-    QTimer::singleShot(0, box, [this] {
-        if (m_updatePending)
-            m_box.form().runCommand([this] { lookAtPending(); });
-    });
+    // widgets is a command of the window: it runs from the event loop, outside any other command. Asking
+    // for it takes no memory of the program's own (the box's widget is called by name): it is asked for on
+    // the way out of commands that ran out of memory, too.
+    m_updatePending = QMetaObject::invokeMethod(box, "pendingLook", Qt::QueuedConnection);
+}
+
+void OnDemandWidgets::lookIfPending() {
+    if (m_updatePending)
+        m_box.form().runCommand([this] { lookAtPending(); });
 }
 
 void OnDemandWidgets::lookAtPending() {

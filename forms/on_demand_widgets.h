@@ -48,6 +48,8 @@ public:
 
     // A look at what is in view, once the event at hand is over (the view itself moved).
     void scheduleUpdate();
+    // The look scheduled, when it is still to be taken: the box's widget calls this.
+    void lookIfPending();
     // Gives widgets to the members that can now be seen and takes them from those that cannot.
     void update();
     int widgetCount() const;

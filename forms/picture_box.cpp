@@ -4,7 +4,6 @@
 #include "forms/twips.h"
 
 #include <QPainter>
-#include <QTimer>
 #include <QWheelEvent>
 #include <QWidget>
 
@@ -15,11 +14,27 @@ namespace nirb::forms {
 namespace {
 
 class PictureWidget : public QWidget {
+    Q_OBJECT
+
 public:
     using QWidget::QWidget;
     QPixmap picture;
     QColor background;
     std::function<void(int)> onWheel;
+    // What the box does once the event at hand is over: look at its members in view, and leave the screen
+    // when it is still hidden. Called by name (see callLater): asking for them takes no memory of the
+    // program's own, which may be gone for good.
+    std::function<void()> onPendingLook;
+    std::function<void()> onStillHidden;
+
+    Q_INVOKABLE void pendingLook() {
+        if (onPendingLook)
+            onPendingLook();
+    }
+    Q_INVOKABLE void stillHidden() {
+        if (onStillHidden)
+            onStillHidden();
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -76,6 +91,14 @@ void PictureBox::bindWidget(QWidget* widget) {
     box->picture = m_picture;
     box->background = m_background;
     box->onWheel = m_onWheel;
+    box->onPendingLook = [this] { m_onDemandWidgets.lookIfPending(); };
+    box->onStillHidden = [this] {
+        if (m_frozen) {
+            m_frozen = false;
+            currentWidget()->setUpdatesEnabled(true);
+            currentWidget()->setVisible(visible());
+        }
+    };
     if (m_parentWatcher == nullptr && box->parentWidget() != nullptr) {
         // Scheduling the look is a command of the window: it runs inside Qt's resize and show handling.
         m_parentWatcher = new SizeWatcher(
@@ -121,13 +144,7 @@ void PictureBox::applyVisibility(bool visible) {
             m_frozen = true;
             box->setUpdatesEnabled(false);
             // Still hidden once the event is over: then it really leaves the screen.
-            QTimer::singleShot(0, box, [this] {
-                if (m_frozen) {
-                    m_frozen = false;
-                    currentWidget()->setUpdatesEnabled(true);
-                    currentWidget()->setVisible(this->visible());
-                }
-            });
+            QMetaObject::invokeMethod(box, "stillHidden", Qt::QueuedConnection);
         }
         return;
     }
@@ -156,3 +173,5 @@ int PictureBox::onDemandWidgetCount() const {
 }
 
 } // namespace nirb::forms
+
+#include "picture_box.moc"

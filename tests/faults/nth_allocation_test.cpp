@@ -35,7 +35,8 @@ namespace {
 using MainWindow = shell::MainWindow;
 
 // What a user sees of the unit: the caption, where it goes, whether it was edited, what Undo and Redo can
-// do, the document's rows and the rows on screen (each field name with the value its box shows).
+// do, the document's rows and the rows on screen (each field name with the value its box shows, and the
+// marks beside it).
 QByteArray shownUnit(const MainWindow& window) {
     QByteArray bytes;
     QDataStream out(&bytes, QIODevice::WriteOnly);
@@ -46,8 +47,10 @@ QByteArray shownUnit(const MainWindow& window) {
         out << QString::fromStdU16String(row.name) << QString::fromStdU16String(row.value);
     const editor::FieldRows& rows = window.editor().rows();
     out << rows.rowCount();
+    const editor::RowMarks& marks = window.editor().marks();
     for (int k = 0; k < rows.rowCount(); ++k)
-        out << rows.label(k).caption() << rows.value(k);
+        out << rows.label(k).caption() << rows.value(k) << marks.hasMark(k, editor::RowMark::Changed)
+            << marks.hasMark(k, editor::RowMark::Problem);
     return bytes;
 }
 
@@ -313,10 +316,10 @@ protected:
 
 void nothing(ShellHarness&) {}
 
-// Commands that do not yet hold with memory gone for good: what they do after the failure (putting the rows
-// back, the marks of a half-made change, the caption made to follow an edit taken back, the queued clean-up)
-// still asks for memory. They are stepped with
-// single failures only, until that work needs none.
+// Commands that do not yet hold with memory gone for good: Open and New Land put the rows of the unit they
+// replace back with memory of their own (the controls' room, the links that send a value box's focus to its
+// choice box), and a row added in view needs a widget before the clean-up can mark it. They are stepped
+// with single failures only, until that work needs none.
 constexpr std::initializer_list<allocations::Failing> kOnceOnly = {allocations::Failing::Once};
 
 // Puts the cursor at the end of the value of the row named name, as a user does before typing there.
@@ -372,7 +375,7 @@ TEST_F(NthAllocation, NewLand) {
 }
 
 TEST_F(NthAllocation, TypingAValue) {
-    failEachAllocation({"typing", focusMaxDamage, typeDigit, QString()}, 1, kOnceOnly);
+    failEachAllocation({"typing", focusMaxDamage, typeDigit, QString()});
 }
 
 TEST_F(NthAllocation, ChoosingFromAList) {
@@ -384,14 +387,12 @@ TEST_F(NthAllocation, ChoosingFromAList) {
                                 valueBoxOf(*shell.window, shell.rowOf(QStringLiteral("Weapon1"))).widget());
                             box->setCurrentIndex((box->currentIndex() + 1) % box->count());
                         },
-                        QString()},
-                       1, kOnceOnly);
+                        QString()});
 }
 
 TEST_F(NthAllocation, UndoInARowOutOfView) {
     failEachAllocation(
-        {"Undo", editFarRow, [](ShellHarness& shell) { shell.choose("mnuEditUndo"); }, QString()}, 1,
-        kOnceOnly);
+        {"Undo", editFarRow, [](ShellHarness& shell) { shell.choose("mnuEditUndo"); }, QString()});
 }
 
 TEST_F(NthAllocation, RedoInARowOutOfView) {
@@ -401,8 +402,7 @@ TEST_F(NthAllocation, RedoInARowOutOfView) {
                             shell.choose("mnuEditUndo");
                             goToLastRow(shell);
                         },
-                        [](ShellHarness& shell) { shell.choose("mnuEditRedo"); }, QString()},
-                       1, kOnceOnly);
+                        [](ShellHarness& shell) { shell.choose("mnuEditRedo"); }, QString()});
 }
 
 TEST_F(NthAllocation, AddingAField) {
