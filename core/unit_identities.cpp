@@ -2,10 +2,12 @@
 
 #include "core/check_config.h"
 #include "core/file_listing.h"
+#include "core/parallel_indexes.h"
 #include "core/unit_file.h"
 #include "core/whole_file.h"
 
 #include <algorithm>
+#include <thread>
 
 namespace nirb::core {
 
@@ -41,22 +43,37 @@ const ModUnitIdentities::Holder* ModUnitIdentities::firstBefore(std::string_view
 }
 
 ModUnitIdentities readModUnitIdentities(const std::string& root, const CheckConfig* config) {
-    ModUnitIdentities identities;
     const FileListing listing = listFilesBelow(root, ".fbi");
-    UnitFileBytes unit;
+    std::vector<std::string> paths;
     for (const std::string& path : listing.files) {
-        if (config && config->skips(path))
-            continue;
+        if (!config || !config->skips(path))
+            paths.push_back(path);
+    }
+    // Read on every core: the window reads them as a unit of the mod is opened, and a mod holds thousands.
+    // Each file's identities are kept by its place, and added in the listing's order.
+    std::vector<std::string> relatives(paths.size());
+    std::vector<std::vector<UnitIdentity>> found(paths.size());
+    constexpr std::size_t kFilesAtATime = 16;
+    const std::size_t threads = threadsFor(paths.size(), std::thread::hardware_concurrency(), kFilesAtATime);
+    std::vector<UnitFileBytes> units(threads);
+    forEachIndex(paths.size(), threads, kFilesAtATime, [&](std::size_t worker, std::size_t i) {
+        const std::string& path = paths[i];
         const FileBytes file = readWholeFile(path, kMaxUnitFileBytes);
         // As the check: a file that cannot be read, or that holds NUL bytes, is no unit.
         if (file.error || file.bytes.find('\0') != std::string::npos)
-            continue;
-        readUnitRowBytes(file.bytes, unit);
-        const std::string relative =
+            return true;
+        readUnitRowBytes(file.bytes, units[worker]);
+        relatives[i] =
             path.size() > root.size() && path.compare(0, root.size(), root) == 0 && path[root.size()] == '/'
                 ? path.substr(root.size() + 1)
                 : path;
-        identities.add(relative, unitReferences(relative, file.bytes, unit, nullptr).identities);
+        found[i] = unitReferences(relatives[i], file.bytes, units[worker], nullptr).identities;
+        return true;
+    });
+    ModUnitIdentities identities;
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        if (!relatives[i].empty())
+            identities.add(relatives[i], found[i]);
     }
     return identities;
 }
