@@ -82,6 +82,16 @@ std::optional<std::string> encodeCodePage(std::u16string_view text) {
     return bytes;
 }
 
+std::string encodeCodePageMarkingLost(std::u16string_view text) {
+    std::string bytes(text.size(), '\0');
+    char* out = bytes.data();
+    for (const char16_t c : text) {
+        const int byte = encodeChar(c);
+        *out++ = byte < 0 ? '?' : static_cast<char>(static_cast<unsigned char>(byte));
+    }
+    return bytes;
+}
+
 std::size_t findUnencodable(std::u16string_view text) {
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (encodeChar(text[i]) < 0) {

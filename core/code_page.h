@@ -19,6 +19,10 @@ char16_t decodeByte(unsigned char byte);
 // The bytes of text, or nothing when a character has no byte in the code page.
 std::optional<std::string> encodeCodePage(std::u16string_view text);
 
+// The bytes of text with "?" for each character the code page cannot store: a text shown or checked as a
+// save would write it, where the save itself refuses such a character.
+std::string encodeCodePageMarkingLost(std::u16string_view text);
+
 // Index of the first character of text that the code page cannot store, or npos.
 std::size_t findUnencodable(std::u16string_view text);
 

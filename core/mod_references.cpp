@@ -17,14 +17,14 @@ namespace nirb::core {
 
 namespace fs = std::filesystem;
 
-namespace {
-
-std::string folded(std::string_view text) {
+std::string referenceKey(std::string_view text) {
     std::string out(text);
     std::transform(out.begin(), out.end(), out.begin(),
                    [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; });
     return out;
 }
+
+namespace {
 
 std::string_view trimmed(std::string_view text) {
     const auto blank = [](char c) { return c == ' ' || c == '\t'; };
@@ -40,7 +40,7 @@ std::optional<fs::path> entryNamed(const fs::path& folder, std::string_view name
     std::error_code error;
     fs::directory_iterator it(folder, error);
     for (const fs::directory_iterator end; !error && it != end; it.increment(error)) {
-        if (folded(it->path().filename().string()) == name)
+        if (referenceKey(it->path().filename().string()) == name)
             return it->path();
     }
     return std::nullopt;
@@ -59,7 +59,7 @@ bool addSections(const std::string& path, std::unordered_set<std::string>& names
         return false;
     }
     for (const std::u16string& name : readWeaponNames(file.bytes))
-        names.insert(folded(toUtf8(name)));
+        names.insert(referenceKey(toUtf8(name)));
     return true;
 }
 
@@ -74,17 +74,17 @@ bool addMoveClasses(const std::string& path, ModReferences& mod) {
     std::string_view line;
     while (lines.next(line)) {
         const std::size_t equals = line.find('=');
-        if (equals == std::string_view::npos || folded(trimmed(line.substr(0, equals))) != "name")
+        if (equals == std::string_view::npos || referenceKey(trimmed(line.substr(0, equals))) != "name")
             continue;
         std::string_view value = line.substr(equals + 1);
         value = trimmed(value.substr(0, value.find(';')));
-        mod.moveClasses.insert(folded(toUtf8(decodeCodePage(value))));
+        mod.moveClasses.insert(referenceKey(toUtf8(decodeCodePage(value))));
     }
     return true;
 }
 
 std::string stemOf(const fs::path& path) {
-    return folded(path.stem().string());
+    return referenceKey(path.stem().string());
 }
 
 std::string_view withoutExtension(std::string_view name) {
@@ -104,7 +104,7 @@ std::string modRootOf(const std::string& unitPath) {
         folder = folder.parent_path();
         fs::directory_iterator it(folder, error);
         for (const fs::directory_iterator end; !error && it != end; it.increment(error)) {
-            const std::string name = folded(it->path().filename().string());
+            const std::string name = referenceKey(it->path().filename().string());
             std::error_code typeError;
             if (std::find(kModFolders.begin(), kModFolders.end(), name) != kModFolders.end() &&
                 it->is_directory(typeError))
@@ -250,7 +250,7 @@ UnitReferences referencesOf(const std::string& path, const ReferenceRows& named,
                                               std::move(message), utf8(at.lineText)});
     };
     const auto lacks = [&](const std::unordered_set<std::string>& names, std::string_view value) {
-        return !value.empty() && !names.contains(folded(value));
+        return !value.empty() && !names.contains(referenceKey(value));
     };
     if (mod) {
         if (corpse && mod->hasFeatures && lacks(mod->features, corpse->value))

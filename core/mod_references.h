@@ -31,6 +31,9 @@ struct ModReferences {
 // The mod root of a unit: the nearest folder above the unit's own folder, up to three levels, that holds
 // one of features, gamedata, objects3d, unitpics or weapons (any letter case); empty when none does.
 std::string modRootOf(const std::string& unitPath);
+// A name that refers to a file or a definition of the mod, or a unit's name or number, as it is compared: in
+// small letters A to Z (file names match in any letter case, as the game finds them).
+std::string referenceKey(std::string_view text);
 ModReferences readModReferences(const std::string& root);
 
 // A unit's own name and number, which every unit of a mod must have alone.

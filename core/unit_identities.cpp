@@ -6,25 +6,13 @@
 #include "core/unit_file.h"
 #include "core/whole_file.h"
 
-#include <algorithm>
 #include <thread>
 
 namespace nirb::core {
 
-namespace {
-
-std::string folded(std::string_view text) {
-    std::string out(text);
-    std::transform(out.begin(), out.end(), out.begin(),
-                   [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; });
-    return out;
-}
-
-} // namespace
-
 void ModUnitIdentities::add(const std::string& path, const std::vector<UnitIdentity>& identities) {
     for (const UnitIdentity& identity : identities) {
-        std::vector<Holder>& holders = m_holders[{std::string(identity.rule), folded(identity.value)}];
+        std::vector<Holder>& holders = m_holders[{std::string(identity.rule), referenceKey(identity.value)}];
         if (holders.size() < 2)
             holders.push_back({path, identity.line});
     }
@@ -32,7 +20,7 @@ void ModUnitIdentities::add(const std::string& path, const std::vector<UnitIdent
 
 const ModUnitIdentities::Holder* ModUnitIdentities::firstBefore(std::string_view rule, std::string_view value,
                                                                 const std::string& path) const {
-    const auto found = m_holders.find(std::pair{std::string(rule), folded(value)});
+    const auto found = m_holders.find(std::pair{std::string(rule), referenceKey(value)});
     if (found == m_holders.end())
         return nullptr;
     for (const Holder& holder : found->second) {

@@ -9,20 +9,6 @@
 
 namespace nirb::editor {
 
-namespace {
-
-// The bytes of a row's text as a save writes them; a character the code page lacks (which the save
-// refuses) stands as "?".
-std::string codePageBytesOf(std::u16string_view text) {
-    std::u16string readable(text);
-    for (std::size_t at = core::findUnencodable(readable); at != std::u16string::npos;
-         at = core::findUnencodable(readable))
-        readable[at] = u'?';
-    return core::encodeCodePage(readable).value_or(std::string());
-}
-
-} // namespace
-
 void UnitModChecks::setMod(std::shared_ptr<const ModCheckFacts> facts, std::string pathInMod,
                            std::shared_ptr<const core::CheckConfig> config) {
     m_facts = std::move(facts);
@@ -81,7 +67,7 @@ void UnitModChecks::check() {
         const auto [row, line] = m_fieldRows[field];
         if (row < 0 || row >= m_rows.rowCount())
             continue;
-        values[field] = codePageBytesOf(core::trimBlanks(u16View(m_rows.value(row))));
+        values[field] = core::encodeCodePageMarkingLost(core::trimBlanks(u16View(m_rows.value(row))));
         named[field] = core::ReferenceRow{line, 0, values[field], {}, {}};
     }
     const auto rowOfLine = [&](std::size_t line) {

@@ -19,15 +19,6 @@ std::size_t problemsAmong(const std::vector<core::CheckProblem>& found) {
     }));
 }
 
-// A character the code page lacks (which a save refuses) stands as "?".
-std::string codePageBytesOf(std::u16string_view text) {
-    std::u16string readable(text);
-    for (std::size_t at = core::findUnencodable(readable); at != std::u16string::npos;
-         at = core::findUnencodable(readable))
-        readable[at] = u'?';
-    return core::encodeCodePage(readable).value_or(std::string());
-}
-
 // A finding of a check made elsewhere (a weapon file's), which tells notes from problems by their kind.
 core::CheckProblem findingOf(const core::Problem& problem) {
     const core::CheckLevel level = problem.isNote() ? core::CheckLevel::Note
@@ -72,8 +63,8 @@ void UnitProblems::setModFacts(std::shared_ptr<const ModCheckFacts> facts, std::
 
 std::string UnitProblems::rowLineOf(std::size_t k) const {
     const int row = static_cast<int>(k);
-    return codePageBytesOf(u16View(m_rows.name(row))) + '=' + codePageBytesOf(u16View(m_rows.value(row))) +
-           ';';
+    return core::encodeCodePageMarkingLost(u16View(m_rows.name(row))) + '=' +
+           core::encodeCodePageMarkingLost(u16View(m_rows.value(row))) + ';';
 }
 
 std::vector<core::CheckProblem> UnitProblems::rawFindingsOf(std::size_t k) const {

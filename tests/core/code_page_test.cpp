@@ -127,5 +127,11 @@ TEST(CodePage, FoldsTextAsItFoldsEachCharacter) {
     }
 }
 
+TEST(CodePage, MarksEachCharacterItCannotStoreWithAQuestionMark) {
+    EXPECT_EQ(encodeCodePageMarkingLost(u"Caf\u00e9 \u20ac"), "Caf\xe9 \x80");
+    EXPECT_EQ(encodeCodePageMarkingLost(u"\u4e2d=\u0101;"), "?=?;");
+    EXPECT_EQ(encodeCodePageMarkingLost(u""), "");
+}
+
 } // namespace
 } // namespace nirb::core
