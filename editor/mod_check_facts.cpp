@@ -47,13 +47,11 @@ std::shared_ptr<const ModCheckFacts> ModCheckFactsCache::read(const QString& uni
 
 std::shared_ptr<const ModCheckFacts> ModCheckFactsCache::of(const QString& unitPath,
                                                             const core::CheckConfig* config) {
-    if (unitPath.isEmpty())
-        return nullptr;
-    const std::string root = rootOf(unitPath);
-    if (root.empty())
-        return nullptr;
-    if (const auto known = m_byRoot.find(root); known != m_byRoot.end())
-        return known->second;
+    // A unit of no mod has no root among those read: read() then answers nothing.
+    if (!unitPath.isEmpty()) {
+        if (const auto known = m_byRoot.find(rootOf(unitPath)); known != m_byRoot.end())
+            return known->second;
+    }
     return read(unitPath, config);
 }
 

@@ -191,10 +191,7 @@ void UnitProblems::followIgnoresOfRow(int k) {
     }
 }
 
-void UnitProblems::checkUnit(const core::UnitFileContent& outline,
-                             std::shared_ptr<const core::ModWeapons> modWeapons, bool freshRows) {
-    if (m_hasCatalog && !m_checkCatalog)
-        m_checkCatalog = std::make_unique<core::CheckCatalog>(m_catalog);
+std::size_t UnitProblems::startCheck(bool freshRows) {
     const auto rowCount = std::size_t(m_rows.rowCount());
     if (freshRows) {
         m_states.assign(rowCount, RowState{});
@@ -202,6 +199,14 @@ void UnitProblems::checkUnit(const core::UnitFileContent& outline,
     }
     m_states.resize(rowCount);
     m_checker.reset();
+    return rowCount;
+}
+
+void UnitProblems::checkUnit(const core::UnitFileContent& outline,
+                             std::shared_ptr<const core::ModWeapons> modWeapons, bool freshRows) {
+    if (m_hasCatalog && !m_checkCatalog)
+        m_checkCatalog = std::make_unique<core::CheckCatalog>(m_catalog);
+    const std::size_t rowCount = startCheck(freshRows);
     m_found.clear();
     m_fileProblems.clear();
     m_allFileProblems.clear();
@@ -249,13 +254,7 @@ void UnitProblems::checkUnit(const core::UnitFileContent& outline,
 
 void UnitProblems::showFound(const std::vector<std::vector<core::Problem>>& byRow,
                              std::vector<core::Problem> fileProblems, bool freshRows) {
-    const auto rowCount = std::size_t(m_rows.rowCount());
-    if (freshRows) {
-        m_states.assign(rowCount, RowState{});
-        m_rowProblemCount = 0;
-    }
-    m_states.resize(rowCount);
-    m_checker.reset();
+    const std::size_t rowCount = startCheck(freshRows);
     m_weapons.reset();
     m_outline = nullptr;
     m_ignores.clear();

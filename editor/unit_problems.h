@@ -109,6 +109,9 @@ public:
     void setOnCountChanged(std::function<void()> onChanged) { m_onCountChanged = std::move(onChanged); }
 
 private:
+    // The rows' states made ready for a check of every row (fresh rows: nothing known of them); the row
+    // count.
+    std::size_t startCheck(bool freshRows);
     struct RowState {
         bool marked = false;      // the row has a problem
         std::size_t problems = 0; // how many problems (not notes) of the count are the row's
