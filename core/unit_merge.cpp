@@ -87,10 +87,11 @@ UnitMerge mergeUnit(std::string_view read, const std::vector<MergeRow>& ours, st
     std::vector<bool> diskRowRead(disk.rows.size(), false); // it stands for a row of the file read
     for (std::size_t b = 0; b < base.rows.size(); ++b) {
         const auto found = diskKeys.rowOfKey.find(baseKeys.keys[b]);
-        const std::optional<std::size_t> d =
-            found == diskKeys.rowOfKey.end() ? std::nullopt : std::optional<std::size_t>(found->second);
-        if (d) {
-            diskRowRead[*d] = true;
+        // An index rather than an optional: the optimiser cannot follow an optional's value through the
+        // branches below and warns it may be read unset.
+        const std::size_t d = found == diskKeys.rowOfKey.end() ? kNone : found->second;
+        if (d != kNone) {
+            diskRowRead[d] = true;
         }
         const std::u16string& readValue = base.rows[b].value;
         const std::size_t o = oursOfBase[b];
@@ -99,29 +100,29 @@ UnitMerge mergeUnit(std::string_view read, const std::vector<MergeRow>& ours, st
                                      base.rows[b].name,
                                      readValue,
                                      o == kNone ? std::nullopt : std::optional(ours[o].value),
-                                     d ? std::optional(disk.rows[*d].value) : std::nullopt};
-        const bool changedThere = d && !sameValue(disk.rows[*d].value, readValue);
+                                     d != kNone ? std::optional(disk.rows[d].value) : std::nullopt};
+        const bool changedThere = d != kNone && !sameValue(disk.rows[d].value, readValue);
         if (o == kNone) {
-            if (!d) {
+            if (d == kNone) {
                 continue; // removed on both sides
             }
             if (changedThere) {
                 merge.conflicts.push_back(conflict);
                 merge.conflicts.back().kind = MergeConflict::Kind::RemovedHereChangedThere;
             } else {
-                stays[*d] = false;
+                stays[d] = false;
             }
             continue;
         }
         if (sameValue(ours[o].value, readValue)) {
             continue; // not changed here: the file's value stands, whatever it is
         }
-        if (!d) {
+        if (d == kNone) {
             merge.conflicts.push_back(conflict);
             merge.conflicts.back().kind = MergeConflict::Kind::RemovedThereChangedHere;
         } else if (!changedThere) {
-            values[*d] = ours[o].value;
-        } else if (!sameValue(disk.rows[*d].value, ours[o].value)) {
+            values[d] = ours[o].value;
+        } else if (!sameValue(disk.rows[d].value, ours[o].value)) {
             merge.conflicts.push_back(conflict);
         }
     }
